@@ -1,0 +1,44 @@
+#pragma once
+// Modules of the process and the runtime's list of them. A module handle is the module's load
+// address, as on the platform this layer replaces, so it can be derived from any address inside
+// the module (ModuleOfAddress) without asking the loader.
+#include <vector>
+
+#include "platform/rtl/AnsiString.h"
+
+using HMODULE = void*;
+
+struct TLibModule {
+    HMODULE Instance = nullptr;     // the module itself
+    HMODULE ResInstance = nullptr;  // its localised resource module, or the module itself
+    AnsiString FileName;            // full path of the module's file
+};
+
+// The module that holds the address; the executable for an address in the program.
+HMODULE ModuleOfAddress(const void* address);
+// The executable's own handle.
+HMODULE MainInstance();
+// Full path of a module's file; ExeFileName() for nullptr. Throws EOSError for an unknown handle.
+AnsiString ModuleFileName(HMODULE module);
+
+// A module adds itself when the system loads it and removes itself when it is unloaded. Adding
+// looks for a localised resource module beside the module's file (see Resources.h for the
+// naming) and loads it when present; removing releases it.
+void RegisterModule(HMODULE instance);
+void UnregisterModule(HMODULE instance);
+std::vector<TLibModule> Modules();
+// The resource module of a registered module; the module itself when it has none or when it is
+// not registered.
+HMODULE FindResourceHInstance(HMODULE instance);
+
+// A static object of this class in a module registers it for the module's lifetime.
+class TModuleRegistration {
+public:
+    TModuleRegistration();
+    ~TModuleRegistration();
+    TModuleRegistration(const TModuleRegistration&) = delete;
+    TModuleRegistration& operator=(const TModuleRegistration&) = delete;
+
+private:
+    HMODULE m_instance;
+};

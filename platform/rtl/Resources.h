@@ -1,0 +1,29 @@
+#pragma once
+// Named, typed blobs built into a module at build time with the CMake function
+// cot_embed_resources(target TYPE NAME FILE ...). Type and name are matched without regard to
+// case, as on the platform this replaces.
+//
+// Localised resource modules: beside a module file "libX.so" the runtime looks for
+// "libX.so.<language>_<TERRITORY>" and then "libX.so.<language>" (taken from LC_ALL, LC_MESSAGES
+// or LANG, e.g. pt_BR); the first one that exists serves the module's resources.
+#include <cstddef>
+#include <cstdint>
+#include <span>
+
+#include "platform/rtl/AnsiString.h"
+#include "platform/rtl/Module.h"
+
+struct TResourceEntry {
+    const char* Type;
+    const char* Name;
+    const std::uint8_t* Data;
+    std::size_t Size;
+};
+
+// Called by the generated code of cot_embed_resources when its module is loaded.
+void RegisterResources(HMODULE module, const TResourceEntry* entries, std::size_t count);
+void UnregisterResources(HMODULE module);
+
+bool HasResource(HMODULE module, const AnsiString& type, const AnsiString& name);
+// Throws EResNotFound naming the type, the name and the module's file.
+std::span<const std::uint8_t> LoadResource(HMODULE module, const AnsiString& type, const AnsiString& name);

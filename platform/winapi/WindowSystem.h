@@ -1,0 +1,54 @@
+#pragma once
+// The seam between the OS-call layer and a window system (X11, or headless for tests and for
+// machines without a display). Small on purpose: the layer above keeps every window's state,
+// backing store and region; a window system only mirrors them natively and reports input.
+#include <cairo.h>
+
+#include <cstdint>
+#include <memory>
+#include <vector>
+
+#include "platform/rtl/AnsiString.h"
+#include "platform/winapi/Windows.h"
+
+// What a window system reports; turned into messages by the layer above.
+struct NativeEvent {
+    enum class Kind { KeyDown, KeyUp, Char, MouseDown, MouseUp, MouseMove, Expose, CloseRequest, FocusIn, FocusOut };
+    Kind kind = Kind::Expose;
+    HWND hwnd = nullptr;
+    WORD virtualKey = 0;       // KeyDown, KeyUp
+    unsigned char character = 0;  // Char: a 1252 byte
+    int x = 0, y = 0;          // mouse: client coordinates
+    RECT area;                 // Expose
+    bool shift = false, control = false, alt = false;
+};
+
+class WindowSystem {
+public:
+    virtual ~WindowSystem() = default;
+
+    virtual void createWindow(HWND hwnd, const WindowCreateParams& params) = 0;
+    virtual void destroyWindow(HWND hwnd) = 0;
+    virtual void showWindow(HWND hwnd, bool visible, bool takeFocus) = 0;
+    virtual void moveWindow(HWND hwnd, int x, int y, int width, int height) = 0;
+    virtual void setTitle(HWND hwnd, const AnsiString& title) = 0;
+    // The rows of the window's region as rectangles (client coordinates); empty: no region.
+    virtual void setShape(HWND hwnd, const std::vector<RECT>& rectangles) = 0;
+    virtual void setCursor(HWND hwnd, int cursorId) = 0;
+    virtual void setIcon(HWND hwnd, cairo_surface_t* icon) = 0;
+    // Shows the area of the backing store on screen.
+    virtual void present(HWND hwnd, cairo_surface_t* backingStore, const RECT& area) = 0;
+    // Appends the native events that are ready, without blocking.
+    virtual void pumpEvents(std::vector<NativeEvent>& events) = 0;
+    // Blocks until a native event is ready or the timeout (ms; -1 forever) ends.
+    virtual void waitEvents(int timeoutMs) = 0;
+    virtual int screenWidth() const = 0;
+    virtual int screenHeight() const = 0;
+    virtual bool isHeadless() const = 0;
+};
+
+// The window system of the process, set by the program (or by the UI library's start-up) before
+// the first window; CurrentWindowSystem throws EOSError while none is set. Replacing it while
+// windows exist is a programming error.
+void SetWindowSystem(std::unique_ptr<WindowSystem> system);
+WindowSystem& CurrentWindowSystem();

@@ -1,0 +1,208 @@
+#pragma once
+// The OS-call layer: the handful of window, message, region, cursor and module calls that the
+// platform above it and the system use, with the values and the semantics of the calls they are
+// named after. Only top-level windows (forms, dialogs) have handles; controls inside a form are
+// the UI library's business.
+//
+// Threading: one message queue per thread; a window belongs to the thread that created it and
+// every call on it is made from that thread.
+#include <cairo.h>
+
+#include <cstdint>
+
+#include "platform/rtl/AnsiString.h"
+#include "platform/rtl/Module.h"
+
+struct HWND__;
+using HWND = HWND__*;
+struct HRGN__;
+using HRGN = HRGN__*;
+struct HCURSOR__;
+using HCURSOR = HCURSOR__*;
+using HDC = cairo_t*;  // painting goes through cairo on the window's backing store
+
+using UINT = std::uint32_t;
+using BOOL = int;
+using WORD = std::uint16_t;
+using WPARAM = std::uintptr_t;
+using LPARAM = std::intptr_t;
+using LRESULT = std::intptr_t;
+
+inline constexpr BOOL TRUE = 1;
+inline constexpr BOOL FALSE = 0;
+
+struct POINT {
+    int x = 0, y = 0;
+};
+struct RECT {
+    int left = 0, top = 0, right = 0, bottom = 0;  // right and bottom exclusive
+};
+
+struct MSG {
+    HWND hwnd = nullptr;
+    UINT message = 0;
+    WPARAM wParam = 0;
+    LPARAM lParam = 0;
+};
+
+// Message values are the platform's.
+inline constexpr UINT WM_NULL = 0x0000;
+inline constexpr UINT WM_DESTROY = 0x0002;
+inline constexpr UINT WM_MOVE = 0x0003;
+inline constexpr UINT WM_SIZE = 0x0005;
+inline constexpr UINT WM_ACTIVATE = 0x0006;
+inline constexpr UINT WM_SETFOCUS = 0x0007;
+inline constexpr UINT WM_KILLFOCUS = 0x0008;
+inline constexpr UINT WM_ENABLE = 0x000A;
+inline constexpr UINT WM_PAINT = 0x000F;
+inline constexpr UINT WM_CLOSE = 0x0010;
+inline constexpr UINT WM_QUIT = 0x0012;
+inline constexpr UINT WM_SHOWWINDOW = 0x0018;
+inline constexpr UINT WM_SETCURSOR = 0x0020;
+inline constexpr UINT WM_KEYDOWN = 0x0100;
+inline constexpr UINT WM_KEYUP = 0x0101;
+inline constexpr UINT WM_CHAR = 0x0102;
+inline constexpr UINT WM_SYSKEYDOWN = 0x0104;
+inline constexpr UINT WM_SYSKEYUP = 0x0105;
+inline constexpr UINT WM_SYSCHAR = 0x0106;
+inline constexpr UINT WM_TIMER = 0x0113;
+inline constexpr UINT WM_MOUSEMOVE = 0x0200;
+inline constexpr UINT WM_LBUTTONDOWN = 0x0201;
+inline constexpr UINT WM_LBUTTONUP = 0x0202;
+inline constexpr UINT WM_USER = 0x0400;
+
+inline constexpr WPARAM WA_INACTIVE = 0;
+inline constexpr WPARAM WA_ACTIVE = 1;
+
+// Mouse messages: lParam packs client x (low 16 bits) and y (high 16 bits), signed.
+inline constexpr LPARAM MAKELPARAM(int x, int y) {
+    return static_cast<LPARAM>((static_cast<std::uint32_t>(y & 0xFFFF) << 16) | static_cast<std::uint32_t>(x & 0xFFFF));
+}
+inline constexpr int GET_X_LPARAM(LPARAM l) { return static_cast<std::int16_t>(l & 0xFFFF); }
+inline constexpr int GET_Y_LPARAM(LPARAM l) { return static_cast<std::int16_t>((l >> 16) & 0xFFFF); }
+
+// Virtual-key codes; letters and digits are their upper-case ASCII codes.
+inline constexpr WORD VK_BACK = 0x08;
+inline constexpr WORD VK_TAB = 0x09;
+inline constexpr WORD VK_RETURN = 0x0D;
+inline constexpr WORD VK_SHIFT = 0x10;
+inline constexpr WORD VK_CONTROL = 0x11;
+inline constexpr WORD VK_MENU = 0x12;
+inline constexpr WORD VK_ESCAPE = 0x1B;
+inline constexpr WORD VK_SPACE = 0x20;
+inline constexpr WORD VK_PRIOR = 0x21;
+inline constexpr WORD VK_NEXT = 0x22;
+inline constexpr WORD VK_END = 0x23;
+inline constexpr WORD VK_HOME = 0x24;
+inline constexpr WORD VK_LEFT = 0x25;
+inline constexpr WORD VK_UP = 0x26;
+inline constexpr WORD VK_RIGHT = 0x27;
+inline constexpr WORD VK_DOWN = 0x28;
+inline constexpr WORD VK_INSERT = 0x2D;
+inline constexpr WORD VK_DELETE = 0x2E;
+inline constexpr WORD VK_NUMPAD0 = 0x60;
+inline constexpr WORD VK_MULTIPLY = 0x6A;
+inline constexpr WORD VK_ADD = 0x6B;
+inline constexpr WORD VK_SUBTRACT = 0x6D;
+inline constexpr WORD VK_DECIMAL = 0x6E;
+inline constexpr WORD VK_DIVIDE = 0x6F;
+inline constexpr WORD VK_F1 = 0x70;
+inline constexpr WORD VK_OEM_COMMA = 0xBC;
+inline constexpr WORD VK_OEM_MINUS = 0xBD;
+inline constexpr WORD VK_OEM_PERIOD = 0xBE;
+
+using WNDPROC = LRESULT (*)(HWND, UINT, WPARAM, LPARAM);
+
+// What a window is made with. Windows are created hidden; every window is frameless and the
+// UI library draws what it shows.
+struct WindowCreateParams {
+    int x = 0, y = 0, width = 0, height = 0;  // outer bounds on the screen
+    AnsiString title;
+    HWND owner = nullptr;  // a dialog's owner: stays below it, transient-for on X11
+    WNDPROC proc = nullptr;
+    void* userData = nullptr;  // GetWindowUserData
+};
+
+HWND CreateWindowA(const WindowCreateParams& params);  // EOSError when the window system fails
+// Sends WM_DESTROY, then frees the window; messages still queued for it are discarded.
+BOOL DestroyWindow(HWND hwnd);
+BOOL IsWindow(HWND hwnd);
+void* GetWindowUserData(HWND hwnd);
+
+inline constexpr int SW_HIDE = 0;
+inline constexpr int SW_SHOW = 5;
+BOOL ShowWindow(HWND hwnd, int cmdShow);
+BOOL IsWindowVisible(HWND hwnd);
+BOOL MoveWindow(HWND hwnd, int x, int y, int width, int height, BOOL repaint);
+BOOL GetWindowRect(HWND hwnd, RECT* rect);  // screen coordinates
+BOOL SetWindowTextA(HWND hwnd, const AnsiString& text);
+// A disabled window gets no mouse or key input (the modal display disables the others).
+BOOL EnableWindow(HWND hwnd, BOOL enable);
+BOOL IsWindowEnabled(HWND hwnd);
+// Makes the window the active one of the application: keys go to it. Sends WM_ACTIVATE
+// (WA_INACTIVE) to the previous one and WM_ACTIVATE (WA_ACTIVE) to it.
+HWND SetActiveWindow(HWND hwnd);
+HWND GetActiveWindow();
+// The window's icon: 32-bit premultiplied ARGB pixels, as _NET_WM_ICON wants them.
+void SetWindowIcon(HWND hwnd, cairo_surface_t* icon);
+int GetSystemMetrics(int index);
+inline constexpr int SM_CXSCREEN = 0;
+inline constexpr int SM_CYSCREEN = 1;
+
+// Messages. PostMessageA queues and returns at once; SendMessageA calls the window procedure
+// now, re-entrantly if need be, and returns its result.
+BOOL PostMessageA(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam);
+LRESULT SendMessageA(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam);
+inline constexpr UINT PM_NOREMOVE = 0;
+inline constexpr UINT PM_REMOVE = 1;
+// Takes in the native events first (without blocking), then the queue. When the queue is empty
+// and a window has an invalid area, a WM_PAINT for it comes last, as on the platform.
+BOOL PeekMessageA(MSG* msg, HWND hwnd, UINT filterMin, UINT filterMax, UINT removeMsg);
+// Blocks until a message is there; returns FALSE for WM_QUIT.
+BOOL GetMessageA(MSG* msg, HWND hwnd, UINT filterMin, UINT filterMax);
+LRESULT DispatchMessageA(const MSG* msg);
+void PostQuitMessage(int exitCode);
+// Blocks until a native event or a posted message arrives, or the timeout (ms, -1 forever) ends.
+void WaitMessage(int timeoutMs = -1);
+// Modifier state at the last input event: VK_SHIFT, VK_CONTROL, VK_MENU; high bit set when down.
+std::int16_t GetKeyState(int virtKey);
+
+// Painting: each window has a backing store the size of its client area. InvalidateRect marks
+// an area (nullptr: all); WM_PAINT is generated once for all that was marked. BeginPaint gives a
+// cairo context clipped to the marked area; EndPaint shows it on screen.
+struct PAINTSTRUCT {
+    HDC hdc = nullptr;
+    RECT rcPaint;
+};
+BOOL InvalidateRect(HWND hwnd, const RECT* rect, BOOL erase);
+BOOL UpdateWindow(HWND hwnd);  // paints now if anything is invalid
+HDC BeginPaint(HWND hwnd, PAINTSTRUCT* ps);
+BOOL EndPaint(HWND hwnd, const PAINTSTRUCT* ps);
+// The backing store (owned by the window): snapshots read it.
+cairo_surface_t* GetWindowSurface(HWND hwnd);
+
+// Regions. CreateRoundRectRgn covers x1..x2-1, y1..y2-1 with corners cut by ellipses of
+// `w` by `h`; a pixel is inside when its centre is. After SetWindowRgn the system owns the
+// region: the window shows and takes pointer input only inside it.
+HRGN CreateRectRgn(int x1, int y1, int x2, int y2);
+HRGN CreateRoundRectRgn(int x1, int y1, int x2, int y2, int w, int h);
+BOOL PtInRegion(HRGN region, int x, int y);
+BOOL GetRgnBox(HRGN region, RECT* box);
+BOOL DeleteObject(HRGN region);
+int SetWindowRgn(HWND hwnd, HRGN region, BOOL redraw);
+// The window's region, or nullptr when it has none (the whole rectangle).
+HRGN GetWindowRgnHandle(HWND hwnd);
+
+// Cursors: the standard shapes only.
+inline constexpr int IDC_ARROW = 32512;
+inline constexpr int IDC_WAIT = 32514;
+HCURSOR LoadCursorA(HMODULE instance, int id);
+// The cursor shown over the window.
+void SetWindowCursor(HWND hwnd, HCURSOR cursor);
+
+// Modules, over dlopen.
+UINT GetModuleFileNameA(HMODULE module, char* buffer, UINT size);
+HMODULE LoadLibraryA(const char* fileName);  // nullptr on failure; GetLastErrorText says why
+void* GetProcAddress(HMODULE module, const char* name);
+BOOL FreeLibrary(HMODULE module);
+AnsiString GetLastErrorText();
