@@ -24,3 +24,22 @@ function(cot_test name)
     set_tests_properties(${name} PROPERTIES LABELS "${ARG_LABELS}")
   endif()
 endfunction()
+
+# cot_fuzz_target(NAME SOURCES... DEPS lib... CORPUS dir): a libFuzzer target whose source defines
+# LLVMFuzzerTestOneInput. In the normal builds it links a driver that replays every file of the
+# committed corpus once (a CTest test); with COTACOES_FUZZ (clang) it is a real libFuzzer binary.
+function(cot_fuzz_target name)
+  cmake_parse_arguments(ARG "" "CORPUS" "SOURCES;DEPS" ${ARGN})
+  if(COTACOES_FUZZ)
+    add_executable(${name} ${ARG_SOURCES})
+    target_compile_options(${name} PRIVATE -fsanitize=fuzzer)
+    target_link_options(${name} PRIVATE -fsanitize=fuzzer)
+  else()
+    add_executable(${name} ${ARG_SOURCES} ${CMAKE_SOURCE_DIR}/fuzz/ReplayMain.cpp)
+    add_test(NAME ${name}_corpus COMMAND ${name} ${ARG_CORPUS} WORKING_DIRECTORY ${CMAKE_BINARY_DIR}/bin)
+    set_tests_properties(${name}_corpus PROPERTIES LABELS fuzz TIMEOUT 600)
+  endif()
+  target_include_directories(${name} PRIVATE ${CMAKE_SOURCE_DIR})
+  target_link_libraries(${name} PRIVATE ${ARG_DEPS})
+  set_property(GLOBAL APPEND PROPERTY COT_FUZZ_TARGETS "${name}|${ARG_CORPUS}")
+endfunction()
