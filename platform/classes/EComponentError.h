@@ -1,0 +1,8 @@
+#pragma once
+// Raised for a component name that is not valid or not unique among its owner's components.
+#include "platform/rtl/Exception.h"
+
+class EComponentError : public Exception {
+public:
+    using Exception::Exception;
+};
