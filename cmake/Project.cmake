@@ -43,3 +43,17 @@ function(cot_fuzz_target name)
   target_link_libraries(${name} PRIVATE ${ARG_DEPS})
   set_property(GLOBAL APPEND PROPERTY COT_FUZZ_TARGETS "${name}|${ARG_CORPUS}")
 endfunction()
+
+# At the end of the configure step, every declared fuzz target is written to fuzz-targets.txt in the
+# build folder, one "name|corpus dir|binary" a line, so that scripts/fuzz.sh needs no list of its own.
+function(cot_write_fuzz_list)
+  get_property(targets GLOBAL PROPERTY COT_FUZZ_TARGETS)
+  set(lines "")
+  foreach(entry IN LISTS targets)
+    string(REPLACE "|" ";" parts "${entry}")
+    list(GET parts 0 name)
+    string(APPEND lines "${entry}|$<TARGET_FILE:${name}>\n")
+  endforeach()
+  file(GENERATE OUTPUT ${CMAKE_BINARY_DIR}/fuzz-targets.txt CONTENT "${lines}")
+endfunction()
+cmake_language(DEFER DIRECTORY ${CMAKE_SOURCE_DIR} CALL cot_write_fuzz_list)
