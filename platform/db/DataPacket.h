@@ -1,0 +1,29 @@
+#pragma once
+// Encoding and decoding of the binary data packet. The byte layout is in DataPacket.cpp's
+// opening comment and in docs/data-packet.md; keep the two in step.
+//
+// Decode trusts nothing: every length and count is checked against the bytes that remain before
+// it is used, and any fault is an EDatabaseError saying what is wrong and at which byte offset.
+#include <cstddef>
+#include <cstdint>
+#include <vector>
+
+#include "platform/db/PacketTable.h"
+
+namespace db {
+
+class DataPacket {
+public:
+    static constexpr std::uint8_t Magic[4] = {'C', 'D', 'S', 0x1A};
+    static constexpr std::uint16_t Version = 1;
+    static constexpr int MaxFields = 1024;
+    static constexpr int MaxNameLength = 64;
+    static constexpr int MaxLabelLength = 255;
+
+    // EDatabaseError when the table breaks a rule that Decode enforces (so that every packet
+    // written can be read back): names, sizes, types, value kinds, texts longer than the field.
+    static std::vector<std::uint8_t> Encode(const PacketTable& table);
+    static PacketTable Decode(const std::uint8_t* data, std::size_t size);
+};
+
+}  // namespace db

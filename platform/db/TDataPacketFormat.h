@@ -1,0 +1,4 @@
+#pragma once
+// The forms in which a dataset saves itself. There is one: the binary data packet of
+// docs/data-packet.md.
+enum TDataPacketFormat { dfBinary };
