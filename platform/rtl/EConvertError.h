@@ -5,4 +5,5 @@
 class EConvertError : public Exception {
 public:
     using Exception::Exception;
+    ~EConvertError() override;
 };

@@ -5,4 +5,5 @@
 class EInOutError : public Exception {
 public:
     using Exception::Exception;
+    ~EInOutError() override;
 };

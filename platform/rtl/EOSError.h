@@ -5,4 +5,5 @@
 class EOSError : public Exception {
 public:
     using Exception::Exception;
+    ~EOSError() override;
 };

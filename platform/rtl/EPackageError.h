@@ -5,4 +5,5 @@
 class EPackageError : public Exception {
 public:
     using Exception::Exception;
+    ~EPackageError() override;
 };

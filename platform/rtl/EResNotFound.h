@@ -5,4 +5,5 @@
 class EResNotFound : public Exception {
 public:
     using Exception::Exception;
+    ~EResNotFound() override;
 };

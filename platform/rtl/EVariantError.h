@@ -5,4 +5,5 @@
 class EVariantError : public Exception {
 public:
     using Exception::Exception;
+    ~EVariantError() override;
 };

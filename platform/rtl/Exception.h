@@ -8,6 +8,11 @@
 class Exception : public std::exception {
 public:
     explicit Exception(AnsiString message) : m_message(std::move(message)) {}
+    Exception(const Exception&) = default;
+    Exception& operator=(const Exception&) = default;
+    // Defined in the runtime library so that the class's type information has one home: an
+    // error raised in one module and caught in another must match there.
+    ~Exception() override;
 
     // The message in code page 1252, as an operator would read it.
     const AnsiString& Message() const noexcept { return m_message; }

@@ -8,8 +8,19 @@ extern char DecimalSeparator;
 extern char ThousandSeparator;
 extern char DateSeparator;
 extern AnsiString ShortDateFormat;  // the platform's letters: "dd/mm/yyyy", "M/d/yyyy"
+extern char TimeSeparator;
+// Names for FormatDateTime's mmm, mmmm, ddd and dddd; days start on Sunday.
+extern AnsiString ShortMonthNames[12];
+extern AnsiString LongMonthNames[12];
+extern AnsiString ShortDayNames[7];
+extern AnsiString LongDayNames[7];
 
 // Reads the settings of a locale through glibc (newlocale, nl_langinfo_l) and converts its date
 // format to the platform's letters. An empty name is the environment's locale (LC_ALL, LC_NUMERIC,
-// LC_TIME, LANG). Throws EConvertError naming a locale that is not installed.
+// LC_TIME, LANG). Throws EConvertError naming a locale that is not installed, and then changes
+// nothing. When the runtime starts it loads the environment's locale, and "C" if that one is not
+// installed. A locale without a thousands separator gets ',' (or '.' when its decimal separator
+// is ','), so the two never coincide; a separator or name that 1252 cannot hold keeps the C value.
+// ShortDateFormat is the locale's D_FMT in the platform's letters, its first separator written
+// as "/" and stored in DateSeparator: pt_BR's "%d/%m/%Y" gives "dd/mm/yyyy" with '/'.
 void LoadFormatSettings(const char* localeName);

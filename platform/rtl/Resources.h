@@ -20,10 +20,17 @@ struct TResourceEntry {
     std::size_t Size;
 };
 
-// Called by the generated code of cot_embed_resources when its module is loaded.
+// Called by the generated code of cot_embed_resources when its module is loaded. The entries
+// must outlive the registration (they are the module's constant data). A module may register
+// several blocks; UnregisterResources removes its most recent one, as the generated static
+// objects are destroyed in the reverse order of their construction.
 void RegisterResources(HMODULE module, const TResourceEntry* entries, std::size_t count);
 void UnregisterResources(HMODULE module);
 
+// Lookups go first to the module's localised resource module (FindResourceHInstance), then to
+// the module itself, so a resource module need only carry what it translates. A handle of a
+// resource module itself is searched alone.
 bool HasResource(HMODULE module, const AnsiString& type, const AnsiString& name);
-// Throws EResNotFound naming the type, the name and the module's file.
+// Throws EResNotFound naming the type, the name and the module's file. The bytes live in the
+// module and stay valid while it is loaded.
 std::span<const std::uint8_t> LoadResource(HMODULE module, const AnsiString& type, const AnsiString& name);

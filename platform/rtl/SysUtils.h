@@ -10,15 +10,31 @@ enum TFloatFormat { ffGeneral, ffExponent, ffFixed, ffNumber };
 // `digits` decimals with halves away from zero, on the decimal text (never on the binary value),
 // and shown with DecimalSeparator and no thousands separator. 1234567.8915 with (15, 3) gives
 // "1234567,892" under ",".
+//
+// A value whose integer part needs more than `precision` digits is shown as ffGeneral shows it
+// ("1E15" for 1e15 with precision 15) rather than with invented zeros. A value that rounds to
+// zero shows no sign ("0,000" for -0.0001). Infinities and NaN are "INF", "-INF" and "NAN".
+// ffGeneral: at most `precision` significant digits, no trailing zeros, scientific ("1,5E20",
+// "1E-7") when the exponent reaches `precision` or the value is below 0.00001; `digits` is the
+// least number of exponent digits. ffExponent: "d,dddE+dd" with `precision` digits and at least
+// `digits` (0 to 4) exponent digits. ffNumber: ffFixed with ThousandSeparator between groups.
+// `precision` is brought into 1..15 and `digits` into 0..18.
 AnsiString FloatToStrF(double value, TFloatFormat format, int precision, int digits);
+// ffGeneral with 15 digits.
+AnsiString FloatToStr(double value);
 
 // Reads a decimal number written with DecimalSeparator; a text that ends with the separator
-// reads as the digits before it ("12," is 12). Throws EConvertError quoting the text otherwise.
+// reads as the digits before it ("12," is 12), one that starts with it as a fraction (",5" is
+// 0.5). Blanks (codes 0 to 32) around the number are ignored; a sign may lead and an exponent
+// ("1,5E3") may follow; thousands separators are not accepted. Throws EConvertError quoting the
+// text otherwise, and for a value outside the range of a double.
 double StrToFloat(const AnsiString& text);
 bool TryStrToFloat(const AnsiString& text, double& value);
 
 AnsiString IntToStr(std::int64_t value);
+// Decimal, or hexadecimal after "$" or "0x"; blanks around it are ignored.
 std::int64_t StrToInt(const AnsiString& text);  // EConvertError quoting the text
+bool TryStrToInt(const AnsiString& text, std::int64_t& value);
 
 // Removes every leading and trailing character of code 0 to 32.
 AnsiString Trim(const AnsiString& text);

@@ -18,5 +18,8 @@ struct TVersionInfo {
     std::map<AnsiString, AnsiString> Strings;  // every other key
 };
 
-// Throws EResNotFound when the module carries no version, EConvertError for a malformed one.
+// The text is UTF-8; blank lines and lines starting with '#' are skipped; each other line is
+// key=value, every key once. FileVersion has four numbers "a.b.c.d".
+// Throws EResNotFound when the module carries no version, EConvertError for a malformed one
+// (naming the module's file and the line).
 TVersionInfo ReadVersionInfo(HMODULE module);

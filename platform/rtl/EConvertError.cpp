@@ -1,0 +1,3 @@
+#include "platform/rtl/EConvertError.h"
+
+EConvertError::~EConvertError() = default;

@@ -1,0 +1,3 @@
+#include "platform/rtl/EInOutError.h"
+
+EInOutError::~EInOutError() = default;

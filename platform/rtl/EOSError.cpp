@@ -1,0 +1,3 @@
+#include "platform/rtl/EOSError.h"
+
+EOSError::~EOSError() = default;

@@ -1,0 +1,3 @@
+#include "platform/rtl/EPackageError.h"
+
+EPackageError::~EPackageError() = default;

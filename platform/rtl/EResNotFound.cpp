@@ -1,0 +1,3 @@
+#include "platform/rtl/EResNotFound.h"
+
+EResNotFound::~EResNotFound() = default;

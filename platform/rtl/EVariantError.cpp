@@ -1,0 +1,3 @@
+#include "platform/rtl/EVariantError.h"
+
+EVariantError::~EVariantError() = default;

@@ -1,0 +1,228 @@
+#include "platform/rtl/Package.h"
+
+#include <dlfcn.h>
+
+#include <exception>
+#include <map>
+#include <mutex>
+#include <new>
+#include <set>
+
+#include "platform/rtl/EPackageError.h"
+#include "platform/rtl/RtlLoader.h"
+#include "platform/rtl/RtlTexts.h"
+
+namespace {
+
+using rtl::detail::RtlText;
+
+struct LoadedPackage {
+    void* handle = nullptr;
+    int loads = 0;
+    void (*finalize)() = nullptr;
+    AnsiString fileName;
+};
+
+// Recursive: a unit's initialisation may load another package. Never destroyed, as packages may
+// still be finalised by static destructors at exit.
+struct State {
+    std::recursive_mutex mutex;
+    std::map<const TPackageUnit*, int> unitCounts;
+    std::set<const PackageInfoTable*> initialized;
+    std::map<HMODULE, LoadedPackage> packages;
+};
+
+State& TheState() {
+    static State* state = new State;
+    return *state;
+}
+
+void CheckTable(const PackageInfoTable& table) {
+    bool ok = table.UnitCount >= 0 && (table.UnitCount == 0 || table.Units != nullptr);
+    for (int i = 0; ok && i < table.UnitCount; ++i) ok = table.Units[i] != nullptr;
+    if (!ok)
+        throw EPackageError(RtlText(rtl::texts::PackageBadTable,
+                                    {rtl::detail::SystemText(table.PackageName != nullptr ? table.PackageName : "?")}));
+}
+
+// The reason of an error from a package's code, taken as text: the exception's type may live in
+// the library that is about to be closed.
+template <typename F>
+bool RunCapturingReason(F&& f, AnsiString& reason) {
+    try {
+        f();
+        return true;
+    } catch (const Exception& e) {
+        reason = e.Message();
+    } catch (const std::bad_alloc&) {
+        throw;
+    } catch (const std::exception& e) {
+        reason = rtl::detail::SystemText(e.what());
+    } catch (...) {
+        reason = RtlText(rtl::texts::UnknownError);
+    }
+    return false;
+}
+
+}  // namespace
+
+void InitializePackage(const PackageInfoTable& table) {
+    CheckTable(table);
+    State& state = TheState();
+    std::lock_guard lock(state.mutex);
+    if (!state.initialized.insert(&table).second) return;
+    for (int i = 0; i < table.UnitCount; ++i) {
+        const TPackageUnit* unit = table.Units[i];
+        int& count = state.unitCounts[unit];
+        if (count == 0 && unit->Initialization != nullptr) {
+            try {
+                unit->Initialization();
+            } catch (...) {
+                if (state.unitCounts[unit] == 0) state.unitCounts.erase(unit);
+                for (int j = i - 1; j >= 0; --j) {
+                    const TPackageUnit* done = table.Units[j];
+                    const auto it = state.unitCounts.find(done);
+                    if (it == state.unitCounts.end() || --it->second > 0) continue;
+                    state.unitCounts.erase(it);
+                    if (done->Finalization != nullptr) {
+                        try {
+                            done->Finalization();
+                        } catch (...) {  // the first error is the one worth reporting
+                        }
+                    }
+                }
+                state.initialized.erase(&table);
+                throw;
+            }
+        }
+        // Looked up again: the initialisation may have added units to the map.
+        ++state.unitCounts[unit];
+    }
+}
+
+void FinalizePackage(const PackageInfoTable& table) {
+    CheckTable(table);
+    State& state = TheState();
+    std::lock_guard lock(state.mutex);
+    if (state.initialized.erase(&table) == 0) return;
+    std::exception_ptr first;
+    for (int i = table.UnitCount - 1; i >= 0; --i) {
+        const TPackageUnit* unit = table.Units[i];
+        const auto it = state.unitCounts.find(unit);
+        if (it == state.unitCounts.end() || --it->second > 0) continue;
+        state.unitCounts.erase(it);
+        if (unit->Finalization == nullptr) continue;
+        try {
+            unit->Finalization();
+        } catch (...) {
+            if (!first) first = std::current_exception();
+        }
+    }
+    if (first) std::rethrow_exception(first);
+}
+
+HMODULE LoadPackage(const AnsiString& fileName) {
+    std::string native;
+    AnsiString reason;
+    if (!RunCapturingReason([&] { native = AnsiToUtf8(fileName); }, reason))
+        throw EPackageError(RtlText(rtl::texts::PackageLoad, {fileName, reason}));
+    dlerror();
+    void* handle = dlopen(native.c_str(), RTLD_NOW | RTLD_LOCAL);
+    if (handle == nullptr)
+        throw EPackageError(RtlText(rtl::texts::PackageLoad, {fileName, rtl::detail::SystemText(dlerror())}));
+    const HMODULE module = rtl::detail::BaseOfHandle(handle);
+    State& state = TheState();
+    {
+        std::lock_guard lock(state.mutex);
+        const auto it = state.packages.find(module);
+        if (it != state.packages.end()) {
+            ++it->second.loads;  // dlopen counted it too; UnloadPackage closes once per load
+            return module;
+        }
+    }
+    void* exports[3] = {};
+    const char* names[3] = {"Initialize", "Finalize", "GetPackageInfoTable"};
+    for (int i = 0; i < 3; ++i) {
+        exports[i] = dlsym(handle, names[i]);
+        if (exports[i] == nullptr || !rtl::detail::DefinedIn(exports[i], module)) {
+            dlclose(handle);
+            throw EPackageError(RtlText(rtl::texts::PackageNoExport, {fileName, names[i]}));
+        }
+    }
+    const auto initialize = reinterpret_cast<void (*)()>(exports[0]);
+    const auto finalize = reinterpret_cast<void (*)()>(exports[1]);
+    bool ok = false;
+    try {
+        ok = RunCapturingReason(initialize, reason);
+    } catch (...) {  // std::bad_alloc: its type lives in the C++ library, safe to pass on
+        dlclose(handle);
+        throw;
+    }
+    if (!ok) {
+        dlclose(handle);
+        throw EPackageError(RtlText(rtl::texts::PackageInit, {fileName, reason}));
+    }
+    std::lock_guard lock(state.mutex);
+    state.packages[module] = LoadedPackage{handle, 1, finalize, fileName};
+    return module;
+}
+
+void UnloadPackage(HMODULE module) {
+    State& state = TheState();
+    LoadedPackage package;
+    {
+        std::lock_guard lock(state.mutex);
+        const auto it = state.packages.find(module);
+        if (it == state.packages.end())
+            throw EPackageError(RtlText(rtl::texts::PackageUnknown, {rtl::detail::PointerText(module)}));
+        if (--it->second.loads > 0) {
+            void* handle = it->second.handle;
+            dlclose(handle);
+            return;
+        }
+        package = it->second;
+        state.packages.erase(it);
+    }
+    AnsiString reason;
+    bool finalized = false;
+    try {
+        finalized = RunCapturingReason(package.finalize, reason);
+    } catch (...) {
+        dlclose(package.handle);
+        throw;
+    }
+    dlerror();
+    const bool closed = dlclose(package.handle) == 0;
+    if (!finalized) throw EPackageError(RtlText(rtl::texts::PackageFinal, {package.fileName, reason}));
+    if (!closed)
+        throw EPackageError(
+            RtlText(rtl::texts::PackageUnload, {package.fileName, rtl::detail::SystemText(dlerror())}));
+}
+
+void* GetPackageProc(HMODULE module, const char* name) {
+    if (module == nullptr || name == nullptr) return nullptr;
+    void* handle = nullptr;
+    bool temporary = false;
+    {
+        State& state = TheState();
+        std::lock_guard lock(state.mutex);
+        const auto it = state.packages.find(module);
+        if (it != state.packages.end()) handle = it->second.handle;
+    }
+    if (handle == nullptr) {
+        // A module that the package loader did not load: borrow a handle without loading anything.
+        if (module == MainInstance()) {
+            handle = dlopen(nullptr, RTLD_NOW);
+        } else {
+            const std::string native = rtl::detail::NativeFileName(module);
+            if (native.empty()) return nullptr;
+            handle = dlopen(native.c_str(), RTLD_NOW | RTLD_NOLOAD);
+        }
+        if (handle == nullptr) return nullptr;
+        temporary = true;
+    }
+    void* symbol = dlsym(handle, name);
+    const bool own = symbol != nullptr && rtl::detail::DefinedIn(symbol, module);
+    if (temporary) dlclose(handle);
+    return own ? symbol : nullptr;
+}

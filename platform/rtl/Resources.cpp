@@ -1,0 +1,88 @@
+#include "platform/rtl/Resources.h"
+
+#include <mutex>
+#include <vector>
+
+#include "platform/rtl/EResNotFound.h"
+#include "platform/rtl/RtlLoader.h"
+#include "platform/rtl/RtlTexts.h"
+
+namespace {
+
+struct Block {
+    HMODULE module;
+    const TResourceEntry* entries;
+    std::size_t count;
+};
+
+// Registered from static constructors and released from static destructors of modules, some of
+// which may run after this library's statics at exit: never destroyed.
+struct Registry {
+    std::mutex mutex;
+    std::vector<Block> blocks;
+};
+
+Registry& TheRegistry() {
+    static Registry* registry = new Registry;
+    return *registry;
+}
+
+bool SameText(const char* a, const AnsiString& b) {
+    std::size_t i = 0;
+    for (; a[i] != '\0'; ++i) {
+        if (i >= b.size()) return false;
+        char x = a[i], y = b[i];
+        if (x >= 'a' && x <= 'z') x = static_cast<char>(x - 'a' + 'A');
+        if (y >= 'a' && y <= 'z') y = static_cast<char>(y - 'a' + 'A');
+        if (x != y) return false;
+    }
+    return i == b.size();
+}
+
+const TResourceEntry* FindIn(HMODULE module, const AnsiString& type, const AnsiString& name) {
+    Registry& registry = TheRegistry();
+    std::lock_guard lock(registry.mutex);
+    for (const Block& block : registry.blocks) {
+        if (block.module != module) continue;
+        for (std::size_t i = 0; i < block.count; ++i)
+            if (SameText(block.entries[i].Type, type) && SameText(block.entries[i].Name, name)) return &block.entries[i];
+    }
+    return nullptr;
+}
+
+const TResourceEntry* Find(HMODULE module, const AnsiString& type, const AnsiString& name) {
+    const HMODULE res = FindResourceHInstance(module);
+    if (res != module)
+        if (const TResourceEntry* e = FindIn(res, type, name)) return e;
+    return FindIn(module, type, name);
+}
+
+}  // namespace
+
+void RegisterResources(HMODULE module, const TResourceEntry* entries, std::size_t count) {
+    Registry& registry = TheRegistry();
+    std::lock_guard lock(registry.mutex);
+    registry.blocks.push_back(Block{module, entries, count});
+}
+
+void UnregisterResources(HMODULE module) {
+    Registry& registry = TheRegistry();
+    std::lock_guard lock(registry.mutex);
+    for (auto it = registry.blocks.end(); it != registry.blocks.begin();) {
+        --it;
+        if (it->module == module) {
+            registry.blocks.erase(it);
+            return;
+        }
+    }
+}
+
+bool HasResource(HMODULE module, const AnsiString& type, const AnsiString& name) {
+    return Find(module, type, name) != nullptr;
+}
+
+std::span<const std::uint8_t> LoadResource(HMODULE module, const AnsiString& type, const AnsiString& name) {
+    if (const TResourceEntry* e = Find(module, type, name)) return {e->Data, e->Size};
+    throw EResNotFound(
+        rtl::detail::RtlText(rtl::texts::ResourceMissing, {type, name, rtl::detail::ModuleDisplayName(module)}));
+}
