@@ -130,7 +130,8 @@ BOOL IsWindow(HWND hwnd);
 void* GetWindowUserData(HWND hwnd);
 
 inline constexpr int SW_HIDE = 0;
-inline constexpr int SW_SHOW = 5;
+inline constexpr int SW_SHOWNOACTIVATE = 4;  // shown, but the active window stays as it is
+inline constexpr int SW_SHOW = 5;            // shown and activated (takes the input focus)
 BOOL ShowWindow(HWND hwnd, int cmdShow);
 BOOL IsWindowVisible(HWND hwnd);
 BOOL MoveWindow(HWND hwnd, int x, int y, int width, int height, BOOL repaint);
@@ -140,7 +141,9 @@ BOOL SetWindowTextA(HWND hwnd, const AnsiString& text);
 BOOL EnableWindow(HWND hwnd, BOOL enable);
 BOOL IsWindowEnabled(HWND hwnd);
 // Makes the window the active one of the application: keys go to it. Sends WM_ACTIVATE
-// (WA_INACTIVE) to the previous one and WM_ACTIVATE (WA_ACTIVE) to it.
+// (WA_INACTIVE) to the previous one and WM_ACTIVATE (WA_ACTIVE) to it. When the active window is
+// hidden or destroyed, it gets WM_ACTIVATE (WA_INACTIVE) and its owner, if visible and enabled,
+// becomes the active one.
 HWND SetActiveWindow(HWND hwnd);
 HWND GetActiveWindow();
 // The window's icon: 32-bit premultiplied ARGB pixels, as _NET_WM_ICON wants them.

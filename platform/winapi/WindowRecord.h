@@ -1,0 +1,36 @@
+#pragma once
+// Internal: the state the OS-call layer keeps for one window. The window system only mirrors it.
+#include <cairo.h>
+
+#include <cstdint>
+
+#include "platform/winapi/Windows.h"
+
+namespace winapi::detail {
+
+struct WindowRecord {
+    WindowRecord() = default;
+    ~WindowRecord();
+    WindowRecord(const WindowRecord&) = delete;
+    WindowRecord& operator=(const WindowRecord&) = delete;
+
+    HWND handle = nullptr;
+    WindowCreateParams params;
+    RECT bounds;  // screen coordinates; the client area is the whole window
+    bool visible = false;
+    bool enabled = true;
+    bool destroying = false;      // inside DestroyWindow: WM_DESTROY handlers may ask again
+    cairo_surface_t* surface = nullptr;  // owned; ARGB32, the window's size
+    bool hasInvalid = false;
+    RECT invalid;                 // union of what was marked since the last BeginPaint
+    std::uint64_t paintCount = 0; // BeginPaint calls, to see whether a WM_PAINT handler painted
+    HRGN region = nullptr;        // owned; nullptr: the whole rectangle
+    int cursorId = 0;             // none set yet: the first SetWindowCursor always applies
+
+    int width() const { return bounds.right - bounds.left; }
+    int height() const { return bounds.bottom - bounds.top; }
+    // Inside the client area and the region.
+    bool hitTest(int x, int y) const;
+};
+
+}  // namespace winapi::detail
