@@ -1,0 +1,97 @@
+#include "apps/pos-host/HostTrace.h"
+
+#include <nlohmann/json.hpp>
+
+#include <cstdio>
+
+#include "apps/pos-host/EUsageError.h"
+#include "host/common/TMensagemJournal.h"
+#include "host/keyboard/Teclado.h"
+
+namespace poshost {
+namespace {
+
+bool (*g_ok)() = nullptr;
+void (*g_goToXY)(int, int) = nullptr;
+void (*g_dispStr)(const char*) = nullptr;
+int g_written = 0;  // journal entries already traced
+
+void WriteLine(const nlohmann::json& line) {
+    // One fputs per line: a line must never be split by another writer of stderr.
+    const std::string text = line.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace) + "\n";
+    std::fputs(text.c_str(), stderr);
+    std::fflush(stderr);
+}
+
+bool TracedOk() {
+    HostTrace::Flush();
+    const bool result = g_ok();
+    WriteLine({{"call", "Teclado_OK"}, {"result", result}});
+    return result;
+}
+
+void TracedGoToXY(int row, int column) {
+    HostTrace::Flush();
+    WriteLine({{"call", "ProcTeclGoToXY"}, {"row", row}, {"column", column}});
+    g_goToXY(row, column);
+}
+
+void TracedDispStr(const char* text) {
+    HostTrace::Flush();
+    WriteLine({{"call", "ProcTeclDispStr"}, {"text", text ? nlohmann::json(AnsiToUtf8Lossy(text)) : nlohmann::json()}});
+    g_dispStr(text);
+}
+
+}  // namespace
+
+void HostTrace::Install() {
+    if (g_ok)
+        return;
+    g_written = MensagemJournal().Count();
+    g_ok = Teclado_OK;
+    g_goToXY = ProcTeclGoToXY;
+    g_dispStr = ProcTeclDispStr;
+    Teclado_OK = TracedOk;
+    ProcTeclGoToXY = TracedGoToXY;
+    ProcTeclDispStr = TracedDispStr;
+}
+
+void HostTrace::Uninstall() {
+    if (!g_ok)
+        return;
+    Flush();
+    // Only put back what is still ours: a backend selected meanwhile has its own routines.
+    if (Teclado_OK == TracedOk)
+        Teclado_OK = g_ok;
+    if (ProcTeclGoToXY == TracedGoToXY)
+        ProcTeclGoToXY = g_goToXY;
+    if (ProcTeclDispStr == TracedDispStr)
+        ProcTeclDispStr = g_dispStr;
+    g_ok = nullptr;
+    g_goToXY = nullptr;
+    g_dispStr = nullptr;
+}
+
+void HostTrace::Flush() {
+    const TMensagemJournal& journal = MensagemJournal();
+    if (journal.Count() < g_written)
+        g_written = 0;  // someone cleared it
+    for (; g_written < journal.Count(); ++g_written) {
+        const TMensagemEntrada& e = journal.Entradas()[static_cast<std::size_t>(g_written)];
+        const TMensagemChamada& c = e.Chamada;
+        WriteLine({{"call", "Mensagem"},
+                   {"texto", AnsiToUtf8Lossy(c.Texto)},
+                   {"titulo", AnsiToUtf8Lossy(c.Titulo)},
+                   {"mostraDetalhe", AnsiToUtf8Lossy(c.MostraDetalhe)},
+                   {"padraoSim", AnsiToUtf8Lossy(c.PadraoSim)},
+                   {"tipo", static_cast<int>(c.Tipo)},
+                   {"detalhe", AnsiToUtf8Lossy(c.Detalhe)},
+                   {"idEsquema", AnsiToUtf8Lossy(c.IdEsquema)},
+                   {"codigo", c.Codigo},
+                   {"dataset", c.Dataset ? nlohmann::json("<dataset>") : nlohmann::json()},
+                   {"result", e.Resposta},
+                   {"byHook", e.PeloGancho}});
+    }
+}
+
+}  // namespace poshost

@@ -1,0 +1,21 @@
+# Run at install time with COT_BIN_DIR set: copies what a relocated pos-host needs from the
+# build's bin folder into the prefix, flat. Test programs and files that tests or runs leave in
+# bin (rate files, snapshots) are not part of an installation.
+set(dest "${CMAKE_INSTALL_PREFIX}")
+file(MAKE_DIRECTORY "${dest}")
+file(GLOB entries LIST_DIRECTORIES false "${COT_BIN_DIR}/*")
+foreach(path ${entries})
+  get_filename_component(name "${path}" NAME)
+  set(take OFF)
+  if(name MATCHES "^(pos-host|cdstool)$")
+    set(take ON)
+  elseif(name MATCHES "\\.so(\\.[0-9.]+)?$")
+    set(take ON)
+  elseif(name MATCHES "\\.(conf|xml)$")
+    set(take ON)
+  endif()
+  if(take)
+    message(STATUS "Installing: ${dest}/${name}")
+    file(COPY "${path}" DESTINATION "${dest}" FOLLOW_SYMLINK_CHAIN)
+  endif()
+endforeach()

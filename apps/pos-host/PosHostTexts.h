@@ -1,0 +1,40 @@
+#pragma once
+// Every text of pos-host that reaches a person, in one place, in UTF-8 (pos-host prints on a
+// terminal). "%1", "%2" ... stand for the arguments of PosHostText, also UTF-8.
+#include <initializer_list>
+#include <string>
+
+namespace poshost::texts {
+inline constexpr const char* JsonSyntax = "%1: JSON inválido: %2";
+inline constexpr const char* JsonNotArray = "%1: o pacote deve ser uma lista de registros (um array JSON)";
+inline constexpr const char* JsonNotObject = "%1: o registro %2 não é um objeto JSON";
+inline constexpr const char* JsonUnknownField = "%1: registro %2: campo desconhecido \"%3\"";
+inline constexpr const char* JsonRepeatedField = "%1: registro %2: campo \"%3\" repetido";
+inline constexpr const char* JsonNotText = "%1: registro %2, campo %3: esperava um texto";
+inline constexpr const char* JsonNotNumber = "%1: registro %2, campo %3: esperava um número";
+inline constexpr const char* JsonTooLong = "%1: registro %2, campo %3: \"%4\" tem %5 caracteres, o campo admite %6";
+inline constexpr const char* JsonNotAnsi = "%1: registro %2, campo %3: %4";
+inline constexpr const char* CannotRead = "%1: não foi possível ler o arquivo: %2";
+
+inline constexpr const char* NoDisplay = "pos-host: nenhum display X disponível (%1); executando sem janelas (headless)";
+inline constexpr const char* BadLocale = "pos-host: --locale: %1";
+inline constexpr const char* BadDevice = "pos-host: --device: %1";
+inline constexpr const char* BadPacket = "pos-host: --packet: %1";
+inline constexpr const char* BadKeys = "pos-host: --keys: %1";
+inline constexpr const char* BadSnapshots = "pos-host: --snapshots: a pasta \"%1\" não existe";
+inline constexpr const char* BadWindowSystem = "pos-host: sistema de janelas: %1";
+inline constexpr const char* ModuleLoad = "pos-host: não foi possível carregar o módulo %1: %2";
+inline constexpr const char* ModuleExport = "pos-host: o módulo %1 não exporta %2";
+inline constexpr const char* ScriptRanOut = "pos-host: o script de teclas acabou e a captura ainda espera entrada; encerrando após %1 s";
+inline constexpr const char* UnhandledError = "pos-host: erro: %1";
+inline constexpr const char* SnapshotError = "pos-host: {snap}: %1";
+
+inline constexpr const char* OutcomeSaved = "Resultado: CriaOutrasMoedas retornou true; cotações gravadas em %1";
+inline constexpr const char* OutcomeNotSaved = "Resultado: CriaOutrasMoedas retornou false; nenhuma cotação gravada";
+inline constexpr const char* RateFileMissing = "pos-host: o arquivo de cotações %1 não pôde ser lido: %2";
+}  // namespace poshost::texts
+
+namespace poshost {
+// The template with %1, %2 ... replaced by the arguments; a number without an argument stays.
+std::string PosHostText(const char* templ, std::initializer_list<std::string> args);
+}  // namespace poshost

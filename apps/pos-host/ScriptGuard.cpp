@@ -1,0 +1,52 @@
+#include "apps/pos-host/ScriptGuard.h"
+
+#include <unistd.h>
+
+#include <chrono>
+#include <cstdio>
+#include <sstream>
+
+#include "apps/pos-host/ExitStatus.h"
+#include "apps/pos-host/PosHostTexts.h"
+
+namespace poshost {
+
+ScriptGuard::~ScriptGuard() {
+    CaptureEnded();
+    if (m_thread.joinable())
+        m_thread.join();
+}
+
+void ScriptGuard::RanOut() {
+    std::lock_guard lock(m_mutex);
+    if (m_started || m_ended)
+        return;
+    m_started = true;
+    m_thread = std::thread([this] { watch(); });
+}
+
+void ScriptGuard::CaptureEnded() {
+    {
+        std::lock_guard lock(m_mutex);
+        m_ended = true;
+    }
+    m_wake.notify_all();
+}
+
+void ScriptGuard::watch() {
+    const auto grace = std::chrono::duration<double>(m_graceSeconds);
+    std::unique_lock lock(m_mutex);
+    if (m_wake.wait_for(lock, grace, [this] { return m_ended; }))
+        return;
+    std::ostringstream seconds;
+    seconds << m_graceSeconds;
+    const std::string line = PosHostText(texts::ScriptRanOut, {seconds.str()}) + "\n";
+    // The UI thread may be writing too; a flush that races it may lose or mix a partial line of
+    // stdout, never the exit status.
+    std::fflush(nullptr);
+    ssize_t written = write(STDERR_FILENO, line.data(), line.size());
+    (void)written;
+    _exit(exScriptRanOut);
+}
+
+}  // namespace poshost

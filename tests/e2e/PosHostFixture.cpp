@@ -1,0 +1,125 @@
+#include "tests/e2e/PosHostFixture.h"
+
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <regex>
+#include <sstream>
+#include <stdexcept>
+
+#include "platform/db/TClientDataSet.h"
+#include "platform/db/TField.h"
+
+namespace fs = std::filesystem;
+
+namespace e2e {
+
+std::string BinDir() {
+    return COT_BIN_DIR;
+}
+
+namespace {
+
+bool IsRuntimeFile(const fs::directory_entry& entry) {
+    if (!entry.is_regular_file())
+        return false;
+    const std::string name = entry.path().filename().string();
+    static const std::regex runtime(R"(^(pos-host|cdstool)$|\.so(\.[0-9.]+)?$|\.(conf|xml)$)");
+    return std::regex_search(name, runtime);
+}
+
+}  // namespace
+
+void CopyRuntime(const std::string& dest, bool hardLinks) {
+    fs::create_directories(dest);
+    for (const auto& entry : fs::directory_iterator(BinDir())) {
+        if (!IsRuntimeFile(entry))
+            continue;
+        const fs::path target = fs::path(dest) / entry.path().filename();
+        std::error_code ec;
+        if (hardLinks) {
+            fs::create_hard_link(entry.path(), target, ec);
+            if (!ec)
+                continue;
+        }
+        fs::copy_file(entry.path(), target, fs::copy_options::overwrite_existing);
+    }
+    if (!FileExistsAt(dest + "/pos-host"))
+        throw std::runtime_error("CopyRuntime: no pos-host in " + BinDir());
+}
+
+RuntimeFolder::RuntimeFolder(bool realCopy, const std::string& parent) {
+    // Under the build folder by default: the same file system as bin, so hard links work.
+    const std::string where = parent.empty() ? BinDir() + "/../e2e-runs" : parent;
+    m_path = MakeTempDir(where, "run-");
+    CopyRuntime(m_path, !realCopy);
+}
+
+RuntimeFolder::~RuntimeFolder() {
+    RemoveTree(m_path);
+}
+
+ChildProcess::Options PosHostEnvironment(const std::string& display) {
+    ChildProcess::Options o;
+    o.unsetEnv = {"LD_LIBRARY_PATH", "POS_TECLADO", "LD_PRELOAD"};
+    if (display.empty())
+        o.unsetEnv.push_back("DISPLAY");
+    else
+        o.env["DISPLAY"] = display;
+    return o;
+}
+
+ChildResult RunPosHost(const RuntimeFolder& folder, std::vector<std::string> args, std::chrono::milliseconds limit,
+                       const std::string& display) {
+    args.insert(args.begin(), folder.posHost());
+    ChildProcess::Options o = PosHostEnvironment(display);
+    o.workDir = folder.path();
+    return ChildProcess::Run(std::move(args), std::move(o), limit);
+}
+
+std::vector<SavedRate> ReadRateFile(const std::string& path) {
+    TClientDataSet table(nullptr);
+    table.LoadFromFile(path);
+    std::vector<SavedRate> rates;
+    for (table.First(); !table.Eof(); table.Next()) {
+        SavedRate r;
+        r.code = AnsiToUtf8(table.FieldByName("CDTIPORECE").AsString());
+        r.name = AnsiToUtf8(table.FieldByName("NMTIPORECE").AsString());
+        r.index = AnsiToUtf8(table.FieldByName("CDINDICE").AsString());
+        r.rate = table.FieldByName("VRCOTACAO").AsFloat();
+        r.origEmpty = table.FieldByName("VRORIG").IsNull();
+        r.date = table.FieldByName("DTCOTACAO").AsDateTime();
+        rates.push_back(r);
+    }
+    return rates;
+}
+
+void WriteParametersFile(const std::string& path, const std::string& idEsquema) {
+    TClientDataSet table(nullptr);
+    table.FieldDefs().Add("DisplayOK", ftBoolean);
+    table.FieldDefs().Add("IDTIPODISP", ftString, 1);
+    table.FieldDefs().Add("IDESQUEMA", ftString, 10);
+    table.CreateDataSet();
+    table.Append();
+    table.FieldByName("DisplayOK").SetAsBoolean(false);
+    table.FieldByName("IDTIPODISP").SetAsString("0");
+    table.FieldByName("IDESQUEMA").SetAsString(idEsquema);
+    table.Post();
+    table.SaveToFile(path);
+}
+
+std::vector<nlohmann::json> TraceLines(const std::string& err, const std::string& call) {
+    std::vector<nlohmann::json> lines;
+    std::istringstream in(err);
+    for (std::string line; std::getline(in, line);) {
+        if (line.rfind("{", 0) != 0)
+            continue;
+        const nlohmann::json j = nlohmann::json::parse(line, nullptr, false);
+        if (j.is_object() && j.value("call", "") == call)
+            lines.push_back(j);
+    }
+    return lines;
+}
+
+}  // namespace e2e

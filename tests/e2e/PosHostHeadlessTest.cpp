@@ -1,0 +1,253 @@
+// pos-host as a whole process, headless: the capture driven by --keys from the first prompt to
+// the rate file, the exit statuses, and a run from a relocated copy of the program's folder.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+
+#include "platform/rtl/DateUtils.h"
+#include "tests/e2e/PosHostFixture.h"
+
+using namespace e2e;
+
+namespace {
+
+const std::vector<std::string> Headless = {"--headless", "--locale", "pt_BR.UTF-8"};
+
+std::vector<std::string> Args(std::vector<std::string> extra) {
+    std::vector<std::string> args = Headless;
+    args.insert(args.end(), extra.begin(), extra.end());
+    return args;
+}
+
+struct Expected {
+    std::string code;
+    std::string name;
+    std::string index;
+    double rate;
+};
+
+// The sample store's three currencies, as the module asks for them: descending code order.
+void ExpectSavedRates(const std::string& file, const std::vector<Expected>& expected) {
+    ASSERT_TRUE(FileExistsAt(file)) << file;
+    const std::vector<SavedRate> rates = ReadRateFile(file);
+    ASSERT_EQ(rates.size(), expected.size());
+    for (std::size_t i = 0; i < expected.size(); ++i) {
+        SCOPED_TRACE("record " + std::to_string(i));
+        EXPECT_EQ(rates[i].code, expected[i].code);
+        EXPECT_EQ(rates[i].name, expected[i].name);
+        EXPECT_EQ(rates[i].index, expected[i].index);
+        EXPECT_DOUBLE_EQ(rates[i].rate, expected[i].rate);
+        EXPECT_TRUE(rates[i].origEmpty);
+        EXPECT_DOUBLE_EQ(rates[i].date, Date());
+    }
+}
+
+}  // namespace
+
+// --- a full capture --------------------------------------------------------------------------
+
+struct CaptureCase {
+    const char* what;
+    const char* keys;
+    double peso, euro, dolar;
+    int zeroNotices;  // how many "not above zero" notices the operator saw
+};
+
+class FullCapture : public ::testing::TestWithParam<CaptureCase> {};
+
+TEST_P(FullCapture, SavesTheRatesTypedForEveryCurrencyAndPrintsThem) {
+    const CaptureCase& c = GetParam();
+    RuntimeFolder folder;
+    const ChildResult r = RunPosHost(folder, Args({"--trace", "--keys", c.keys}));
+    ASSERT_EQ(r.exitStatus, 0) << r.describe();
+
+    ExpectSavedRates(folder.rateFile(), {{"012", "PESO ARGENTINO", "ARS", c.peso},
+                                         {"011", "EURO", "EUR", c.euro},
+                                         {"010", "DOLAR AMERICANO", "USD", c.dolar}});
+
+    // The operator saw the notices asked for, then exactly one question, answered yes.
+    const auto calls = TraceLines(r.err, "Mensagem");
+    ASSERT_EQ(calls.size(), static_cast<std::size_t>(c.zeroNotices + 1)) << r.err;
+    for (int i = 0; i < c.zeroNotices; ++i) {
+        EXPECT_EQ(calls[i]["texto"], "Valor da cotação deve ser maior que zero.");
+        EXPECT_EQ(calls[i]["tipo"], 3);
+    }
+    const auto& question = calls.back();
+    EXPECT_EQ(question["texto"], "Confirma a alteração nas cotações das moedas?");
+    EXPECT_EQ(question["tipo"], 1);
+    EXPECT_EQ(question["padraoSim"], "S");
+    EXPECT_EQ(question["idEsquema"], "");  // no parameters file
+    EXPECT_EQ(question["result"], true);
+
+    // The saved table, read back and printed in UTF-8.
+    EXPECT_NE(r.out.find("PESO ARGENTINO"), std::string::npos) << r.out;
+    EXPECT_NE(r.out.find("DOLAR AMERICANO"), std::string::npos) << r.out;
+    EXPECT_NE(r.out.find("true"), std::string::npos) << r.out;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Keys, FullCapture,
+    ::testing::Values(
+        CaptureCase{"typed", "12,5{Enter}6,25{Enter}0,75{Enter}{Enter}", 12.5, 6.25, 0.75, 0},
+        // Backspace and Delete edit the text; a separator at the end reads as the digits before.
+        CaptureCase{"edited", "129{BS},5{Enter}7,{Enter}0,0001{Enter}{Enter}", 12.5, 7.0, 0.0001, 0},
+        // Enter on the pre-filled 0,000 and a typed "0," are refused with a notice, closed with
+        // Enter; the same currency is asked again.
+        CaptureCase{"zero refused", "{Enter}{Enter}0,{Enter}{Enter}3{Enter}2{Enter}1{Enter}{Enter}", 3, 2, 1, 2},
+        // The on-screen keypad, down to its Enter button.
+        CaptureCase{"keypad", "{click sbt1}{click sbt2}{click sbtVirgula}{click sbt5}{click sbtEnter}"
+                              "{click sbt6}{click sbtEnter}{click sbt9}{click sbtCorrigirClick}{click sbt8}{click sbtEnter}{Enter}",
+                    12.5, 6, 8, 0}),
+    [](const auto& info) {
+        std::string name = info.param.what;
+        for (char& ch : name)
+            if (!std::isalnum(static_cast<unsigned char>(ch)))
+                ch = '_';
+        return name;
+    });
+
+// --- exit statuses ---------------------------------------------------------------------------
+
+struct ExitCase {
+    const char* what;
+    std::vector<std::string> args;  // after the headless ones; "@DIR" stands for the run folder
+    const char* packet;             // file written into the run folder as packet.<ext>; "" none
+    const char* packetName;
+    int status;
+    const char* stderrHas;  // "" when nothing in particular
+};
+
+class ExitStatus : public ::testing::TestWithParam<ExitCase> {};
+
+TEST_P(ExitStatus, EndsWithTheStatusOfItsOutcome) {
+    const ExitCase& c = GetParam();
+    RuntimeFolder folder;
+    std::vector<std::string> args = Args({});
+    for (const std::string& a : c.args)
+        args.push_back(a == "@PACKET" ? folder.file(c.packetName) : a);
+    if (*c.packetName)
+        WriteFile(folder.file(c.packetName), c.packet);
+    const ChildResult r = RunPosHost(folder, args);
+    EXPECT_EQ(r.exitStatus, c.status) << r.describe();
+    EXPECT_FALSE(FileExistsAt(folder.rateFile())) << "no outcome but a confirmed one writes the rate file";
+    if (*c.stderrHas) {
+        EXPECT_NE(r.err.find(c.stderrHas), std::string::npos) << r.err;
+    }
+}
+
+const char* const OneCurrency = R"([{"CDTIPORECE": "010", "NMTIPORECE": "DOLAR", "IDTIPORECE": "6"}])";
+
+INSTANTIATE_TEST_SUITE_P(
+    Outcomes, ExitStatus,
+    ::testing::Values(
+        // Esc on the question answers "Não".
+        ExitCase{"declined", {"--keys", "1{Enter}2{Enter}3{Enter}{Esc}"}, "", "", 1, ""},
+        ExitCase{"cancelled", {"--keys", "12{Esc}"}, "", "", 1, ""},
+        ExitCase{"cancel button", {"--keys", "1{Enter}{click sbtCancelar}"}, "", "", 1, ""},
+        ExitCase{"no currency", {"--packet", "@PACKET"},
+                 R"([{"CDTIPORECE": "001", "NMTIPORECE": "DINHEIRO", "IDTIPORECE": "1"}])", "cash.json", 1, ""},
+        // Bytes that are no packet reach the module, which shows its error in a notice.
+        ExitCase{"broken packet", {"--packet", "@PACKET", "--keys", "{Enter}"}, "not a data packet", "broken.cds", 1, ""},
+        ExitCase{"script ran out", {"--keys", "12", "--grace", "0.2"}, "", "", 3, "script"},
+        ExitCase{"no script headless", {"--grace", "0.2"}, "", "", 3, "script"},
+        ExitCase{"bad json", {"--packet", "@PACKET"}, "[{\"CDTIPORECE\": ", "bad.json", 2, "bad.json"},
+        ExitCase{"json not a list", {"--packet", "@PACKET"}, "{\"CDTIPORECE\": \"010\"}", "obj.json", 2, "lista"},
+        ExitCase{"unknown field", {"--packet", "@PACKET"}, R"([{"CDMOEDA": "010"}])", "unk.json", 2, "CDMOEDA"},
+        ExitCase{"text too long", {"--packet", "@PACKET"}, R"([{"CDTIPORECE": "0100"}])", "long.json", 2, "CDTIPORECE"},
+        ExitCase{"text outside 1252", {"--packet", "@PACKET"}, R"([{"NMTIPORECE": "RUBLO ₽ \u0420"}])", "rub.json", 2,
+                 "NMTIPORECE"},
+        ExitCase{"number for a text", {"--packet", "@PACKET"}, R"([{"CDTIPORECE": 10}])", "num.json", 2, "CDTIPORECE"},
+        ExitCase{"missing packet file", {"--packet", "/nonexistent/p.json"}, "", "", 2, "p.json"},
+        ExitCase{"unknown option", {"--no-such-option"}, "", "", 2, "--no-such-option"},
+        ExitCase{"unknown locale", {"--locale", "xx_NOWHERE.UTF-8"}, "", "", 2, "xx_NOWHERE"},
+        ExitCase{"bad device", {"--device", "parallel:/dev/lp0"}, "", "", 2, "--device"},
+        ExitCase{"missing module", {"--module", "/nonexistent/libNada.so"}, "", "", 2, "/nonexistent/libNada.so"},
+        ExitCase{"not a module", {"--module", "@PACKET"}, "plain text", "fake.so", 2, "fake.so"}),
+    [](const auto& info) {
+        std::string name = info.param.what;
+        for (char& ch : name)
+            if (!std::isalnum(static_cast<unsigned char>(ch)))
+                ch = '_';
+        return name;
+    });
+
+TEST(ExitStatus, BrokenPacketIsReportedThroughTheHostDialog) {
+    RuntimeFolder folder;
+    WriteFile(folder.file("broken.cds"), "not a data packet");
+    const ChildResult r =
+        RunPosHost(folder, Args({"--trace", "--packet", folder.file("broken.cds"), "--keys", "{Enter}"}));
+    ASSERT_EQ(r.exitStatus, 1) << r.describe();
+    const auto calls = TraceLines(r.err, "Mensagem");
+    ASSERT_EQ(calls.size(), 1u) << r.err;
+    EXPECT_EQ(calls[0]["tipo"], 3);
+    EXPECT_EQ(calls[0]["mostraDetalhe"], "N");
+    EXPECT_EQ(calls[0]["idEsquema"], "");
+    EXPECT_FALSE(calls[0]["texto"].get<std::string>().empty());
+}
+
+TEST(ExitStatus, ScriptRunningOutEndsAfterTheGracePeriodNotBefore) {
+    RuntimeFolder folder;
+    const auto start = std::chrono::steady_clock::now();
+    const ChildResult r = RunPosHost(folder, Args({"--keys", "1", "--grace", "1.5"}));
+    const auto elapsed = std::chrono::steady_clock::now() - start;
+    ASSERT_EQ(r.exitStatus, 3) << r.describe();
+    EXPECT_GE(elapsed, std::chrono::milliseconds(1500));
+}
+
+TEST(Help, ListsEveryOption) {
+    RuntimeFolder folder;
+    const ChildResult r = RunPosHost(folder, {"--help"});
+    ASSERT_EQ(r.exitStatus, 0) << r.describe();
+    for (const char* option : {"--packet", "--headless", "--keys", "--snapshots", "--grace", "--device", "--trace",
+                               "--locale", "--module", "--display"})
+        EXPECT_NE(r.out.find(option), std::string::npos) << option;
+}
+
+// --- trace of the keyboard display -----------------------------------------------------------
+
+TEST(Trace, ShowsTheDeviceEchoAndTheDeviceChangesWhatEscDoes) {
+    RuntimeFolder folder;
+    WriteFile(folder.file("one.json"), OneCurrency);
+    // With the device present Esc alone does nothing; Up then Esc cancels.
+    const ChildResult r = RunPosHost(
+        folder, Args({"--trace", "--device", "sim", "--packet", folder.file("one.json"), "--keys", "7{Esc}{Up}{Esc}"}));
+    ASSERT_EQ(r.exitStatus, 1) << r.describe();
+
+    const auto moves = TraceLines(r.err, "ProcTeclGoToXY");
+    const auto writes = TraceLines(r.err, "ProcTeclDispStr");
+    ASSERT_EQ(moves.size(), 2u) << r.err;
+    ASSERT_EQ(writes.size(), 2u) << r.err;
+    for (const auto& m : moves) {
+        EXPECT_EQ(m["row"], 2);
+        EXPECT_EQ(m["column"], moves[0]["column"]);
+    }
+    // The blank covers the longest value the editor allows, then the value itself.
+    EXPECT_EQ(writes[0]["text"], std::string(15, ' '));
+    EXPECT_EQ(writes[1]["text"], "7");
+    EXPECT_GE(TraceLines(r.err, "Teclado_OK").size(), 3u) << "asked at the refresh and at each Esc and Up";
+    EXPECT_TRUE(TraceLines(r.err, "Mensagem").empty());
+}
+
+TEST(Trace, WithoutTheFlagNothingIsTraced) {
+    RuntimeFolder folder;
+    const ChildResult r = RunPosHost(folder, Args({"--keys", "12{Esc}"}));
+    ASSERT_EQ(r.exitStatus, 1) << r.describe();
+    EXPECT_EQ(r.err.find("\"call\""), std::string::npos) << r.err;
+}
+
+// --- relocation ------------------------------------------------------------------------------
+
+TEST(Relocated, RunsFromACopyOfTheFolderAndWritesThere) {
+    // A real copy, in another file system when /tmp is one: nothing may point back at bin.
+    RuntimeFolder folder(true, std::filesystem::temp_directory_path().string());
+    WriteParametersFile(folder.file("PARAMETROSQLA.CDS"), "2");
+    const ChildResult r = RunPosHost(folder, Args({"--trace", "--keys", "12,5{Enter}6,25{Enter}0,75{Enter}{Enter}"}));
+    ASSERT_EQ(r.exitStatus, 0) << r.describe();
+    ExpectSavedRates(folder.rateFile(), {{"012", "PESO ARGENTINO", "ARS", 12.5},
+                                         {"011", "EURO", "EUR", 6.25},
+                                         {"010", "DOLAR AMERICANO", "USD", 0.75}});
+    // The scheme of the copy's own parameters file reached the dialog.
+    const auto calls = TraceLines(r.err, "Mensagem");
+    ASSERT_FALSE(calls.empty()) << r.err;
+    EXPECT_EQ(calls.back()["idEsquema"], "2");
+}
