@@ -17,11 +17,26 @@ public:
     static constexpr std::uint8_t Magic[4] = {'C', 'D', 'S', 0x1A};
     static constexpr std::uint16_t Version = 1;
     static constexpr int MaxFields = 1024;
-    static constexpr int MaxNameLength = 64;
-    static constexpr int MaxLabelLength = 255;
+    // Header, one one-letter field without label, the record count and the checksum.
+    static constexpr std::uint32_t MinSize = 12 + 9 + 4 + 4;
 
+    // Writes a packet record by record, so that a table need not be copied to be encoded.
     // EDatabaseError when the table breaks a rule that Decode enforces (so that every packet
     // written can be read back): names, sizes, types, value kinds, texts longer than the field.
+    class Writer {
+    public:
+        Writer(const std::vector<PacketField>& fields, std::size_t recordCount);
+        void Add(const std::vector<FieldValue>& record);
+        // EDatabaseError when fewer or more records were added than announced.
+        std::vector<std::uint8_t> Finish();
+
+    private:
+        const std::vector<PacketField>& m_fields;
+        std::size_t m_announced;
+        std::size_t m_added = 0;
+        std::vector<std::uint8_t> m_bytes;
+    };
+
     static std::vector<std::uint8_t> Encode(const PacketTable& table);
     static PacketTable Decode(const std::uint8_t* data, std::size_t size);
 };

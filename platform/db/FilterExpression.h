@@ -46,6 +46,8 @@ public:
 
     // Deeper nesting of parentheses and NOTs is an error, not a stack overflow.
     static constexpr int MaxDepth = 64;
+    // Likewise more than this many ANDs and ORs.
+    static constexpr int MaxTerms = 1000;
 
 private:
     std::unique_ptr<FilterNode> m_root;

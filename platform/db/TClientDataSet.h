@@ -18,7 +18,8 @@
 // still that last one (reads see it), as on the platform. On an empty view there is none and
 // every field reads empty.
 //
-// Navigation, Insert, Append, Data and SaveToFile post a pending Insert or Edit first.
+// Navigation, Insert, Append and SaveToFile post a pending Insert or Edit first; Data holds the
+// posted records only.
 #include <cstdint>
 #include <memory>
 #include <vector>
@@ -99,7 +100,8 @@ public:
     void SetFiltered(bool filtered);
 
     // --- content
-    // The whole table as a data packet (a byte array). EDatabaseError on a closed dataset.
+    // The whole table as a data packet (a byte array): every record, whatever the filter, in the
+    // order of placement (not the index's). EDatabaseError on a closed dataset.
     OleVariant Data() const;
     // Replaces the whole content by the packet's, opens the dataset and moves to its first
     // record. Every declared field must be in the packet (by name, without regard to case) with
@@ -120,19 +122,20 @@ private:
     void detachField(TField* field);
     const db::FieldValue& readValue(const TField& field) const;
     void writeValue(const TField& field, db::FieldValue value);
-    AnsiString displayName() const;
 
-    void checkActive(const char* operation) const;
+    void checkActive() const;
     void checkBrowseMode();
     bool hasDeclaredFields() const noexcept;
     void destroyOwnFields();
-    void makeFieldsFromDefs();
-    void openWith(std::unique_ptr<db::RecordStore> store);
-    void applyIndex();
-    void applyFilter();
+    void makeOwnField(const TFieldDef& def);
+    std::vector<int> resolveIndex(const std::vector<AnsiString>& names) const;
+    std::unique_ptr<db::FilterExpression> compileFilter(const std::vector<AnsiString>& names,
+                                                        const std::vector<TFieldType>& types) const;
+    void open(std::unique_ptr<db::RecordStore> store, std::vector<int> indexKeys,
+              std::unique_ptr<db::FilterExpression> filter);
     bool visible(std::uint32_t id) const;
-    void seekVisibleFrom(std::uint32_t id, bool forward);
     void takePacket(db::PacketTable&& table);
+    AnsiString lead() const;
 
     TFieldDefs m_fieldDefs;
     TIndexDefs m_indexDefs;
@@ -150,6 +153,9 @@ private:
     static constexpr std::uint32_t None = 0xFFFFFFFFu;
     std::uint32_t m_current = None;
     std::uint32_t m_beforeInsert = None;  // current record when Insert started, for Cancel
+    bool m_appending = false;
+    bool m_savedEof = true;
+    bool m_savedBof = true;
     bool m_eof = true;
     bool m_bof = true;
 };

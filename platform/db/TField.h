@@ -75,4 +75,5 @@ private:
     bool m_visible = true;
     int m_displayWidth = 0;  // 0: the default
     TClientDataSet* m_dataSet = nullptr;
+    int m_index = -1;  // kept by the dataset
 };

@@ -1,0 +1,394 @@
+// The binary data packet: a table's fields and records, as Data() hands it over, as the host
+// passes it to the module and as the files hold it. Little-endian throughout; texts are bytes of
+// code page 1252. docs/data-packet.md says the same in prose; keep the two in step.
+//
+//   Offset  Size  Content
+//   ------  ----  -------------------------------------------------------------------------
+//   0       4     magic: 43 44 53 1A ("CDS" and 0x1A)
+//   4       2     version: 1
+//   6       4     packet size S in bytes, this header and the checksum included
+//   10      2     field count F, 1..1024
+//   12      ...   F field descriptors, each:
+//                   +0      1  name length N, 1..64
+//                   +1      N  name: no control character, no ';', no blank at either end
+//                   +1+N    1  type: 1 text, 2 integer, 3 float, 4 date, 5 boolean
+//                   +2+N    2  size: characters of a text, 1..8192; 0 for every other type
+//                   +4+N    1  display label length L, 0..255
+//                   +5+N    L  display label
+//                   +5+N+L  1  flags: bit 0 visible; the other bits are 0
+//                   +6+N+L  2  display width, 0..65535 (0: the field's default)
+//   D       4     record count R
+//   D+4     ...   R records, each:
+//                   ceil(F/8) bytes of null bitmap: bit (i mod 8) of byte (i div 8) set when
+//                   field i is empty; the bits past the last field are 0
+//                   then, for each field that is not empty, in field order, its value:
+//                     text     2 bytes length 1..size, then the bytes
+//                     integer  8 bytes, two's complement
+//                     float    8 bytes, IEEE 754 binary64
+//                     date     4 bytes, signed day number since 1899-12-30, -693593..2958465
+//                     boolean  1 byte, 0 or 1
+//   S-4     4     CRC-32 (zlib's crc32) of bytes 0..S-5
+//
+// The empty text is an empty field: a text value has at least one byte. A reader accepts
+// nothing else: any other byte, length or count is an error naming its offset. Checked in
+// this order: magic, version, size (so that a cut packet says so), checksum, then the
+// structure from the front.
+#include "platform/db/DataPacket.h"
+
+#include <bit>
+#include <cmath>
+#include <cstdio>
+#include <cstring>
+#include <zlib.h>
+
+#include "platform/db/DbTexts.h"
+#include "platform/db/EDatabaseError.h"
+#include "platform/db/FieldRules.h"
+
+namespace db {
+
+namespace {
+
+AnsiString num(std::uint64_t n) { return std::to_string(n); }
+AnsiString hex32(std::uint32_t n) {
+    char text[16];
+    std::snprintf(text, sizeof text, "0x%08X", n);
+    return text;
+}
+AnsiString quoted(const AnsiString& text) { return "'" + text + "'"; }
+
+std::uint32_t crcOf(const std::uint8_t* data, std::size_t size) {
+    uLong crc = crc32(0L, Z_NULL, 0);
+    // zlib takes a uInt length: feed very large buffers in pieces.
+    while (size > 0) {
+        const auto piece = static_cast<uInt>(std::min<std::size_t>(size, 1u << 30));
+        crc = crc32(crc, data, piece);
+        data += piece;
+        size -= piece;
+    }
+    return static_cast<std::uint32_t>(crc);
+}
+
+// --- reading
+
+class Reader {
+public:
+    Reader(const std::uint8_t* data, std::size_t limit) : m_data(data), m_limit(limit) {}
+
+    std::size_t Pos() const noexcept { return m_pos; }
+    std::size_t Remaining() const noexcept { return m_limit - m_pos; }
+
+    [[noreturn]] void Fail(std::size_t offset, const AnsiString& what) const {
+        throw EDatabaseError(texts::BadPacket(offset, what));
+    }
+    void Need(std::size_t count, const char* what) const {
+        if (Remaining() < count) {
+            Fail(m_pos, "truncado: "_ansi + what + " precisa de " + num(count) + " bytes, restam "_ansi + num(Remaining()));
+        }
+    }
+    std::uint8_t U8(const char* what) {
+        Need(1, what);
+        return m_data[m_pos++];
+    }
+    std::uint16_t U16(const char* what) {
+        Need(2, what);
+        const auto v = static_cast<std::uint16_t>(m_data[m_pos] | (m_data[m_pos + 1] << 8));
+        m_pos += 2;
+        return v;
+    }
+    std::uint32_t U32(const char* what) {
+        Need(4, what);
+        std::uint32_t v = 0;
+        for (int i = 3; i >= 0; --i) v = (v << 8) | m_data[m_pos + static_cast<std::size_t>(i)];
+        m_pos += 4;
+        return v;
+    }
+    std::uint64_t U64(const char* what) {
+        Need(8, what);
+        std::uint64_t v = 0;
+        for (int i = 7; i >= 0; --i) v = (v << 8) | m_data[m_pos + static_cast<std::size_t>(i)];
+        m_pos += 8;
+        return v;
+    }
+    AnsiString Text(std::size_t length, const char* what) {
+        Need(length, what);
+        AnsiString text(reinterpret_cast<const char*>(m_data + m_pos), length);
+        m_pos += length;
+        return text;
+    }
+    const std::uint8_t* Bytes(std::size_t length, const char* what) {
+        Need(length, what);
+        const std::uint8_t* p = m_data + m_pos;
+        m_pos += length;
+        return p;
+    }
+
+private:
+    const std::uint8_t* m_data;
+    std::size_t m_limit;
+    std::size_t m_pos = 0;
+};
+
+PacketField readDescriptor(Reader& in, const std::vector<PacketField>& earlier) {
+    PacketField field;
+    const std::size_t nameAt = in.Pos();
+    const std::uint8_t nameLength = in.U8("o tamanho do nome de campo");
+    if (nameLength == 0 || nameLength > rules::MaxNameLength) {
+        in.Fail(nameAt, "tamanho de nome de campo impossível: "_ansi + num(nameLength));
+    }
+    field.name = in.Text(nameLength, "o nome de campo");
+    if (!rules::ValidName(field.name)) in.Fail(nameAt + 1, "nome de campo inválido: "_ansi + quoted(field.name));
+    for (const PacketField& other : earlier) {
+        if (rules::EqualNames(other.name, field.name)) in.Fail(nameAt + 1, "campo "_ansi + quoted(field.name) + " repetido");
+    }
+    const std::size_t typeAt = in.Pos();
+    const std::uint8_t type = in.U8("o tipo de campo");
+    if (!rules::ValidType(type)) {
+        in.Fail(typeAt, "tipo de campo desconhecido "_ansi + num(type) + " no campo " + quoted(field.name));
+    }
+    field.type = static_cast<TFieldType>(type);
+    const std::size_t sizeAt = in.Pos();
+    const std::uint16_t size = in.U16("o tamanho de campo");
+    if (!rules::ValidSize(field.type, size)) {
+        in.Fail(sizeAt, "tamanho "_ansi + num(size) + " impossível para o campo "_ansi + quoted(field.name) + " (" +
+                            FieldTypeName(field.type) + ")");
+    }
+    field.size = size;
+    const std::uint8_t labelLength = in.U8("o tamanho do rótulo");
+    const std::size_t labelAt = in.Pos();
+    field.displayLabel = in.Text(labelLength, "o rótulo");
+    if (auto bad = rules::Undefined1252(field.displayLabel)) {
+        in.Fail(labelAt, "rótulo do campo "_ansi + quoted(field.name) + " com byte indefinido em 1252: " + num(*bad));
+    }
+    const std::size_t flagsAt = in.Pos();
+    const std::uint8_t flags = in.U8("os atributos de campo");
+    if ((flags & ~1u) != 0) in.Fail(flagsAt, "atributos desconhecidos "_ansi + num(flags) + " no campo " + quoted(field.name));
+    field.visible = (flags & 1u) != 0;
+    field.displayWidth = in.U16("a largura de exibição");
+    return field;
+}
+
+FieldValue readValue(Reader& in, const PacketField& field) {
+    const std::size_t at = in.Pos();
+    switch (field.type) {
+    case ftString: {
+        const std::uint16_t length = in.U16("o tamanho do texto");
+        if (length == 0 || length > field.size) {
+            in.Fail(at, "texto de "_ansi + num(length) + " caracteres no campo " + quoted(field.name) + " de tamanho " +
+                            num(static_cast<std::uint64_t>(field.size)));
+        }
+        AnsiString text = in.Text(length, "o texto");
+        if (auto bad = rules::Undefined1252(text)) {
+            in.Fail(at + 2, "texto do campo "_ansi + quoted(field.name) + " com byte indefinido em 1252: " + num(*bad));
+        }
+        return text;
+    }
+    case ftInteger: return static_cast<std::int64_t>(in.U64("o inteiro"));
+    case ftFloat: return std::bit_cast<double>(in.U64("o número"));
+    case ftDate: {
+        const auto day = static_cast<std::int32_t>(in.U32("a data"));
+        if (day < rules::MinDay || day > rules::MaxDay) {
+            in.Fail(at, "data impossível "_ansi + std::to_string(day) + " no campo " + quoted(field.name));
+        }
+        return static_cast<double>(day);
+    }
+    case ftBoolean: {
+        const std::uint8_t b = in.U8("o valor lógico");
+        if (b > 1) in.Fail(at, "valor lógico impossível "_ansi + num(b) + " no campo " + quoted(field.name));
+        return b == 1;
+    }
+    default: in.Fail(at, "tipo de campo desconhecido"_ansi);
+    }
+}
+
+// --- writing
+
+void put8(std::vector<std::uint8_t>& out, std::uint8_t v) { out.push_back(v); }
+void put16(std::vector<std::uint8_t>& out, std::uint16_t v) {
+    out.push_back(static_cast<std::uint8_t>(v));
+    out.push_back(static_cast<std::uint8_t>(v >> 8));
+}
+void put32(std::vector<std::uint8_t>& out, std::uint32_t v) {
+    for (int i = 0; i < 4; ++i) out.push_back(static_cast<std::uint8_t>(v >> (8 * i)));
+}
+void put64(std::vector<std::uint8_t>& out, std::uint64_t v) {
+    for (int i = 0; i < 8; ++i) out.push_back(static_cast<std::uint8_t>(v >> (8 * i)));
+}
+void putText(std::vector<std::uint8_t>& out, const AnsiString& text) { out.insert(out.end(), text.begin(), text.end()); }
+
+[[noreturn]] void failWrite(const AnsiString& what) { throw EDatabaseError(texts::PacketWrite(what)); }
+
+void checkField(const PacketField& field, const std::vector<PacketField>& fields, std::size_t index) {
+    if (!rules::ValidName(field.name)) failWrite("nome de campo inválido: "_ansi + quoted(field.name));
+    for (std::size_t i = 0; i < index; ++i) {
+        if (rules::EqualNames(fields[i].name, field.name)) failWrite("campo "_ansi + quoted(field.name) + " repetido");
+    }
+    if (!rules::ValidType(field.type)) failWrite("tipo inválido no campo "_ansi + quoted(field.name));
+    if (!rules::ValidSize(field.type, field.size)) {
+        failWrite("tamanho "_ansi + num(static_cast<std::uint64_t>(field.size)) + " impossível para o campo "_ansi + quoted(field.name));
+    }
+    if (field.displayLabel.size() > static_cast<std::size_t>(rules::MaxLabelLength) || rules::Undefined1252(field.displayLabel)) {
+        failWrite("rótulo inválido no campo "_ansi + quoted(field.name));
+    }
+    if (field.displayWidth < 0 || field.displayWidth > rules::MaxDisplayWidth) {
+        failWrite("largura de exibição inválida no campo "_ansi + quoted(field.name));
+    }
+}
+
+}  // namespace
+
+DataPacket::Writer::Writer(const std::vector<PacketField>& fields, std::size_t recordCount)
+    : m_fields(fields), m_announced(recordCount) {
+    if (fields.empty() || fields.size() > static_cast<std::size_t>(MaxFields)) {
+        failWrite("número de campos impossível: "_ansi + num(fields.size()));
+    }
+    if (recordCount > 0xFFFFFFFFu) failWrite("registros demais: "_ansi + num(recordCount));
+    m_bytes.reserve(256);
+    for (std::uint8_t b : Magic) m_bytes.push_back(b);
+    put16(m_bytes, Version);
+    put32(m_bytes, 0);  // the size, known at Finish
+    put16(m_bytes, static_cast<std::uint16_t>(fields.size()));
+    for (std::size_t i = 0; i < fields.size(); ++i) {
+        const PacketField& f = fields[i];
+        checkField(f, fields, i);
+        put8(m_bytes, static_cast<std::uint8_t>(f.name.size()));
+        putText(m_bytes, f.name);
+        put8(m_bytes, f.type);
+        put16(m_bytes, static_cast<std::uint16_t>(f.size));
+        put8(m_bytes, static_cast<std::uint8_t>(f.displayLabel.size()));
+        putText(m_bytes, f.displayLabel);
+        put8(m_bytes, f.visible ? 1 : 0);
+        put16(m_bytes, static_cast<std::uint16_t>(f.displayWidth));
+    }
+    put32(m_bytes, static_cast<std::uint32_t>(recordCount));
+}
+
+void DataPacket::Writer::Add(const std::vector<FieldValue>& record) {
+    if (m_added == m_announced) failWrite("registros a mais que os "_ansi + num(m_announced) + " anunciados");
+    if (record.size() != m_fields.size()) failWrite("registro com "_ansi + num(record.size()) + " valores para " + num(m_fields.size()) + " campos");
+    const std::size_t bitmapAt = m_bytes.size();
+    m_bytes.resize(bitmapAt + (m_fields.size() + 7) / 8, 0);
+    for (std::size_t i = 0; i < m_fields.size(); ++i) {
+        const PacketField& f = m_fields[i];
+        const FieldValue& v = record[i];
+        const bool empty = std::holds_alternative<std::monostate>(v) ||
+                           (std::holds_alternative<AnsiString>(v) && std::get<AnsiString>(v).empty());
+        if (empty) {
+            m_bytes[bitmapAt + i / 8] |= static_cast<std::uint8_t>(1u << (i % 8));
+            continue;
+        }
+        const auto wrongKind = [&] { failWrite("valor de outro tipo no campo "_ansi + quoted(f.name)); };
+        switch (f.type) {
+        case ftString: {
+            if (!std::holds_alternative<AnsiString>(v)) wrongKind();
+            const AnsiString& text = std::get<AnsiString>(v);
+            if (text.size() > static_cast<std::size_t>(f.size)) {
+                failWrite(texts::TextTooLong(f.name, text.size(), f.size));
+            }
+            if (auto bad = rules::Undefined1252(text)) failWrite(texts::TextNot1252(f.name, *bad));
+            put16(m_bytes, static_cast<std::uint16_t>(text.size()));
+            putText(m_bytes, text);
+            break;
+        }
+        case ftInteger:
+            if (!std::holds_alternative<std::int64_t>(v)) wrongKind();
+            put64(m_bytes, static_cast<std::uint64_t>(std::get<std::int64_t>(v)));
+            break;
+        case ftFloat:
+            if (!std::holds_alternative<double>(v)) wrongKind();
+            put64(m_bytes, std::bit_cast<std::uint64_t>(std::get<double>(v)));
+            break;
+        case ftDate: {
+            if (!std::holds_alternative<double>(v)) wrongKind();
+            const double day = std::get<double>(v);
+            if (!(day >= rules::MinDay && day <= rules::MaxDay) || day != std::trunc(day)) {
+                failWrite(texts::DateOutOfRange(f.name));
+            }
+            put32(m_bytes, static_cast<std::uint32_t>(static_cast<std::int32_t>(day)));
+            break;
+        }
+        case ftBoolean:
+            if (!std::holds_alternative<bool>(v)) wrongKind();
+            put8(m_bytes, std::get<bool>(v) ? 1 : 0);
+            break;
+        default: wrongKind();
+        }
+    }
+    ++m_added;
+}
+
+std::vector<std::uint8_t> DataPacket::Writer::Finish() {
+    if (m_added != m_announced) failWrite(num(m_added) + " registros para os "_ansi + num(m_announced) + " anunciados");
+    const std::size_t total = m_bytes.size() + 4;
+    if (total > 0xFFFFFFFFu) failWrite("pacote de "_ansi + num(total) + " bytes grande demais");
+    for (int i = 0; i < 4; ++i) m_bytes[6 + static_cast<std::size_t>(i)] = static_cast<std::uint8_t>(total >> (8 * i));
+    put32(m_bytes, crcOf(m_bytes.data(), m_bytes.size()));
+    return std::move(m_bytes);
+}
+
+std::vector<std::uint8_t> DataPacket::Encode(const PacketTable& table) {
+    Writer writer(table.fields, table.records.size());
+    for (const auto& record : table.records) writer.Add(record);
+    return writer.Finish();
+}
+
+PacketTable DataPacket::Decode(const std::uint8_t* data, std::size_t size) {
+    if (data == nullptr) size = 0;
+    {
+        Reader head(data, size);
+        const std::uint8_t* magic = head.Bytes(4, "o identificador");
+        if (std::memcmp(magic, Magic, 4) != 0) head.Fail(0, "identificador inválido: não é um pacote de dados"_ansi);
+        const std::uint16_t version = head.U16("a versão");
+        if (version != Version) head.Fail(4, "versão "_ansi + num(version) + " não suportada (esperada " + num(Version) + ")");
+        const std::uint32_t declared = head.U32("o tamanho do pacote");
+        if (declared < MinSize) head.Fail(6, "tamanho de pacote impossível: "_ansi + num(declared));
+        if (size < declared) {
+            head.Fail(size, "truncado: o pacote declara "_ansi + num(declared) + " bytes e tem " + num(size));
+        }
+        if (size > declared) head.Fail(declared, num(size - declared) + " bytes a mais depois do fim do pacote"_ansi);
+    }
+    const std::size_t limit = size - 4;
+    const std::uint32_t stored = static_cast<std::uint32_t>(data[limit]) | (static_cast<std::uint32_t>(data[limit + 1]) << 8) |
+                                 (static_cast<std::uint32_t>(data[limit + 2]) << 16) | (static_cast<std::uint32_t>(data[limit + 3]) << 24);
+    const std::uint32_t computed = crcOf(data, limit);
+    if (stored != computed) {
+        throw EDatabaseError(texts::BadPacket(limit, "soma de verificação "_ansi + hex32(stored) + " não confere (calculada "_ansi + hex32(computed) + ")"));
+    }
+
+    Reader in(data, limit);
+    in.Bytes(10, "o cabeçalho");
+    PacketTable table;
+    const std::size_t countAt = in.Pos();
+    const std::uint16_t fieldCount = in.U16("o número de campos");
+    if (fieldCount == 0 || fieldCount > MaxFields) in.Fail(countAt, "número de campos impossível: "_ansi + num(fieldCount));
+    table.fields.reserve(fieldCount);
+    for (int i = 0; i < fieldCount; ++i) table.fields.push_back(readDescriptor(in, table.fields));
+
+    const std::size_t recordsAt = in.Pos();
+    const std::uint32_t recordCount = in.U32("o número de registros");
+    const std::size_t bitmapSize = (table.fields.size() + 7) / 8;
+    // Each record takes at least its bitmap: a count beyond what the bytes can hold is refused
+    // before anything is allocated for it.
+    if (recordCount > in.Remaining() / bitmapSize) {
+        in.Fail(recordsAt, "número de registros impossível: "_ansi + num(recordCount) + " para " + num(in.Remaining()) + " bytes restantes");
+    }
+    table.records.reserve(recordCount);
+    const unsigned spareBits = static_cast<unsigned>(bitmapSize * 8 - table.fields.size());
+    for (std::uint32_t r = 0; r < recordCount; ++r) {
+        const std::size_t bitmapAt = in.Pos();
+        const std::uint8_t* bitmap = in.Bytes(bitmapSize, "o mapa de campos vazios");
+        if (spareBits > 0 && (bitmap[bitmapSize - 1] >> (8 - spareBits)) != 0) {
+            in.Fail(bitmapAt + bitmapSize - 1, "mapa de campos vazios marca campos que não existem"_ansi);
+        }
+        std::vector<FieldValue> record(table.fields.size());
+        for (std::size_t i = 0; i < table.fields.size(); ++i) {
+            if (bitmap[i / 8] & (1u << (i % 8))) continue;
+            record[i] = readValue(in, table.fields[i]);
+        }
+        table.records.push_back(std::move(record));
+    }
+    if (in.Remaining() != 0) in.Fail(in.Pos(), num(in.Remaining()) + " bytes a mais depois dos registros"_ansi);
+    return table;
+}
+
+}  // namespace db

@@ -1,0 +1,502 @@
+#include "platform/db/TClientDataSet.h"
+
+#include <algorithm>
+
+#include "platform/db/AtomicFile.h"
+#include "platform/db/DataPacket.h"
+#include "platform/db/DbTexts.h"
+#include "platform/db/EDatabaseError.h"
+#include "platform/db/FieldRules.h"
+#include "platform/db/FilterExpression.h"
+#include "platform/db/RecordStore.h"
+#include "platform/db/TBooleanField.h"
+#include "platform/db/TDateField.h"
+#include "platform/db/TFloatField.h"
+#include "platform/db/TIntegerField.h"
+#include "platform/db/TStringField.h"
+#include "platform/rtl/SysUtils.h"
+
+using db::FieldValue;
+using db::RecordStore;
+
+namespace {
+const FieldValue EmptyValue{};
+
+std::vector<AnsiString> splitFields(const AnsiString& list) {
+    std::vector<AnsiString> names;
+    std::size_t start = 0;
+    for (;;) {
+        const std::size_t end = list.find(';', start);
+        names.push_back(Trim(list.substr(start, end == AnsiString::npos ? AnsiString::npos : end - start)));
+        if (end == AnsiString::npos) break;
+        start = end + 1;
+    }
+    return names;
+}
+}  // namespace
+
+TClientDataSet::TClientDataSet(TComponent* owner) : TComponent(owner) {}
+
+TClientDataSet::~TClientDataSet() {
+    Close();
+    for (TField* field : m_fields) {
+        field->m_dataSet = nullptr;
+        field->m_index = -1;
+    }
+}
+
+AnsiString TClientDataSet::lead() const { return db::texts::DataSetLead(Name()); }
+
+// --- fields
+
+void TClientDataSet::attachField(TField* field) {
+    if (Active()) throw EDatabaseError(lead() + db::texts::DataSetOpen());
+    if (!field->FieldName().empty() && FindField(field->FieldName())) {
+        throw EDatabaseError(lead() + db::texts::DuplicateField(field->FieldName()));
+    }
+    field->m_index = static_cast<int>(m_fields.size());
+    m_fields.push_back(field);
+}
+
+void TClientDataSet::detachField(TField* field) {
+    // A field that goes away while the table is open takes the table's layout with it.
+    if (Active() && std::find(m_ownFields.begin(), m_ownFields.end(), field) == m_ownFields.end()) Close();
+    auto it = std::find(m_fields.begin(), m_fields.end(), field);
+    if (it == m_fields.end()) return;
+    m_fields.erase(it);
+    std::erase(m_ownFields, field);
+    for (std::size_t i = 0; i < m_fields.size(); ++i) m_fields[i]->m_index = static_cast<int>(i);
+    field->m_index = -1;
+    field->m_dataSet = nullptr;
+}
+
+TField& TClientDataSet::Fields(int index) const {
+    if (index < 0 || index >= FieldCount()) throw EDatabaseError(lead() + db::texts::FieldIndexOutOfRange(index, FieldCount()));
+    return *m_fields[static_cast<std::size_t>(index)];
+}
+
+TField* TClientDataSet::FindField(const AnsiString& name) const noexcept {
+    for (TField* field : m_fields) {
+        if (db::rules::EqualNames(field->FieldName(), name)) return field;
+    }
+    return nullptr;
+}
+
+TField& TClientDataSet::FieldByName(const AnsiString& name) const {
+    TField* field = FindField(name);
+    if (!field) throw EDatabaseError(lead() + db::texts::FieldNotFound(name));
+    return *field;
+}
+
+bool TClientDataSet::hasDeclaredFields() const noexcept { return m_fields.size() > m_ownFields.size(); }
+
+void TClientDataSet::destroyOwnFields() {
+    const std::vector<TField*> own = m_ownFields;
+    for (TField* field : own) delete field;  // each detaches itself
+    m_ownFields.clear();
+}
+
+void TClientDataSet::makeOwnField(const TFieldDef& def) {
+    TField* field = nullptr;
+    switch (def.DataType()) {
+    case ftString: field = new TStringField(this, def.Size()); break;
+    case ftInteger: field = new TIntegerField(this); break;
+    case ftFloat: field = new TFloatField(this); break;
+    case ftDate: field = new TDateField(this); break;
+    case ftBoolean: field = new TBooleanField(this); break;
+    default: throw EDatabaseError(lead() + db::texts::BadFieldType(def.Name()));
+    }
+    try {
+        field->SetFieldName(def.Name());
+        field->SetDisplayLabel(def.DisplayLabel());
+        field->SetVisible(def.Visible());
+        field->SetDisplayWidth(def.DisplayWidth());
+        field->SetDataSet(this);
+    } catch (...) {
+        delete field;
+        throw;
+    }
+    m_ownFields.push_back(field);
+}
+
+// --- index and filter
+
+void TClientDataSet::SetIndexName(const AnsiString& name) {
+    if (!Active()) {
+        m_indexName = name;
+        return;
+    }
+    checkBrowseMode();
+    const AnsiString old = m_indexName;
+    m_indexName = name;
+    std::vector<AnsiString> names;
+    for (TField* f : m_fields) names.push_back(f->FieldName());
+    std::vector<int> keys;
+    try {
+        keys = resolveIndex(names);
+    } catch (const EDatabaseError& e) {
+        m_indexName = old;
+        throw EDatabaseError(lead() + e.Message());
+    }
+    m_store->SetIndex(std::move(keys));
+    First();
+}
+
+std::vector<int> TClientDataSet::resolveIndex(const std::vector<AnsiString>& names) const {
+    std::vector<int> keys;
+    if (m_indexName.empty()) return keys;
+    const TIndexDef* def = m_indexDefs.Find(m_indexName);
+    if (!def) throw EDatabaseError(db::texts::IndexNotFound(m_indexName));
+    for (const AnsiString& fieldName : splitFields(def->Fields())) {
+        auto it = std::find_if(names.begin(), names.end(), [&](const AnsiString& n) { return db::rules::EqualNames(n, fieldName); });
+        if (it == names.end()) throw EDatabaseError(db::texts::IndexFieldNotFound(def->Name(), fieldName));
+        keys.push_back(static_cast<int>(it - names.begin()));
+    }
+    return keys;
+}
+
+std::unique_ptr<db::FilterExpression> TClientDataSet::compileFilter(const std::vector<AnsiString>& names,
+                                                                    const std::vector<TFieldType>& types) const {
+    if (!m_filtered || Trim(m_filter).empty()) return nullptr;
+    std::vector<db::FilterExpression::Column> columns;
+    for (std::size_t i = 0; i < names.size(); ++i) columns.push_back({names[i], types[i]});
+    return std::make_unique<db::FilterExpression>(m_filter, columns);
+}
+
+void TClientDataSet::SetFilter(const AnsiString& expression) {
+    if (!Active() || !m_filtered) {
+        m_filter = expression;
+        return;
+    }
+    checkBrowseMode();
+    const AnsiString old = m_filter;
+    m_filter = expression;
+    std::vector<AnsiString> names;
+    std::vector<TFieldType> types;
+    for (TField* f : m_fields) names.push_back(f->FieldName()), types.push_back(f->DataType());
+    try {
+        m_filterExpr = compileFilter(names, types);
+    } catch (const EDatabaseError& e) {
+        m_filter = old;
+        throw EDatabaseError(lead() + e.Message());
+    }
+    First();
+}
+
+void TClientDataSet::SetFiltered(bool filtered) {
+    if (filtered == m_filtered) return;
+    if (!Active()) {
+        m_filtered = filtered;
+        return;
+    }
+    checkBrowseMode();
+    m_filtered = filtered;
+    if (filtered) {
+        std::vector<AnsiString> names;
+        std::vector<TFieldType> types;
+        for (TField* f : m_fields) names.push_back(f->FieldName()), types.push_back(f->DataType());
+        try {
+            m_filterExpr = compileFilter(names, types);
+        } catch (const EDatabaseError& e) {
+            m_filtered = false;
+            throw EDatabaseError(lead() + e.Message());
+        }
+    } else {
+        m_filterExpr.reset();
+    }
+    First();
+}
+
+bool TClientDataSet::visible(std::uint32_t id) const { return !m_filterExpr || m_filterExpr->Matches(m_store->Get(id)); }
+
+// --- life
+
+void TClientDataSet::checkActive() const {
+    if (!Active()) throw EDatabaseError(lead() + db::texts::DataSetClosed());
+}
+
+void TClientDataSet::checkBrowseMode() {
+    if (m_state == dsInsert || m_state == dsEdit) Post();
+}
+
+void TClientDataSet::open(std::unique_ptr<RecordStore> store, std::vector<int> indexKeys,
+                          std::unique_ptr<db::FilterExpression> filter) {
+    store->SetIndex(std::move(indexKeys));
+    m_store = std::move(store);
+    m_filterExpr = std::move(filter);
+    m_buffer.clear();
+    m_state = dsBrowse;
+    First();
+}
+
+void TClientDataSet::CreateDataSet() {
+    if (Active()) throw EDatabaseError(lead() + db::texts::DataSetOpen());
+    if (m_fields.empty()) {
+        if (m_fieldDefs.Count() == 0) throw EDatabaseError(lead() + db::texts::NoFields());
+        try {
+            for (int i = 0; i < m_fieldDefs.Count(); ++i) makeOwnField(m_fieldDefs.Items(i));
+        } catch (...) {
+            destroyOwnFields();
+            throw;
+        }
+    }
+    std::vector<AnsiString> names;
+    std::vector<TFieldType> types;
+    for (TField* f : m_fields) {
+        if (!db::rules::ValidName(f->FieldName())) {
+            destroyOwnFields();
+            throw EDatabaseError(lead() + db::texts::BadFieldName(f->FieldName()));
+        }
+        names.push_back(f->FieldName());
+        types.push_back(f->DataType());
+    }
+    try {
+        auto keys = resolveIndex(names);
+        auto filter = compileFilter(names, types);
+        open(std::make_unique<RecordStore>(), std::move(keys), std::move(filter));
+    } catch (const EDatabaseError& e) {
+        destroyOwnFields();
+        throw EDatabaseError(lead() + e.Message());
+    }
+}
+
+void TClientDataSet::Open() {
+    if (Active()) return;
+    throw EDatabaseError(lead() + db::texts::NothingToOpen());
+}
+
+void TClientDataSet::Close() {
+    if (!Active()) return;
+    m_state = dsInactive;
+    m_store.reset();
+    m_filterExpr.reset();
+    m_buffer.clear();
+    m_current = None;
+    m_eof = m_bof = true;
+    destroyOwnFields();
+}
+
+// --- walk
+
+void TClientDataSet::First() {
+    checkActive();
+    checkBrowseMode();
+    std::uint32_t id = m_store->First();
+    while (id != None && !visible(id)) id = m_store->Next(id);
+    m_current = id;
+    m_bof = true;
+    m_eof = id == None;
+}
+
+void TClientDataSet::Next() {
+    checkActive();
+    checkBrowseMode();
+    if (m_current == None || m_eof) {
+        m_eof = true;
+        return;
+    }
+    std::uint32_t id = m_store->Next(m_current);
+    while (id != None && !visible(id)) id = m_store->Next(id);
+    if (id == None) {
+        m_eof = true;  // the current record stays the last one
+        return;
+    }
+    m_current = id;
+    m_bof = false;
+}
+
+bool TClientDataSet::IsEmpty() const {
+    if (!Active()) return true;
+    if (!m_filterExpr) return m_store->Count() == 0;
+    for (std::uint32_t id = m_store->First(); id != None; id = m_store->Next(id)) {
+        if (visible(id)) return false;
+    }
+    return true;
+}
+
+int TClientDataSet::RecordCount() const {
+    if (!Active()) return 0;
+    if (!m_filterExpr) return static_cast<int>(m_store->Count());
+    int count = 0;
+    for (std::uint32_t id = m_store->First(); id != None; id = m_store->Next(id)) {
+        if (visible(id)) ++count;
+    }
+    return count;
+}
+
+// --- change
+
+void TClientDataSet::Insert() {
+    checkActive();
+    checkBrowseMode();
+    m_beforeInsert = m_current;
+    m_savedEof = m_eof;
+    m_savedBof = m_bof;
+    m_appending = false;
+    m_buffer.assign(m_fields.size(), FieldValue{});
+    m_state = dsInsert;
+    m_eof = m_bof = false;
+}
+
+void TClientDataSet::Append() {
+    Insert();
+    m_appending = true;
+}
+
+void TClientDataSet::Edit() {
+    checkActive();
+    if (m_state == dsEdit || m_state == dsInsert) return;
+    if (m_current == None) {
+        // As on the platform: editing an empty view starts a new record.
+        Append();
+        return;
+    }
+    m_buffer = m_store->Get(m_current);
+    m_state = dsEdit;
+}
+
+void TClientDataSet::Post() {
+    checkActive();
+    if (m_state == dsInsert) {
+        m_current = m_store->Place(std::move(m_buffer), m_appending ? None : m_beforeInsert);
+        m_eof = m_bof = false;
+    } else if (m_state == dsEdit) {
+        m_store->Update(m_current, std::move(m_buffer));
+    }
+    m_buffer.clear();
+    m_state = dsBrowse;
+}
+
+void TClientDataSet::Cancel() {
+    checkActive();
+    if (m_state == dsInsert) {
+        m_current = m_beforeInsert;
+        m_eof = m_savedEof;
+        m_bof = m_savedBof;
+    }
+    m_buffer.clear();
+    m_state = dsBrowse;
+}
+
+const FieldValue& TClientDataSet::readValue(const TField& field) const {
+    checkActive();
+    const auto index = static_cast<std::size_t>(field.m_index);
+    if (m_state == dsInsert || m_state == dsEdit) return m_buffer[index];
+    if (m_current == None) return EmptyValue;
+    return m_store->Get(m_current)[index];
+}
+
+void TClientDataSet::writeValue(const TField& field, FieldValue value) {
+    checkActive();
+    if (m_state != dsInsert && m_state != dsEdit) throw EDatabaseError(lead() + db::texts::NotEditing(field.FieldName()));
+    m_buffer[static_cast<std::size_t>(field.m_index)] = std::move(value);
+}
+
+// --- content
+
+OleVariant TClientDataSet::Data() const {
+    checkActive();
+    std::vector<db::PacketField> fields;
+    fields.reserve(m_fields.size());
+    for (const TField* f : m_fields) {
+        // The attributes as shown, so that a packet read back shows the same.
+        fields.push_back({f->FieldName(), f->DataType(), f->Size(), f->DisplayLabel(), f->Visible(), f->DisplayWidth()});
+    }
+    try {
+        db::DataPacket::Writer writer(fields, m_store->Count());
+        for (std::uint32_t id = m_store->PlacementFirst(); id != None; id = m_store->PlacementNext(id)) {
+            writer.Add(m_store->Get(id));
+        }
+        return OleVariant(writer.Finish());
+    } catch (const EDatabaseError& e) {
+        throw EDatabaseError(lead() + e.Message());
+    }
+}
+
+void TClientDataSet::takePacket(db::PacketTable&& table) {
+    std::vector<AnsiString> names;
+    std::vector<TFieldType> types;
+    auto store = std::make_unique<RecordStore>();
+    store->Reserve(table.records.size());
+    if (hasDeclaredFields()) {
+        // Declared fields define the table: each must come in the packet as declared; the
+        // packet's other columns are dropped.
+        std::vector<std::size_t> columnOf;
+        for (const TField* f : m_fields) {
+            const auto expected = db::texts::KindName(f->DataType(), f->Size());
+            auto it = std::find_if(table.fields.begin(), table.fields.end(),
+                                   [&](const db::PacketField& p) { return db::rules::EqualNames(p.name, f->FieldName()); });
+            if (it == table.fields.end()) throw EDatabaseError(db::texts::PacketFieldMissing(f->FieldName(), expected));
+            if (it->type != f->DataType() || (f->DataType() == ftString && it->size != f->Size())) {
+                throw EDatabaseError(db::texts::PacketFieldMismatch(f->FieldName(), expected, db::texts::KindName(it->type, it->size)));
+            }
+            columnOf.push_back(static_cast<std::size_t>(it - table.fields.begin()));
+            names.push_back(f->FieldName());
+            types.push_back(f->DataType());
+        }
+        auto keys = resolveIndex(names);
+        auto filter = compileFilter(names, types);
+        const bool sameShape = columnOf.size() == table.fields.size() &&
+                               std::is_sorted(columnOf.begin(), columnOf.end()) &&
+                               (columnOf.empty() || columnOf.back() == columnOf.size() - 1);
+        for (auto& record : table.records) {
+            if (sameShape) {
+                store->Place(std::move(record), None);
+                continue;
+            }
+            RecordStore::Record mine(m_fields.size());
+            for (std::size_t i = 0; i < columnOf.size(); ++i) mine[i] = std::move(record[columnOf[i]]);
+            store->Place(std::move(mine), None);
+        }
+        Close();
+        open(std::move(store), std::move(keys), std::move(filter));
+        return;
+    }
+    for (const auto& p : table.fields) names.push_back(p.name), types.push_back(p.type);
+    auto keys = resolveIndex(names);
+    auto filter = compileFilter(names, types);
+    Close();
+    m_fieldDefs.Clear();
+    try {
+        for (const auto& p : table.fields) {
+            TFieldDef& def = m_fieldDefs.Add(p.name, p.type, p.size);
+            def.SetDisplayLabel(p.displayLabel);
+            def.SetVisible(p.visible);
+            def.SetDisplayWidth(p.displayWidth);
+            makeOwnField(def);
+        }
+    } catch (...) {
+        destroyOwnFields();
+        throw;
+    }
+    for (auto& record : table.records) store->Place(std::move(record), None);
+    open(std::move(store), std::move(keys), std::move(filter));
+}
+
+void TClientDataSet::SetData(const OleVariant& data) {
+    if (data.VarType() != TVarType::varArray) throw EDatabaseError(lead() + db::texts::PacketNotBytes());
+    const auto& bytes = data.AsBytes();
+    try {
+        takePacket(db::DataPacket::Decode(bytes.data(), bytes.size()));
+    } catch (const EDatabaseError& e) {
+        throw EDatabaseError(lead() + e.Message());
+    }
+}
+
+void TClientDataSet::LoadFromFile(const AnsiString& fileName) {
+    const std::vector<std::uint8_t> bytes = db::AtomicFile::Read(fileName);
+    try {
+        takePacket(db::DataPacket::Decode(bytes.data(), bytes.size()));
+    } catch (const EDatabaseError& e) {
+        throw EDatabaseError(lead() + db::texts::InFile(fileName, e.Message()));
+    }
+}
+
+void TClientDataSet::SaveToFile(const AnsiString& fileName, TDataPacketFormat format) {
+    if (format != dfBinary) throw EDatabaseError(lead() + db::texts::FormatNotSupported());
+    checkActive();
+    checkBrowseMode();
+    const OleVariant packet = Data();
+    const auto& bytes = packet.AsBytes();
+    db::AtomicFile::Replace(fileName, bytes.data(), bytes.size());
+}

@@ -1,0 +1,3 @@
+#include "platform/db/TFloatField.h"
+
+TFloatField::TFloatField(TComponent* owner) : TField(owner, ftFloat, 0) {}

@@ -1,0 +1,18 @@
+#include "platform/db/TIndexDefs.h"
+
+#include "platform/db/DbTexts.h"
+#include "platform/db/EDatabaseError.h"
+#include "platform/db/FieldRules.h"
+
+TIndexDef& TIndexDefs::Add(const AnsiString& name, const AnsiString& fields) {
+    if (name.empty() || fields.empty()) throw EDatabaseError(db::texts::BadIndex(name));
+    if (Find(name)) throw EDatabaseError(db::texts::DuplicateIndex(name));
+    return m_defs.emplace_back(name, fields);
+}
+
+const TIndexDef* TIndexDefs::Find(const AnsiString& name) const noexcept {
+    for (const TIndexDef& def : m_defs) {
+        if (db::rules::EqualNames(def.Name(), name)) return &def;
+    }
+    return nullptr;
+}
