@@ -15,6 +15,10 @@ struct TLibModule {
 };
 
 // The module that holds the address; the executable for an address in the program.
+// Beware exported variables: when the program refers to a library's variable, the linker moves
+// the variable into the program (a copy relocation), and its address then names the program.
+// Take the address of a function, or of an object with internal linkage, as
+// TModuleRegistration and the generated resource tables do.
 HMODULE ModuleOfAddress(const void* address);
 // The executable's own handle.
 HMODULE MainInstance();
@@ -31,7 +35,8 @@ std::vector<TLibModule> Modules();
 // not registered.
 HMODULE FindResourceHInstance(HMODULE instance);
 
-// A static object of this class in a module registers it for the module's lifetime.
+// A static object of this class in a module registers it for the module's lifetime. Give it
+// internal linkage (an unnamed namespace), so that it stays in the module (see above).
 class TModuleRegistration {
 public:
     TModuleRegistration();

@@ -24,7 +24,7 @@ inline constexpr const char* VariantKind = "variante do tipo %1 não pode ser li
 inline constexpr const char* UnknownModule = "módulo desconhecido: %1";
 inline constexpr const char* ResourceMissing = "recurso %1 \"%2\" não encontrado em %3";
 inline constexpr const char* VersionLine = "informação de versão de %1, linha %2: %3";
-inline constexpr const char* VersionNoEquals = "falta '=' em \"%1\"";
+inline constexpr const char* VersionNoEquals = "\"%1\" não tem a forma chave=valor";
 inline constexpr const char* VersionDuplicate = "chave \"%1\" repetida";
 inline constexpr const char* VersionBadNumber = "FileVersion \"%1\" não tem a forma a.b.c.d";
 inline constexpr const char* VersionBadCodePage = "CodePage \"%1\" não é um número";

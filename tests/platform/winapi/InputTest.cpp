@@ -1,0 +1,153 @@
+// Native input becoming messages: who gets it and who does not.
+#include <gtest/gtest.h>
+
+#include "tests/platform/winapi/WindowFixture.h"
+#include "tests/support/Watchdog.h"
+
+using InputTest = WindowFixture;
+
+namespace {
+
+NativeEvent Mouse(NativeEvent::Kind kind, HWND hwnd, int x, int y) {
+    NativeEvent e;
+    e.kind = kind;
+    e.hwnd = hwnd;
+    e.x = x;
+    e.y = y;
+    return e;
+}
+
+}  // namespace
+
+TEST_F(InputTest, PointerInputReachesTheWindowOnlyInsideItsRegion) {
+    Watchdog watchdog(10, "PointerInputReachesTheWindowOnlyInsideItsRegion");
+    Recorder r;
+    HWND hwnd = Make(r, 514, 339);
+    SetWindowRgn(hwnd, CreateRoundRectRgn(0, 0, 514, 339, 40, 40), FALSE);
+    ShowWindow(hwnd, SW_SHOW);
+    Pump();
+    struct {
+        int x, y;
+        bool reaches;
+    } const clicks[] = {{2, 2, false}, {511, 336, false}, {6, 6, true}, {257, 170, true}, {600, 10, false}};
+    for (const auto& c : clicks) {
+        r.messages.clear();
+        system().injectClick(hwnd, c.x, c.y);
+        system().inject(Mouse(NativeEvent::Kind::MouseMove, hwnd, c.x, c.y));
+        Pump();
+        const auto got = r.only({WM_LBUTTONDOWN, WM_LBUTTONUP, WM_MOUSEMOVE});
+        if (!c.reaches) {
+            EXPECT_TRUE(got.empty()) << "(" << c.x << ", " << c.y << ")";
+            continue;
+        }
+        ASSERT_EQ(got.size(), 3u) << "(" << c.x << ", " << c.y << ")";
+        EXPECT_EQ(got[0].message, WM_LBUTTONDOWN);
+        EXPECT_EQ(got[1].message, WM_LBUTTONUP);
+        EXPECT_EQ(GET_X_LPARAM(got[0].lParam), c.x);
+        EXPECT_EQ(GET_Y_LPARAM(got[0].lParam), c.y);
+    }
+}
+
+TEST_F(InputTest, TheReleaseOfAPressInsideArrivesWhereverItHappens) {
+    Recorder r;
+    HWND hwnd = Make(r, 100, 100);
+    SetWindowRgn(hwnd, CreateRoundRectRgn(0, 0, 100, 100, 40, 40), FALSE);
+    ShowWindow(hwnd, SW_SHOW);
+    system().inject(Mouse(NativeEvent::Kind::MouseDown, hwnd, 50, 50));
+    system().inject(Mouse(NativeEvent::Kind::MouseMove, hwnd, -20, 1));
+    system().inject(Mouse(NativeEvent::Kind::MouseUp, hwnd, -20, 1));
+    system().inject(Mouse(NativeEvent::Kind::MouseMove, hwnd, -20, 2));  // no press any more
+    Pump();
+    const auto got = r.only({WM_LBUTTONDOWN, WM_LBUTTONUP, WM_MOUSEMOVE});
+    ASSERT_EQ(got.size(), 3u);
+    EXPECT_EQ(got[1].message, WM_MOUSEMOVE);
+    EXPECT_EQ(GET_X_LPARAM(got[1].lParam), -20) << "signed coordinates survive the packing";
+    EXPECT_EQ(got[1].wParam & 1u, 1u) << "MK_LBUTTON while the button is down";
+    EXPECT_EQ(got[2].message, WM_LBUTTONUP);
+}
+
+TEST_F(InputTest, ADisabledWindowGetsNoKeysNoPointerAndNoCloseRequest) {
+    Recorder r;
+    HWND hwnd = Make(r);
+    ShowWindow(hwnd, SW_SHOW);
+    Pump();
+    EnableWindow(hwnd, FALSE);
+    r.messages.clear();
+    system().injectKeyPress(hwnd, VK_RETURN);
+    system().injectClick(hwnd, 10, 10);
+    NativeEvent close;
+    close.kind = NativeEvent::Kind::CloseRequest;
+    close.hwnd = hwnd;
+    system().inject(close);
+    Pump();
+    EXPECT_TRUE(r.only({WM_KEYDOWN, WM_CHAR, WM_KEYUP, WM_LBUTTONDOWN, WM_LBUTTONUP, WM_CLOSE}).empty());
+
+    EXPECT_TRUE(EnableWindow(hwnd, TRUE)) << "returns whether it was disabled";
+    system().injectKeyPress(hwnd, VK_RETURN);
+    system().inject(close);
+    Pump();
+    EXPECT_EQ(r.only({WM_KEYDOWN, WM_CHAR, WM_KEYUP, WM_CLOSE}).size(), 4u);
+}
+
+TEST_F(InputTest, KeysWithoutAWindowGoToTheActiveOneAndCarryTheModifiers) {
+    Recorder a, b;
+    HWND first = Make(a);
+    HWND second = Make(b);
+    ShowWindow(first, SW_SHOW);
+    ShowWindow(second, SW_SHOW);
+    ASSERT_EQ(GetActiveWindow(), second);
+    NativeEvent down;
+    down.kind = NativeEvent::Kind::KeyDown;
+    down.virtualKey = 'X';
+    down.shift = true;
+    system().inject(down);
+    MSG msg;
+    ASSERT_TRUE(PeekMessageA(&msg, nullptr, WM_KEYDOWN, WM_KEYDOWN, PM_REMOVE));
+    EXPECT_EQ(msg.hwnd, second);
+    EXPECT_EQ(msg.wParam, WPARAM{'X'});
+    EXPECT_NE(GetKeyState(VK_SHIFT) & 0x8000, 0);
+    EXPECT_EQ(GetKeyState(VK_CONTROL), 0);
+    EXPECT_NE(GetKeyState('X') & 0x8000, 0);
+    NativeEvent up = down;
+    up.kind = NativeEvent::Kind::KeyUp;
+    up.shift = false;
+    system().inject(up);
+    Pump();
+    EXPECT_EQ(GetKeyState(VK_SHIFT), 0);
+    EXPECT_EQ(GetKeyState('X'), 0);
+}
+
+TEST_F(InputTest, AltTurnsKeysIntoSystemKeys) {
+    Recorder r;
+    HWND hwnd = Make(r);
+    system().injectKeyPress(hwnd, 'F', std::nullopt, false, false, true);
+    Pump();
+    EXPECT_EQ(r.codes(), (std::vector<UINT>{WM_SYSKEYDOWN, WM_SYSCHAR, WM_SYSKEYUP}));
+}
+
+TEST_F(InputTest, ExposeRepaintsTheExposedArea) {
+    Recorder r;
+    std::vector<RECT> painted;
+    r.onMessage = [&painted](HWND h, UINT m, WPARAM, LPARAM) -> LRESULT {
+        if (m == WM_PAINT) {
+            PAINTSTRUCT ps;
+            BeginPaint(h, &ps);
+            painted.push_back(ps.rcPaint);
+            EndPaint(h, &ps);
+        }
+        return 0;
+    };
+    HWND hwnd = Make(r);
+    ShowWindow(hwnd, SW_SHOW);
+    Pump();
+    painted.clear();
+    NativeEvent expose;
+    expose.kind = NativeEvent::Kind::Expose;
+    expose.hwnd = hwnd;
+    expose.area = RECT{5, 6, 25, 26};
+    system().inject(expose);
+    Pump();
+    ASSERT_EQ(painted.size(), 1u);
+    EXPECT_EQ(painted[0].left, 5);
+    EXPECT_EQ(painted[0].bottom, 26);
+}

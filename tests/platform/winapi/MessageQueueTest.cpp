@@ -1,0 +1,154 @@
+#include <gtest/gtest.h>
+
+#include "platform/rtl/EOSError.h"
+#include "tests/platform/winapi/WindowFixture.h"
+#include "tests/support/Watchdog.h"
+
+using MessageQueueTest = WindowFixture;
+
+TEST_F(MessageQueueTest, SendFromAHandlerRunsBeforeWhatWasPosted) {
+    Watchdog watchdog(10, "SendFromAHandlerRunsBeforeWhatWasPosted");
+    Recorder r;
+    HWND hwnd = Make(r);
+    r.onMessage = [](HWND h, UINT msg, WPARAM, LPARAM) -> LRESULT {
+        if (msg == WM_USER) {
+            PostMessageA(h, WM_USER + 1, 0, 0);
+            EXPECT_EQ(SendMessageA(h, WM_USER + 2, 0, 0), 42);
+        }
+        return msg == WM_USER + 2 ? 42 : 0;
+    };
+    PostMessageA(hwnd, WM_USER, 0, 0);
+    PostMessageA(hwnd, WM_USER + 3, 0, 0);
+    EXPECT_TRUE(r.messages.empty()) << "a post must not deliver anything by itself";
+    Pump();
+    const auto user = r.only({WM_USER, WM_USER + 1, WM_USER + 2, WM_USER + 3});
+    std::vector<UINT> codes;
+    for (const MSG& m : user)
+        codes.push_back(m.message);
+    EXPECT_EQ(codes, (std::vector<UINT>{WM_USER, WM_USER + 2, WM_USER + 3, WM_USER + 1}));
+}
+
+TEST_F(MessageQueueTest, PostedMessagesKeepTheirParametersAndOrder) {
+    Watchdog watchdog(10, "PostedMessagesKeepTheirParametersAndOrder");
+    Recorder r;
+    HWND hwnd = Make(r);
+    for (int i = 0; i < 5; ++i)
+        PostMessageA(hwnd, WM_USER + static_cast<UINT>(i), static_cast<WPARAM>(i * 10), -i);
+    Pump();
+    const auto user = r.only({WM_USER, WM_USER + 1, WM_USER + 2, WM_USER + 3, WM_USER + 4});
+    ASSERT_EQ(user.size(), 5u);
+    for (int i = 0; i < 5; ++i) {
+        EXPECT_EQ(user[static_cast<std::size_t>(i)].message, WM_USER + static_cast<UINT>(i));
+        EXPECT_EQ(user[static_cast<std::size_t>(i)].wParam, static_cast<WPARAM>(i * 10));
+        EXPECT_EQ(user[static_cast<std::size_t>(i)].lParam, -i);
+    }
+}
+
+TEST_F(MessageQueueTest, MessagesOfADestroyedWindowAreDropped) {
+    Watchdog watchdog(10, "MessagesOfADestroyedWindowAreDropped");
+    Recorder a, b;
+    HWND first = Make(a), second = Make(b);
+    // The first message of `second` destroys `first`, whose close request is still queued.
+    b.onMessage = [first](HWND, UINT msg, WPARAM, LPARAM) -> LRESULT {
+        if (msg == WM_USER)
+            DestroyWindow(first);
+        return 0;
+    };
+    PostMessageA(second, WM_USER, 0, 0);
+    PostMessageA(first, WM_CLOSE, 0, 0);
+    PostMessageA(second, WM_USER + 1, 0, 0);
+    Pump();
+    EXPECT_TRUE(a.only({WM_CLOSE}).empty());
+    EXPECT_EQ(a.only({WM_DESTROY}).size(), 1u);
+    EXPECT_EQ(b.only({WM_USER + 1}).size(), 1u) << "the other window's messages stay";
+    EXPECT_FALSE(IsWindow(first));
+    EXPECT_FALSE(PostMessageA(first, WM_USER, 0, 0));
+    EXPECT_EQ(SendMessageA(first, WM_USER, 0, 0), 0);
+}
+
+TEST_F(MessageQueueTest, AMessageTakenBeforeItsWindowDiesIsNotDispatched) {
+    Recorder r;
+    HWND hwnd = Make(r);
+    PostMessageA(hwnd, WM_USER, 0, 0);
+    MSG msg;
+    ASSERT_TRUE(PeekMessageA(&msg, nullptr, 0, 0, PM_REMOVE));
+    DestroyWindow(hwnd);
+    EXPECT_EQ(DispatchMessageA(&msg), 0);
+    EXPECT_TRUE(r.only({WM_USER}).empty());
+}
+
+TEST_F(MessageQueueTest, NoRemoveLeavesTheMessageAndFiltersSelect) {
+    Recorder a, b;
+    HWND first = Make(a), second = Make(b);
+    PostMessageA(first, WM_USER, 1, 0);
+    PostMessageA(second, WM_USER + 5, 2, 0);
+    MSG msg;
+    ASSERT_TRUE(PeekMessageA(&msg, nullptr, 0, 0, PM_NOREMOVE));
+    EXPECT_EQ(msg.message, WM_USER);
+    ASSERT_TRUE(PeekMessageA(&msg, second, 0, 0, PM_REMOVE));
+    EXPECT_EQ(msg.wParam, 2u) << "a window filter skips the other window's messages";
+    EXPECT_FALSE(PeekMessageA(&msg, nullptr, WM_USER + 1, WM_USER + 9, PM_REMOVE));
+    ASSERT_TRUE(PeekMessageA(&msg, nullptr, WM_USER, WM_USER, PM_REMOVE));
+    EXPECT_EQ(msg.hwnd, first);
+    EXPECT_FALSE(PeekMessageA(&msg, nullptr, 0, 0, PM_REMOVE));
+}
+
+TEST_F(MessageQueueTest, QuitComesAfterPostedMessagesAndEndsGetMessage) {
+    Watchdog watchdog(10, "QuitComesAfterPostedMessagesAndEndsGetMessage");
+    Recorder r;
+    HWND hwnd = Make(r);
+    PostQuitMessage(3);
+    PostMessageA(hwnd, WM_USER, 0, 0);
+    MSG msg;
+    ASSERT_TRUE(GetMessageA(&msg, nullptr, 0, 0));
+    EXPECT_EQ(msg.message, WM_USER);
+    EXPECT_FALSE(GetMessageA(&msg, nullptr, 0, 0));
+    EXPECT_EQ(msg.message, WM_QUIT);
+    EXPECT_EQ(msg.wParam, 3u);
+    EXPECT_FALSE(PeekMessageA(&msg, nullptr, 0, 0, PM_REMOVE)) << "WM_QUIT is taken once";
+}
+
+TEST_F(MessageQueueTest, WaitMessageReturnsAtOnceWhenSomethingIsQueued) {
+    Watchdog watchdog(10, "WaitMessageReturnsAtOnceWhenSomethingIsQueued");
+    Recorder r;
+    HWND hwnd = Make(r);
+    PostMessageA(hwnd, WM_USER, 0, 0);
+    WaitMessage(-1);  // would sleep without the posted message; the watchdog catches a hang
+    system().injectKeyPress(hwnd, 'A');
+    WaitMessage(-1);
+    MSG msg;
+    EXPECT_TRUE(PeekMessageA(&msg, nullptr, 0, 0, PM_REMOVE));
+}
+
+TEST_F(MessageQueueTest, DestroyWindowDestroysOwnedWindowsFirst) {
+    Recorder order;
+    Recorder o1, o2;
+    HWND owner = Make(o1);
+    HWND owned = Make(o2, 50, 50, owner);
+    std::vector<HWND> destroyed;
+    auto note = [&destroyed](HWND h, UINT msg, WPARAM, LPARAM) -> LRESULT {
+        if (msg == WM_DESTROY)
+            destroyed.push_back(h);
+        return 0;
+    };
+    o1.onMessage = note;
+    o2.onMessage = note;
+    DestroyWindow(owner);
+    EXPECT_EQ(destroyed, (std::vector<HWND>{owned, owner}));
+    EXPECT_FALSE(IsWindow(owned));
+    EXPECT_EQ(system().window(owned), nullptr);
+}
+
+TEST(WindowSystemSeam, NoSystemAndReplacingOneInUseAreErrors) {
+    SetWindowSystem(nullptr);
+    EXPECT_THROW(CurrentWindowSystem(), EOSError);
+    EXPECT_THROW(CreateWindowA(WindowCreateParams{}), EOSError);
+    SetWindowSystem(std::make_unique<HeadlessWindowSystem>());
+    WindowCreateParams params;
+    params.width = 10;
+    params.height = 10;
+    HWND hwnd = CreateWindowA(params);
+    EXPECT_THROW(SetWindowSystem(std::make_unique<HeadlessWindowSystem>()), EOSError);
+    DestroyWindow(hwnd);
+    SetWindowSystem(nullptr);
+}
