@@ -1,0 +1,240 @@
+// Bad input reaching the module through a whole pos-host run: broken payment-type packets and
+// broken parameters files. Each bad packet is a good one, made with the data library from the
+// module's own record layout, then damaged in one way. For each: the operator is told what is
+// wrong through Mensagem (a notice, before any window of the capture), the call returns false,
+// nothing is written, and the process ends normally, with no sanitizer report.
+#include <gtest/gtest.h>
+
+#include <zlib.h>
+
+#include <cstring>
+#include <functional>
+#include <random>
+
+#include "data/TRecordLayout.h"
+#include "platform/db/TClientDataSet.h"
+#include "platform/db/TField.h"
+#include "platform/db/TFieldDefs.h"
+#include "tests/reliability/ReliabilitySupport.h"
+
+using namespace e2e;
+using namespace reliability;
+
+namespace {
+
+using Bytes = std::vector<std::uint8_t>;
+
+struct Currency {
+    const char* code;
+    const char* name;
+    const char* kind;
+    const char* index;
+};
+const Currency Store[] = {{"001", "DOLAR AMERICANO", "6", "USD"},
+                          {"002", "DINHEIRO", "1", ""},
+                          {"004", "EURO", "6", "EUR"}};
+
+// A packet of the payment-type layout, optionally without one column or with one column of
+// another type, made by the data library itself.
+Bytes PaymentPacket(const std::string& drop = "", const std::string& retype = "") {
+    TClientDataSet table(nullptr);
+    for (const TLayoutField& f : TRecordLayout::RecebimentoLayout().Fields()) {
+        if (f.name == drop)
+            continue;
+        if (f.name == retype)
+            table.FieldDefs().Add(f.name, f.type == ftString ? ftFloat : ftString, f.type == ftString ? 0 : 10);
+        else
+            table.FieldDefs().Add(f.name, f.type, f.size);
+    }
+    table.CreateDataSet();
+    for (const Currency& c : Store) {
+        table.Append();
+        table.FieldByName("CDFILIAL").SetAsString("0001");
+        table.FieldByName("CDTIPORECE").SetAsString(c.code);
+        table.FieldByName("NMTIPORECE").SetAsString(c.name);
+        table.FieldByName("IDTIPORECE").SetAsString(c.kind);
+        if (TField* index = table.FindField("CDINDICE"); index && *c.index)
+            index->SetAsString(c.index);
+        table.Post();
+    }
+    return table.Data().AsBytes();
+}
+
+// The packet's layout, as far as the damages below need it: the header is 12 bytes, then the
+// field descriptors, then the record count; the last 4 bytes are a CRC-32 of the rest.
+std::uint32_t Get32(const Bytes& b, std::size_t at) {
+    return b[at] | b[at + 1] << 8 | b[at + 2] << 16 | static_cast<std::uint32_t>(b[at + 3]) << 24;
+}
+void Put32(Bytes& b, std::size_t at, std::uint32_t v) {
+    for (int i = 0; i < 4; ++i)
+        b[at + i] = static_cast<std::uint8_t>(v >> (8 * i));
+}
+void Reseal(Bytes& b) {
+    Put32(b, b.size() - 4, static_cast<std::uint32_t>(crc32(0L, b.data(), static_cast<uInt>(b.size() - 4))));
+}
+// Offset of the descriptor of `field` (its name-length byte), or of the record count when empty.
+std::size_t Descriptor(const Bytes& b, const std::string& field) {
+    const int count = b[10] | b[11] << 8;
+    std::size_t at = 12;
+    for (int i = 0; i < count; ++i) {
+        const std::size_t n = b[at];
+        if (std::string(reinterpret_cast<const char*>(&b[at + 1]), n) == field)
+            return at;
+        const std::size_t l = b[at + 4 + n];
+        at += 1 + n + 1 + 2 + 1 + l + 1 + 2;
+    }
+    if (!field.empty())
+        throw std::runtime_error("no field " + field + " in the packet");
+    return at;
+}
+
+std::string AsText(const Bytes& b) { return std::string(b.begin(), b.end()); }
+
+struct PacketCase {
+    const char* what;
+    std::function<std::string()> packet;  // the bytes of the --packet file
+    std::vector<const char*> message;     // fragments of the notice's text, in UTF-8
+};
+
+const PacketCase PacketCases[] = {
+    {"an empty file", [] { return std::string(); }, {"acote de dados"}},
+    {"text instead of a packet", [] { return std::string("CDTIPORECE;NMTIPORECE\n001;DOLAR\n"); }, {"acote de dados"}},
+    {"a packet cut in half",
+     [] {
+         Bytes b = PaymentPacket();
+         b.resize(b.size() / 2);
+         return AsText(b);
+     },
+     {"acote de dados"}},
+    {"a wrong checksum",
+     [] {
+         Bytes b = PaymentPacket();
+         b[b.size() - 20] ^= 0x40;  // a byte of the last record
+         return AsText(b);
+     },
+     {"acote de dados"}},
+    {"a missing field", [] { return AsText(PaymentPacket("CDINDICE")); }, {"CDINDICE"}},
+    {"a field of the wrong type", [] { return AsText(PaymentPacket("", "VRTAXAADMI")); }, {"VRTAXAADMI"}},
+    {"a text longer than its field",
+     [] {
+         // NMTIPORECE declared 4 characters wide: "DOLAR AMERICANO" no longer fits.
+         Bytes b = PaymentPacket();
+         const std::size_t at = Descriptor(b, "NMTIPORECE");
+         const std::size_t size = at + 1 + b[at] + 1;
+         b[size] = 4;
+         b[size + 1] = 0;
+         Reseal(b);
+         return AsText(b);
+     },
+     {"acote de dados"}},
+    {"an enormous record count",
+     [] {
+         Bytes b = PaymentPacket();
+         Put32(b, Descriptor(b, ""), 0xFFFFFFFFu);
+         Reseal(b);
+         return AsText(b);
+     },
+     {"acote de dados"}},
+};
+
+// The run of a bad input: a notice through Mensagem before any capture window (so the script's
+// one Enter closes it; had the window been shown, the Enter would reach the capture and the
+// script would run out), exit 1, no rate file.
+void ExpectRefused(const ChildResult& r, const RuntimeFolder& folder, const std::vector<const char*>& fragments) {
+    EXPECT_EQ(r.exitStatus, 1) << r.describe();
+    EXPECT_FALSE(SanitizerReported(r.err)) << r.err;
+    EXPECT_FALSE(FileExistsAt(folder.rateFile()));
+    const auto calls = TraceLines(r.err, "Mensagem");
+    ASSERT_EQ(calls.size(), 1u) << r.err;
+    const std::string text = calls[0].value("texto", "");
+    for (const char* f : fragments)
+        EXPECT_NE(text.find(f), std::string::npos) << "'" << f << "' not in the notice: " << text;
+    EXPECT_EQ(calls[0]["tipo"], 3);
+    EXPECT_EQ(calls[0]["idEsquema"], "");  // errors of the entry function carry no scheme
+}
+
+}  // namespace
+
+class BadPacket : public ::testing::TestWithParam<PacketCase> {};
+
+TEST_P(BadPacket, IsRefusedWithAClearNoticeAndNothingWritten) {
+    const std::string missing = MissingPieces();
+    if (!missing.empty())
+        GTEST_SKIP() << missing;
+    const PacketCase& c = GetParam();
+    RuntimeFolder folder;
+    const std::string file = folder.file("packet.cds");
+    WriteFile(file, c.packet());
+    const ChildResult r = RunPosHost(folder, HeadlessArgs(file, "{Enter}", {"--trace", "--grace", "1"}));
+    ExpectRefused(r, folder, c.message);
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, BadPacket, ::testing::ValuesIn(PacketCases), [](const auto& info) {
+    std::string name;
+    for (const char* p = info.param.what; *p; ++p)
+        name += std::isalnum(static_cast<unsigned char>(*p)) ? *p : '_';
+    return name;
+});
+
+// --- the parameters file ----------------------------------------------------------------------
+
+namespace {
+
+void WriteParameters(const std::string& path, bool withTipoDisp, bool withRecord) {
+    TClientDataSet table(nullptr);
+    table.FieldDefs().Add("DisplayOK", ftBoolean);
+    if (withTipoDisp)
+        table.FieldDefs().Add("IDTIPODISP", ftString, 1);
+    table.FieldDefs().Add("IDESQUEMA", ftString, 10);
+    table.CreateDataSet();
+    if (withRecord) {
+        table.Append();
+        table.FieldByName("DisplayOK").SetAsBoolean(true);
+        if (withTipoDisp)
+            table.FieldByName("IDTIPODISP").SetAsString("1");
+        table.FieldByName("IDESQUEMA").SetAsString("2");
+        table.Post();
+    }
+    table.SaveToFile(path.c_str());
+}
+
+}  // namespace
+
+class BadParameters : public ::testing::Test {
+protected:
+    void SetUp() override {
+        const std::string missing = MissingPieces();
+        if (!missing.empty())
+            GTEST_SKIP() << missing;
+        WriteFile(folder.file("packet.json"), ThreeCurrenciesJson);
+    }
+    ChildResult Run(const std::string& keys) {
+        return RunPosHost(folder, HeadlessArgs(folder.file("packet.json"), keys, {"--trace", "--grace", "1"}));
+    }
+    RuntimeFolder folder;
+};
+
+TEST_F(BadParameters, RandomBytesAreRefusedNamingTheFile) {
+    std::mt19937 random(20240607);
+    std::string noise(300, '\0');
+    for (char& c : noise)
+        c = static_cast<char>(random());
+    WriteFile(folder.file("PARAMETROSQLA.CDS"), noise);
+    ExpectRefused(Run("{Enter}"), folder, {"PARAMETROSQLA.CDS"});
+}
+
+TEST_F(BadParameters, AFileLackingAFieldIsRefusedNamingTheField) {
+    WriteParameters(folder.file("PARAMETROSQLA.CDS"), false, true);
+    ExpectRefused(Run("{Enter}"), folder, {"IDTIPODISP"});
+}
+
+TEST_F(BadParameters, AFileWithoutRecordsIsNoErrorAndTheSchemeStaysEmpty) {
+    WriteParameters(folder.file("PARAMETROSQLA.CDS"), true, false);
+    const ChildResult r = Run(ConfirmingKeys({7, 8, 9}));
+    ASSERT_EQ(r.exitStatus, 0) << r.describe();
+    const auto calls = TraceLines(r.err, "Mensagem");
+    ASSERT_EQ(calls.size(), 1u) << r.err;  // the question alone
+    EXPECT_EQ(calls[0]["tipo"], 1);
+    EXPECT_EQ(calls[0]["idEsquema"], "");
+    EXPECT_EQ(SortedRates(folder.rateFile()), (std::vector<double>{7, 8, 9}));
+}

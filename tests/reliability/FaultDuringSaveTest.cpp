@@ -1,0 +1,137 @@
+// A confirmed capture whose save fails, as a whole pos-host run: into a read-only folder, into a
+// full disk, and onto a rate-file path that a directory blocks (the write succeeds, the rename
+// over the target fails). Each time the error is reported while the capture window stays, the
+// earlier rate file is byte for byte as it was, no temporary file is left, and the Cancel button
+// still closes the window: pos-host exits 1.
+//
+// The read-only folder and the full disk are tmpfs mounts made by the test, so they need root
+// (CI runs as root); as another user the read-only folder is a folder without write permission,
+// which root would ignore, and the full disk is skipped.
+#include <gtest/gtest.h>
+
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <functional>
+#include <memory>
+
+#include "tests/reliability/ReliabilitySupport.h"
+
+using namespace e2e;
+using namespace reliability;
+
+namespace {
+
+// The rates the earlier, successful capture saved, then the ones whose save must fail.
+const std::vector<long> Earlier = {11, 12, 13};
+const std::vector<long> Failing = {21, 22, 23};
+
+// Where a case runs: its runtime folder and what it needs to stay alive around it.
+struct Setting {
+    std::unique_ptr<TmpfsMount> mount;  // destroyed after the folder
+    std::unique_ptr<RuntimeFolder> folder;
+    std::function<void()> restore;      // undoes what blocked the folder, before its removal
+    ~Setting() {
+        if (restore)
+            restore();
+        folder.reset();
+        mount.reset();
+    }
+};
+
+struct SaveFault {
+    const char* what;
+    bool earlierFile;                       // an earlier capture saved before the fault is made
+    std::function<std::string()> skipWhy;   // empty: the case can run here
+    std::function<void(Setting&)> prepare;  // makes the folder
+    std::function<void(Setting&)> breakIt;  // makes the next save fail
+};
+
+void InTmpfs(Setting& s, std::size_t spare) {
+    s.mount = std::make_unique<TmpfsMount>(RuntimeBytes() + spare);
+    s.folder = std::make_unique<RuntimeFolder>(true, s.mount->path());
+}
+
+const SaveFault Faults[] = {
+    {"read-only folder", true, [] { return std::string(); },
+     [](Setting& s) {
+         if (geteuid() == 0)
+             InTmpfs(s, 16u << 20);
+         else
+             s.folder = std::make_unique<RuntimeFolder>();
+     },
+     [](Setting& s) {
+         if (s.mount) {
+             s.mount->RemountReadOnly();
+         } else {
+             const std::string dir = s.folder->path();
+             chmod(dir.c_str(), 0555);
+             s.restore = [dir] { chmod(dir.c_str(), 0755); };
+         }
+     }},
+    {"full disk", true, [] { return TmpfsMount::Unavailable(); },
+     [](Setting& s) { InTmpfs(s, 4u << 20); }, [](Setting& s) { s.mount->Fill(); }},
+    {"rate-file path taken by a directory", false, [] { return std::string(); },
+     [](Setting& s) { s.folder = std::make_unique<RuntimeFolder>(); },
+     [](Setting& s) { std::filesystem::create_directory(s.folder->rateFile()); }},
+};
+
+}  // namespace
+
+class SaveFails : public ::testing::TestWithParam<SaveFault> {};
+
+TEST_P(SaveFails, ErrorIsReportedEarlierFileStaysAndCancelStillCloses) {
+    const std::string missing = MissingPieces();
+    if (!missing.empty())
+        GTEST_SKIP() << missing;
+    const SaveFault& c = GetParam();
+    if (const std::string why = c.skipWhy(); !why.empty())
+        GTEST_SKIP() << why;
+
+    Setting s;
+    c.prepare(s);
+    RuntimeFolder& folder = *s.folder;
+    const std::string packet = folder.file("packet.json");
+    WriteFile(packet, ThreeCurrenciesJson);
+
+    std::string earlier;
+    if (c.earlierFile) {
+        const ChildResult first = RunPosHost(folder, HeadlessArgs(packet, ConfirmingKeys(Earlier)));
+        ASSERT_EQ(first.exitStatus, 0) << first.describe();
+        earlier = ReadFile(folder.rateFile());
+        ASSERT_FALSE(earlier.empty());
+    }
+    c.breakIt(s);
+
+    // The rates, the confirmation, then Enter on the error report, then the Cancel button.
+    const std::string keys = ConfirmingKeys(Failing) + "{Enter}{click sbtCancelar}";
+    const ChildResult r = RunPosHost(folder, HeadlessArgs(packet, keys, {"--trace", "--grace", "1"}));
+    EXPECT_EQ(r.exitStatus, 1) << r.describe();
+    EXPECT_FALSE(SanitizerReported(r.err)) << r.err;
+
+    // The report names the file (the data library's "cannot write" text).
+    const std::string said = r.out + r.err;
+    EXPECT_NE(said.find("cdsMoedas.cds"), std::string::npos) << said;
+    EXPECT_NE(said.find("gravar"), std::string::npos) << said;
+
+    // The question was asked and answered yes; nothing else went through Mensagem.
+    const auto calls = TraceLines(r.err, "Mensagem");
+    ASSERT_EQ(calls.size(), 1u) << r.err;
+    EXPECT_EQ(calls[0]["result"], true);
+
+    if (c.earlierFile) {
+        EXPECT_EQ(ReadFile(folder.rateFile()), earlier) << "the earlier rate file was changed";
+    } else {
+        EXPECT_TRUE(std::filesystem::is_directory(folder.rateFile()));
+        EXPECT_TRUE(std::filesystem::is_empty(folder.rateFile()));
+    }
+    EXPECT_EQ(FilesStartingWith(folder.path(), "cdsMoedas.cds."), std::vector<std::string>{});
+}
+
+INSTANTIATE_TEST_SUITE_P(Faults, SaveFails, ::testing::ValuesIn(Faults), [](const auto& info) {
+    std::string name;
+    for (const char* p = info.param.what; *p; ++p)
+        name += std::isalnum(static_cast<unsigned char>(*p)) ? *p : '_';
+    return name;
+});
