@@ -1,4 +1,6 @@
-// A package whose second unit fails to initialise: the load must undo the first.
+// A package whose second unit fails to initialise: the load must undo the first. Built with
+// hidden visibility, as the system's module is, so the runtime must still recognise the error
+// thrown here as one of its own classes.
 #include "platform/rtl/EConvertError.h"
 #include "tests/platform/rtl/packages/TestUnits.h"
 
@@ -14,8 +16,9 @@ const TPackageUnit* const units[] = {&SharedUnit, &UnitFailing};
 const PackageInfoTable table{"FailingInit", 2, units};
 }  // namespace
 
+#define PACKAGE_EXPORT __attribute__((visibility("default")))
 extern "C" {
-void Initialize() { InitializePackage(table); }
-void Finalize() { FinalizePackage(table); }
-const PackageInfoTable* GetPackageInfoTable() { return &table; }
+PACKAGE_EXPORT void Initialize() { InitializePackage(table); }
+PACKAGE_EXPORT void Finalize() { FinalizePackage(table); }
+PACKAGE_EXPORT const PackageInfoTable* GetPackageInfoTable() { return &table; }
 }
