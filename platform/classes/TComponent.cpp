@@ -58,6 +58,10 @@ TComponent* TComponent::FindComponent(const AnsiString& name) const {
     return nullptr;
 }
 
+void TComponent::SetParentComponent(TComponent*) {}
+
+void TComponent::Loaded() { m_loading = false; }
+
 void TComponent::insertComponent(TComponent* component) { m_components.push_back(component); }
 
 void TComponent::removeComponent(TComponent* component) {

@@ -26,6 +26,15 @@ public:
     // An owned component by name, without regard to case; nullptr when there is none.
     TComponent* FindComponent(const AnsiString& name) const;
 
+    // Hooks of the layout reader. SetParentComponent places a component read inside another one
+    // (a control inside a panel); the default ignores it. Loaded runs once everything of the
+    // layout has been read; Loading() is true from the creation by the reader until then, so a
+    // component can hold back work that depends on several properties.
+    virtual void SetParentComponent(TComponent* parent);
+    virtual void Loaded();
+    bool Loading() const noexcept { return m_loading; }
+    void SetLoading(bool loading) noexcept { m_loading = loading; }
+
 private:
     void insertComponent(TComponent* component);
     void removeComponent(TComponent* component);
@@ -33,5 +42,6 @@ private:
     TComponent* m_owner = nullptr;
     AnsiString m_name;
     std::intptr_t m_tag = 0;
+    bool m_loading = false;
     std::vector<TComponent*> m_components;
 };

@@ -1,0 +1,80 @@
+#pragma once
+// The application: the message loop, the error report, the icon and title, scripted input.
+// One per process, created when the library is loaded (`Application`), never destroyed: the
+// windows it may still own at exit cannot outlive the per-thread window state safely, so they
+// are left to the end of the process.
+//
+// Re-entrancy: ProcessMessages and the modal loop dispatch messages whose handlers may call
+// ProcessMessages again, show dialogs or free forms. Messages of a freed form's window are
+// dropped by the OS-call layer, so nothing queued can reach a dead form.
+#include <functional>
+
+#include "platform/classes/TComponent.h"
+#include "platform/rtl/Exception.h"
+#include "platform/vcl/TIcon.h"
+#include "platform/vcl/TInputScript.h"
+
+class TForm;
+
+class TApplication : public TComponent {
+public:
+    explicit TApplication(TComponent* owner);
+    ~TApplication() override;
+
+    // Handles every message that is pending, native events included, and returns when none is
+    // left; never blocks. With an input script, runs one scripted step when the queue is dry and
+    // handles what it caused before returning.
+    void ProcessMessages();
+    // Handles one message, waiting for one when none is pending (the modal loop's step). Runs a
+    // scripted step instead of waiting when the script has one.
+    void HandleMessage();
+    // Runs until Terminate (or WM_QUIT).
+    void Run();
+    void Terminate();
+    bool Terminated() const noexcept { return m_terminated; }
+
+    TIcon& Icon() noexcept { return m_icon; }
+    const AnsiString& Title() const noexcept { return m_title; }
+    void SetTitle(const AnsiString& title) { m_title = title; }
+    // The executable's full path.
+    AnsiString ExeName() const;
+    TForm* MainForm() const noexcept { return m_mainForm; }
+    void SetMainForm(TForm* form) { m_mainForm = form; }
+
+    // Called inside a catch block (an error escaped an event handler): reports the error being
+    // handled. Exception and std::exception are reported with their message, anything else with
+    // a general text; then the loop goes on.
+    void HandleException(TObject* sender);
+    // The report: OnException when set, otherwise ShowException.
+    std::function<void(TObject* Sender, const Exception& E)> OnException;
+    // A modal message window of the platform with the error's text and an OK button (Enter, Esc
+    // or a click close it).
+    void ShowException(const Exception& error);
+
+    // Replaces the script. onFinished runs once, when the queue is dry and no step is left;
+    // onSnap runs for each {snap}.
+    void SetInputScript(TInputScript script, std::function<void()> onFinished = {},
+                        std::function<void()> onSnap = {});
+    bool HasInputScript() const noexcept { return m_scriptActive; }
+
+private:
+    bool dispatchOne();
+    bool runScriptStep();
+
+    bool m_terminated = false;
+    TIcon m_icon;
+    AnsiString m_title;
+    TForm* m_mainForm = nullptr;
+    TInputScript m_script;
+    bool m_scriptActive = false;
+    std::function<void()> m_scriptFinished;
+    std::function<void()> m_scriptSnap;
+};
+
+extern TApplication* Application;
+
+// Chooses the window system before the first window is made: "headless", "x11" (the display
+// in $DISPLAY) or "x11:DISPLAY" (":1", "host:0"). EOSError when the display cannot be opened;
+// EInvalidOperation for another name. Without a choice, the first window uses x11 when $DISPLAY
+// opens and headless otherwise.
+void UseWindowSystem(const AnsiString& name);

@@ -1,0 +1,54 @@
+#pragma once
+// Scripted input for headless runs and tests: what a person would type and click, one step at a
+// time. The text (UTF-8) holds characters as typed and braced commands:
+//
+//   {Enter} {Esc} {BS} {Del} {Up} {Down} {Left} {Right} {Tab}   a key
+//   {click NAME}                                                  press and release at the centre
+//                                                                 of the control NAME on the
+//                                                                 active form
+//   {snap}                                                        the snapshot callback
+//   {{                                                            the character "{"
+//
+// Command names are matched without regard to case. A character outside code page 1252, an
+// unknown command or an unclosed brace is an EInputScriptError naming its position (1-based
+// character offset).
+//
+// A key step is delivered as a physical keyboard would: WM_KEYDOWN, then WM_CHAR for keys with a
+// character (digits, letters, punctuation, Backspace 8, Enter 13, Esc 27, Tab 9), then WM_KEYUP,
+// posted to the active window. The application runs one step each time its queue has run dry
+// (TApplication::SetInputScript).
+#include <string_view>
+#include <vector>
+
+#include "platform/rtl/AnsiString.h"
+#include "platform/rtl/Exception.h"
+#include "platform/winapi/Windows.h"
+
+class EInputScriptError : public Exception {
+public:
+    using Exception::Exception;
+};
+
+class TInputScript {
+public:
+    struct Step {
+        enum class Kind { Key, Click, Snap };
+        Kind kind = Kind::Key;
+        WORD virtualKey = 0;
+        char character = 0;  // the WM_CHAR to send; 0 for keys without one
+        AnsiString target;   // Click: the control's name
+        int position = 0;    // where the step begins in the script
+    };
+
+    TInputScript() = default;
+    static TInputScript Parse(std::string_view utf8Script);
+
+    const std::vector<Step>& Steps() const noexcept { return m_steps; }
+    bool Done() const noexcept { return m_next >= m_steps.size(); }
+    // The step to run next, consumed; call only when not Done().
+    const Step& Take();
+
+private:
+    std::vector<Step> m_steps;
+    std::size_t m_next = 0;
+};
