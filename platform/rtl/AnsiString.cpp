@@ -13,8 +13,9 @@ namespace {
 using rtl::detail::Hex;
 using rtl::detail::RtlText;
 
-// iconv descriptors carry shift state and are not thread-safe: one pair per thread, reset before
-// every conversion.
+// A descriptor per conversion: they carry state and are not thread-safe, and a cached one per
+// thread would be gone when static destructors of modules still convert texts at exit. Opening
+// is cheap once the C library has loaded the code page's tables.
 class Converter {
 public:
     Converter(const char* to, const char* from) : m_cd(iconv_open(to, from)) {}
@@ -29,7 +30,6 @@ public:
     // Converts all of `in`; on failure returns false with the offset of the offending byte and
     // whether the input merely ended inside a sequence.
     bool run(std::string_view in, std::string& out, std::size_t& badOffset, bool& truncated) {
-        iconv(m_cd, nullptr, nullptr, nullptr, nullptr);
         out.assign(in.size() * 3 + 4, '\0');
         char* inPtr = const_cast<char*>(in.data());
         std::size_t inLeft = in.size();
@@ -92,8 +92,9 @@ AnsiString ByteText(std::string_view text, std::size_t at) {
 }  // namespace
 
 AnsiString Utf8ToAnsi(std::string_view utf8) {
-    thread_local Converter converter("CP1252", "UTF-8");
-    if (!converter.ok()) throw EConvertError(RtlText(rtl::texts::NoConverter, {"UTF-8 -> CP1252"}));
+    if (utf8.empty()) return {};
+    Converter converter("CP1252", "UTF-8");
+    if (!converter.ok()) throw EConvertError(rtl::texts::NoConverterAnsi + AnsiString(" UTF-8 -> CP1252"));
     std::string out;
     std::size_t bad = 0;
     bool truncated = false;
@@ -114,8 +115,8 @@ std::string AnsiToUtf8(std::string_view ansi) {
         if (c == 0x81 || c == 0x8D || c == 0x8F || c == 0x90 || c == 0x9D)
             throw EConvertError(RtlText(rtl::texts::UndefinedAnsiByte, {ByteText(ansi, i), std::to_string(i)}));
     }
-    thread_local Converter converter("UTF-8", "CP1252");
-    if (!converter.ok()) throw EConvertError(RtlText(rtl::texts::NoConverter, {"CP1252 -> UTF-8"}));
+    Converter converter("UTF-8", "CP1252");
+    if (!converter.ok()) throw EConvertError(rtl::texts::NoConverterAnsi + AnsiString(" CP1252 -> UTF-8"));
     std::string out;
     std::size_t bad = 0;
     bool truncated = false;

@@ -11,7 +11,7 @@ using HMODULE = void*;
 struct TLibModule {
     HMODULE Instance = nullptr;     // the module itself
     HMODULE ResInstance = nullptr;  // its localised resource module, or the module itself
-    AnsiString FileName;            // full path of the module's file
+    AnsiString FileName;            // full path of the module's file ('?' for what 1252 lacks)
 };
 
 // The module that holds the address; the executable for an address in the program.
@@ -22,7 +22,8 @@ struct TLibModule {
 HMODULE ModuleOfAddress(const void* address);
 // The executable's own handle.
 HMODULE MainInstance();
-// Full path of a module's file; ExeFileName() for nullptr. Throws EOSError for an unknown handle.
+// Full path of a module's file; ExeFileName() for nullptr. Throws EOSError for an unknown handle,
+// EConvertError for a path that 1252 cannot hold.
 AnsiString ModuleFileName(HMODULE module);
 
 // A module adds itself when the system loads it and removes itself when it is unloaded. Adding

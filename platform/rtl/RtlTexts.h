@@ -11,7 +11,8 @@ inline constexpr const char* NotAnsiChar = "o caractere U+%1 (byte 0x%2 na posi�
 inline constexpr const char* NotUtf8 = "byte 0x%1 na posição %2 não é UTF-8 válido";
 inline constexpr const char* Utf8Truncated = "sequência UTF-8 incompleta no fim do texto (byte 0x%1 na posição %2)";
 inline constexpr const char* UndefinedAnsiByte = "byte 0x%1 na posição %2 não é definido no código 1252";
-inline constexpr const char* NoConverter = "conversão de texto %1 indisponível";
+// Already in 1252: without a converter, no text could be converted to say so.
+inline constexpr const char* NoConverterAnsi = "convers\xE3o de texto indispon\xEDvel:";
 
 inline constexpr const char* NotAFloat = "'%1' não é um valor numérico válido";
 inline constexpr const char* NotAnInteger = "'%1' não é um valor inteiro válido";
