@@ -83,7 +83,7 @@ public:
     }
     void Need(std::size_t count, const char* what) const {
         if (Remaining() < count) {
-            Fail(m_pos, "truncado: "_ansi + what + " precisa de " + num(count) + " bytes, restam "_ansi + num(Remaining()));
+            Fail(m_pos, "truncado: "_ansi + Utf8ToAnsi(what) + " precisa de " + num(count) + " bytes, restam "_ansi + num(Remaining()));
         }
     }
     std::uint8_t U8(const char* what) {
@@ -339,7 +339,7 @@ PacketTable DataPacket::Decode(const std::uint8_t* data, std::size_t size) {
         const std::uint8_t* magic = head.Bytes(4, "o identificador");
         if (std::memcmp(magic, Magic, 4) != 0) head.Fail(0, "identificador inválido: não é um pacote de dados"_ansi);
         const std::uint16_t version = head.U16("a versão");
-        if (version != Version) head.Fail(4, "versão "_ansi + num(version) + " não suportada (esperada " + num(Version) + ")");
+        if (version != Version) head.Fail(4, "versão "_ansi + num(version) + " não suportada (esperada "_ansi + num(Version) + ")");
         const std::uint32_t declared = head.U32("o tamanho do pacote");
         if (declared < MinSize) head.Fail(6, "tamanho de pacote impossível: "_ansi + num(declared));
         if (size < declared) {

@@ -88,8 +88,18 @@ void TField::SetDisplayWidth(int width) {
 
 void TField::SetDataSet(TClientDataSet* dataSet) {
     if (dataSet == m_dataSet) return;
-    if (dataSet) dataSet->attachField(this);  // checks first, so a refusal leaves the old link
+    if (m_dataSet && m_dataSet->Active()) {
+        throw EDatabaseError(db::texts::DataSetLead(m_dataSet->Name()) + db::texts::DataSetOpen());
+    }
+    if (dataSet) {
+        // Checked before the old link goes, so that a refusal leaves it as it was.
+        if (dataSet->Active()) throw EDatabaseError(db::texts::DataSetLead(dataSet->Name()) + db::texts::DataSetOpen());
+        if (!m_fieldName.empty() && dataSet->FindField(m_fieldName)) {
+            throw EDatabaseError(db::texts::DataSetLead(dataSet->Name()) + db::texts::DuplicateField(m_fieldName));
+        }
+    }
     if (m_dataSet) m_dataSet->detachField(this);
+    if (dataSet) dataSet->attachField(this);
     m_dataSet = dataSet;
 }
 
@@ -121,6 +131,7 @@ AnsiString TField::AsString() const {
 
 double TField::AsFloat() const {
     if (!m_dataSet) throw EDatabaseError(db::texts::FieldNotLinked(m_fieldName));
+    if (m_dataType == ftBoolean) throw EDatabaseError(lead(*this) + db::texts::CannotRead(m_fieldName, "número"_ansi));
     const FieldValue& v = m_dataSet->readValue(*this);
     if (std::holds_alternative<std::monostate>(v)) return 0.0;
     switch (m_dataType) {
@@ -134,6 +145,9 @@ double TField::AsFloat() const {
 
 std::int64_t TField::AsInteger() const {
     if (!m_dataSet) throw EDatabaseError(db::texts::FieldNotLinked(m_fieldName));
+    if (m_dataType == ftBoolean || m_dataType == ftDate) {
+        throw EDatabaseError(lead(*this) + db::texts::CannotRead(m_fieldName, "inteiro"_ansi));
+    }
     const FieldValue& v = m_dataSet->readValue(*this);
     if (std::holds_alternative<std::monostate>(v)) return 0;
     switch (m_dataType) {
@@ -146,6 +160,9 @@ std::int64_t TField::AsInteger() const {
 
 bool TField::AsBoolean() const {
     if (!m_dataSet) throw EDatabaseError(db::texts::FieldNotLinked(m_fieldName));
+    if (m_dataType != ftBoolean && m_dataType != ftString) {
+        throw EDatabaseError(lead(*this) + db::texts::CannotRead(m_fieldName, "lógico"_ansi));
+    }
     const FieldValue& v = m_dataSet->readValue(*this);
     if (std::holds_alternative<std::monostate>(v)) return false;
     switch (m_dataType) {
@@ -163,6 +180,9 @@ bool TField::AsBoolean() const {
 
 TDateTime TField::AsDateTime() const {
     if (!m_dataSet) throw EDatabaseError(db::texts::FieldNotLinked(m_fieldName));
+    if (m_dataType != ftDate && m_dataType != ftString) {
+        throw EDatabaseError(lead(*this) + db::texts::CannotRead(m_fieldName, "data"_ansi));
+    }
     const FieldValue& v = m_dataSet->readValue(*this);
     if (std::holds_alternative<std::monostate>(v)) return 0.0;
     switch (m_dataType) {
