@@ -1,0 +1,106 @@
+#include "apps/pos-host/UiSession.h"
+
+#include <filesystem>
+#include <iostream>
+#include <optional>
+
+#include "apps/pos-host/EUsageError.h"
+#include "apps/pos-host/HostTrace.h"
+#include "apps/pos-host/PosHostTexts.h"
+#include "apps/pos-host/ScriptGuard.h"
+#include "platform/rtl/EOSError.h"
+#include "platform/vcl/SnapshotForm.h"
+#include "platform/vcl/TApplication.h"
+#include "platform/vcl/TForm.h"
+#include "platform/vcl/TInputScript.h"
+#include "platform/vcl/TScreen.h"
+
+namespace poshost {
+
+struct UiSession::Impl {
+    ScriptGuard& guard;
+    std::optional<TInputScript> script;
+    std::string snapshotsDir;
+    int snaps = 0;
+
+    // Every visible form, numbered by snapshot and then by form: "snap-002-1-frmOutrasMoedas".
+    void snap() {
+        ++snaps;
+        char number[16];
+        std::snprintf(number, sizeof number, "%03d", snaps);
+        int index = 0;
+        for (int i = 0; i < Screen->FormCount(); ++i) {
+            TForm* form = Screen->Forms(i);
+            if (!form || !form->Visible())
+                continue;
+            ++index;
+            const std::string name = AnsiToUtf8Lossy(form->Name().empty() ? form->ClassName() : form->Name());
+            const std::string base =
+                snapshotsDir + "/snap-" + number + "-" + std::to_string(index) + "-" + name;
+            try {
+                SnapshotForm(*form, Utf8ToAnsiLossy(base + ".png"), Utf8ToAnsiLossy(base + ".json"));
+            } catch (const Exception& e) {
+                std::cerr << PosHostText(texts::SnapshotError, {MessageUtf8(e)}) << std::endl;
+            }
+        }
+    }
+};
+
+UiSession::UiSession(const PosHostOptions& o, ScriptGuard& guard) : m_impl(new Impl{guard, std::nullopt, o.snapshotsDir}) {
+    if (o.keys) {
+        try {
+            m_impl->script = TInputScript::Parse(*o.keys);
+        } catch (const EInputScriptError& e) {
+            throw EUsageError::FromUtf8(PosHostText(texts::BadKeys, {MessageUtf8(e)}));
+        }
+        bool snaps = false;
+        for (const auto& step : m_impl->script->Steps())
+            snaps = snaps || step.kind == TInputScript::Step::Kind::Snap;
+        if (snaps && !std::filesystem::is_directory(o.snapshotsDir))
+            throw EUsageError::FromUtf8(PosHostText(texts::BadSnapshots, {o.snapshotsDir}));
+    }
+
+    if (o.headless) {
+        UseWindowSystem("headless");
+        m_headless = true;
+    } else {
+        const std::string name = o.display.empty() ? "x11" : "x11:" + o.display;
+        try {
+            UseWindowSystem(Utf8ToAnsiLossy(name));
+        } catch (const EOSError& e) {
+            std::cerr << PosHostText(texts::NoDisplay, {MessageUtf8(e)}) << std::endl;
+            UseWindowSystem("headless");
+            m_headless = true;
+        }
+    }
+
+    // The platform's report stays (the window with the error's text), and a line on stderr
+    // tells a scripted run what the operator saw.
+    Application->OnException = [](TObject*, const Exception& error) {
+        std::cerr << PosHostText(texts::UnhandledError, {MessageUtf8(error)}) << std::endl;
+        Application->ShowException(error);
+    };
+}
+
+UiSession::~UiSession() = default;
+
+void UiSession::StartInput() {
+    // Headless without a script nobody can ever type: the same as a script that has run out.
+    if (!m_impl->script && !m_headless)
+        return;
+    Impl* impl = m_impl.get();
+    Application->SetInputScript(
+        m_impl->script ? *m_impl->script : TInputScript(),
+        [impl] {
+            HostTrace::Flush();
+            impl->guard.RanOut();
+        },
+        [impl] { impl->snap(); });
+}
+
+void UiSession::StopInput() {
+    if (Application->HasInputScript())
+        Application->SetInputScript(TInputScript());
+}
+
+}  // namespace poshost
