@@ -1,6 +1,7 @@
 #include "platform/rtl/Package.h"
 
 #include <dlfcn.h>
+#include <unistd.h>
 
 #include <exception>
 #include <map>
@@ -126,6 +127,12 @@ HMODULE LoadPackage(const AnsiString& fileName) {
     AnsiString reason;
     if (!RunCapturingReason([&] { native = AnsiToUtf8(fileName); }, reason))
         throw EPackageError(RtlText(rtl::texts::PackageLoad, {fileName, reason}));
+    if (native.find('/') != std::string::npos && native.front() != '/') {
+        // The loader keeps a relative name as given; anchored now, the module's file name stays
+        // right after the program changes its directory.
+        char cwd[4096];
+        if (::getcwd(cwd, sizeof cwd) != nullptr) native = std::string(cwd).append(1, '/').append(native);
+    }
     dlerror();
     void* handle = dlopen(native.c_str(), RTLD_NOW | RTLD_LOCAL);
     if (handle == nullptr)

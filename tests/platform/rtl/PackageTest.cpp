@@ -1,6 +1,7 @@
 #include "platform/rtl/Package.h"
 
 #include <dlfcn.h>
+#include <unistd.h>
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
@@ -12,6 +13,7 @@
 
 #include "platform/rtl/EConvertError.h"
 #include "platform/rtl/EPackageError.h"
+#include "platform/rtl/Paths.h"
 #include "platform/rtl/Resources.h"
 #include "platform/rtl/VersionInfo.h"
 #include "tests/platform/rtl/packages/TestUnits.h"
@@ -125,6 +127,18 @@ TEST_F(Packages, APackageJoinsTheModuleListWhileLoaded) {
     EXPECT_EQ(instance(), a);
     UnloadPackage(a);
     EXPECT_FALSE(Registered(a).has_value());
+}
+
+TEST_F(Packages, ARelativeFileNameIsAnchoredWhenLoaded) {
+    // The tests run in the folder of the program, beside the packages.
+    const std::string package = ExtractFileName(RTL_TEST_PKGA);
+    ASSERT_EQ(::chdir(ExtractFileDir(RTL_TEST_PKGA).c_str()), 0);
+    const HMODULE a = LoadPackage("./" + package);
+    ASSERT_EQ(::chdir("/"), 0);
+    EXPECT_EQ(ModuleFileName(a), std::string(ExtractFileDir(RTL_TEST_PKGA)) + "/./" + package);
+    EXPECT_TRUE(FileExists(ModuleFileName(a)));
+    UnloadPackage(a);
+    ASSERT_EQ(::chdir(ExtractFileDir(RTL_TEST_PKGA).c_str()), 0);
 }
 
 TEST_F(Packages, ExeFileNameInsideAPackageIsTheProgram) {
