@@ -6,9 +6,12 @@
 //   value    := integer | string | identifier | "[" [ identifier { "," identifier } ] "]"
 //             | "(" { value } ")"
 //   integer  := [ "-" ] digits | "$" hexdigits
-//   string   := piece { piece | "+" piece }      adjacent pieces concatenate, also across lines
+//   string   := piece { piece | "+" piece }      pieces that touch concatenate ('it''s'#231);
+//                                                "+" joins pieces across blanks and lines
 //   piece    := "'" { character | "''" } "'"     UTF-8 in the text, converted to code page 1252
 //             | "#" digits                       the 1252 byte itself (0..255)
+//
+// In a list, strings separated by blanks or line breaks are separate items.
 //
 // Comments: "//" to the end of the line. Everything read here comes from a resource that could
 // be damaged or hand-edited: every error is an EReadError naming the line, never a crash, and

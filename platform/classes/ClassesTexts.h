@@ -1,0 +1,40 @@
+#pragma once
+// The texts of this library that an operator may read (errors of layouts and lists), in UTF-8;
+// converted to code page 1252 where they are used. %1, %2 ... are filled with Format-like
+// replacement by classes::detail::Fill.
+#include "platform/rtl/AnsiString.h"
+
+namespace classes::texts {
+
+inline constexpr const char* AtLine = " (linha %1)";
+inline constexpr const char* ListIndex = "índice de lista fora dos limites: %1 (a lista tem %2 linhas)";
+inline constexpr const char* UnexpectedEnd = "fim inesperado do layout";
+inline constexpr const char* UnexpectedChar = "caractere inesperado '%1' no layout";
+inline constexpr const char* Expected = "esperado %1, encontrado \"%2\"";
+inline constexpr const char* Unterminated = "texto sem o apóstrofo final";
+inline constexpr const char* BadCharCode = "código de caractere inválido: #%1";
+inline constexpr const char* NotAnsi = "texto com caractere fora do código 1252";
+inline constexpr const char* BadInteger = "número inválido: %1";
+inline constexpr const char* TooDeep = "objetos aninhados demais (mais de %1 níveis)";
+inline constexpr const char* TrailingText = "texto depois do fim do objeto raiz: \"%1\"";
+inline constexpr const char* UnknownClass = "classe desconhecida: %1";
+inline constexpr const char* CannotCreate = "a classe %1 não pode ser criada por um layout";
+inline constexpr const char* RootClass = "o layout é de %1, mas o formulário é %2";
+inline constexpr const char* UnknownProperty = "propriedade desconhecida: %1.%2";
+inline constexpr const char* WrongKind = "%1: esperado %2, encontrado %3";
+inline constexpr const char* OutOfRange = "%1: valor fora dos limites: %2";
+inline constexpr const char* UnknownIdentifier = "%1: identificador desconhecido: %2";
+inline constexpr const char* NoEnumNames = "%1: o tipo %2 não tem nomes registrados";
+inline constexpr const char* NoConverter = "%1: nenhuma conversão registrada para o tipo %2";
+inline constexpr const char* UnknownHandler = "%1: método desconhecido: %2";
+inline constexpr const char* HandlerKind = "%1: o método %2 não tem a assinatura do evento";
+inline constexpr const char* FieldClass = "o campo %1 é %2, mas o objeto é %3";
+inline constexpr const char* DuplicateName = "nome repetido no layout: %1";
+inline constexpr const char* BadName = "nome de componente inválido: %1";
+
+}  // namespace classes::texts
+
+namespace classes::detail {
+// The UTF-8 text with %1, %2 ... replaced, converted to 1252 (the arguments are 1252 already).
+AnsiString Fill(const char* utf8Text, std::initializer_list<AnsiString> arguments);
+}  // namespace classes::detail

@@ -1,0 +1,3 @@
+#include "platform/classes/EReadError.h"
+
+EReadError::EReadError(AnsiString message, int line) : Exception(std::move(message)), m_line(line) {}

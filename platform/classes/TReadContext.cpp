@@ -1,0 +1,10 @@
+#include "platform/classes/TReadContext.h"
+
+#include "platform/classes/ClassesTexts.h"
+#include "platform/classes/EReadError.h"
+
+void TReadContext::Fail(const AnsiString& message) const {
+    AnsiString text = message;
+    if (line > 0) text += classes::detail::Fill(classes::texts::AtLine, {std::to_string(line)});
+    throw EReadError(text, line);
+}
