@@ -1,0 +1,44 @@
+// The library's streamable classes, registered when the library is loaded (the UI library,
+// which it needs, is loaded and has registered its own classes by then), and its unit.
+#include "host/common/HostCommonUnit.h"
+
+#include "host/common/TBlendedBitBtn.h"
+#include "host/common/TBlendedShape.h"
+#include "host/common/TMessages.h"
+#include "platform/classes/TClassRegistry.h"
+
+namespace hostcommon::detail {
+namespace {
+
+void registra() {
+    RegisterClass<TBlendedShape, TGraphicControl>("TBlendedShape")
+        .Property("Shape", &TBlendedShape::SetShape)
+        .Nested("Pen", &TBlendedShape::Pen)
+        .Property("StartColor", &TBlendedShape::SetStartColor)
+        .Property("EndColor", &TBlendedShape::SetEndColor);
+
+    RegisterClass<TBlendedBitBtn, TGraphicControl>("TBlendedBitBtn")
+        .Property("Shape", &TBlendedBitBtn::SetShape)
+        .Nested("Brush", &TBlendedBitBtn::Brush)
+        .Nested("Pen", &TBlendedBitBtn::Pen)
+        .Property("DownColor", &TBlendedBitBtn::SetDownColor)
+        .Property("DownFontColor", &TBlendedBitBtn::SetDownFontColor)
+        .Property("DisabledColor", &TBlendedBitBtn::SetDisabledColor)
+        .Property("DisabledFontColor", &TBlendedBitBtn::SetDisabledFontColor)
+        .Property("Glyph", &TBlendedBitBtn::SetGlyph)
+        .Property("GlyphDisabled", &TBlendedBitBtn::SetGlyphDisabled);
+
+    TStrings& (TMessages::*mensagens)() noexcept = &TMessages::Messages;
+    RegisterClass<TMessages, TComponent>("TMessages").Nested("Messages", mensagens);
+}
+
+// Registration must not wait for the unit's initialisation: a host that links the library and
+// reads a layout without a package in between (tests, a host's own forms) needs the classes too.
+// The unit registers again (a replacement, harmless) so that a registry reset between a
+// package's unload and reload still finds the classes.
+const bool g_registrado = (registra(), true);
+
+}  // namespace
+}  // namespace hostcommon::detail
+
+const TPackageUnit HostCommonUnit = {"HostCommon", &hostcommon::detail::registra, nullptr};
