@@ -28,12 +28,11 @@
 #include "platform/db/FieldValue.h"
 #include "platform/db/TDataPacketFormat.h"
 #include "platform/db/TDataSetState.h"
+#include "platform/db/TField.h"
 #include "platform/db/TFieldDefs.h"
 #include "platform/db/TIndexDefs.h"
 #include "platform/rtl/AnsiString.h"
 #include "platform/rtl/OleVariant.h"
-
-class TField;
 
 namespace db {
 class RecordStore;
