@@ -37,13 +37,11 @@ if ! clang++ -fsanitize=fuzzer,address,undefined "$probe/p.cpp" -o "$probe/p" 2>
   exit 2
 fi
 
-# Coverage instrumentation must reach the libraries that hold the parsers, not just the small
-# target sources (which cot_fuzz_target builds with -fsanitize=fuzzer); without it libFuzzer
-# mutates blindly.
+# COTACOES_FUZZ also instruments every library for coverage, so that libFuzzer is guided by the
+# parsers' own branches and not only by the few lines of each target.
 cmake -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
   -DCMAKE_C_COMPILER=clang -DCMAKE_CXX_COMPILER=clang++ \
-  -DCOTACOES_FUZZ=ON -DCOTACOES_SANITIZE=ON \
-  -DCMAKE_C_FLAGS="-fsanitize=fuzzer-no-link" -DCMAKE_CXX_FLAGS="-fsanitize=fuzzer-no-link" >/dev/null
+  -DCOTACOES_FUZZ=ON -DCOTACOES_SANITIZE=ON >/dev/null
 
 list="$build/fuzz-targets.txt"
 [ -f "$list" ] || { echo "fuzz: $list was not written by the configure step" >&2; exit 2; }
