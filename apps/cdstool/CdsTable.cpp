@@ -1,0 +1,75 @@
+#include "apps/cdstool/CdsTable.h"
+
+#include <algorithm>
+#include <string>
+#include <vector>
+
+#include "apps/cdstool/CdsValueText.h"
+
+namespace {
+
+// Characters, not bytes: the columns line up in a UTF-8 terminal.
+std::size_t width(const std::string& utf8) {
+    return static_cast<std::size_t>(std::count_if(utf8.begin(), utf8.end(), [](char c) { return (static_cast<unsigned char>(c) & 0xC0) != 0x80; }));
+}
+
+void printRows(const std::vector<std::vector<std::string>>& rows, std::ostream& out) {
+    std::vector<std::size_t> widths;
+    for (const auto& row : rows) {
+        widths.resize(std::max(widths.size(), row.size()), 0);
+        for (std::size_t i = 0; i < row.size(); ++i) widths[i] = std::max(widths[i], width(row[i]));
+    }
+    for (const auto& row : rows) {
+        std::string line;
+        for (std::size_t i = 0; i < row.size(); ++i) {
+            if (i > 0) line += " | ";
+            line += row[i];
+            if (i + 1 < row.size()) line.append(widths[i] - width(row[i]), ' ');
+        }
+        line.erase(line.find_last_not_of(' ') + 1);
+        out << line << '\n';
+    }
+}
+
+std::string csvValue(const std::string& value) {
+    if (value.find_first_of(",\"\r\n") == std::string::npos) return value;
+    std::string quoted = "\"";
+    for (char c : value) {
+        if (c == '"') quoted += '"';
+        quoted += c;
+    }
+    return quoted + "\"";
+}
+
+}  // namespace
+
+void CdsTable::Show(TClientDataSet& ds, std::ostream& out) {
+    out << "Campos (" << ds.FieldCount() << "):\n";
+    std::vector<std::vector<std::string>> fields{{"#", "nome", "tipo", "tamanho", "rótulo", "visível", "largura"}};
+    for (int i = 0; i < ds.FieldCount(); ++i) {
+        const TField& f = ds.Fields(i);
+        fields.push_back({std::to_string(i + 1), CdsValueText::ToUtf8(f.FieldName()), FieldTypeName(f.DataType()),
+                          f.DataType() == ftString ? std::to_string(f.Size()) : "", CdsValueText::ToUtf8(f.DisplayLabel()),
+                          f.Visible() ? "sim" : "não", std::to_string(f.DisplayWidth())});
+    }
+    printRows(fields, out);
+
+    std::vector<std::vector<std::string>> records(1);
+    for (int i = 0; i < ds.FieldCount(); ++i) records[0].push_back(CdsValueText::ToUtf8(ds.Fields(i).FieldName()));
+    for (ds.First(); !ds.Eof(); ds.Next()) {
+        std::vector<std::string> row;
+        for (int i = 0; i < ds.FieldCount(); ++i) row.push_back(CdsValueText::Of(ds.Fields(i)));
+        records.push_back(std::move(row));
+    }
+    out << "\nRegistros (" << records.size() - 1 << "):\n";
+    printRows(records, out);
+}
+
+void CdsTable::Csv(TClientDataSet& ds, std::ostream& out) {
+    for (int i = 0; i < ds.FieldCount(); ++i) out << (i ? "," : "") << csvValue(CdsValueText::ToUtf8(ds.Fields(i).FieldName()));
+    out << "\r\n";
+    for (ds.First(); !ds.Eof(); ds.Next()) {
+        for (int i = 0; i < ds.FieldCount(); ++i) out << (i ? "," : "") << csvValue(CdsValueText::Of(ds.Fields(i)));
+        out << "\r\n";
+    }
+}

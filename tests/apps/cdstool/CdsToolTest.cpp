@@ -1,0 +1,233 @@
+// cdstool as a whole process on real files: conversions that give the file back, the text
+// forms, and bad input (a message on standard error and status 2).
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <filesystem>
+#include <fstream>
+#include <nlohmann/json.hpp>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include "data/TRecordLayout.h"
+#include "platform/db/TClientDataSet.h"
+#include "platform/rtl/DateUtils.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+struct ToolRun {
+    int status = -1;
+    std::string out, err;
+};
+
+std::string slurp(const fs::path& file) {
+    std::ifstream in(file, std::ios::binary);
+    return std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+}
+
+ToolRun cdstool(const std::vector<std::string>& args, const fs::path& scratch) {
+    const fs::path outFile = scratch / "stdout", errFile = scratch / "stderr";
+    const pid_t pid = ::fork();
+    if (pid == 0) {
+        if (!std::freopen(outFile.c_str(), "w", stdout) || !std::freopen(errFile.c_str(), "w", stderr)) ::_exit(127);
+        std::vector<char*> argv{const_cast<char*>(CDSTOOL_PATH)};
+        for (const auto& a : args) argv.push_back(const_cast<char*>(a.c_str()));
+        argv.push_back(nullptr);
+        ::execv(CDSTOOL_PATH, argv.data());
+        ::_exit(127);
+    }
+    int status = 0;
+    ::waitpid(pid, &status, 0);
+    ToolRun run;
+    run.status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    run.out = slurp(outFile);
+    run.err = slurp(errFile);
+    return run;
+}
+
+struct Scratch {
+    fs::path dir;
+    Scratch() {
+        char pattern[] = "/tmp/cdstoolXXXXXX";
+        dir = ::mkdtemp(pattern);
+    }
+    ~Scratch() {
+        std::error_code ec;
+        fs::remove_all(dir, ec);
+    }
+    std::string Write(const char* name, const std::string& content) const {
+        std::ofstream(dir / name, std::ios::binary) << content;
+        return (dir / name).string();
+    }
+};
+
+// A file of every kind of field, with the awkward values: 1252 letters, empty fields, -0,
+// the extremes of integers and dates, a comma and a quote in a text.
+std::string writeAllKinds(const fs::path& file) {
+    TClientDataSet ds(nullptr);
+    TFieldDef& code = ds.FieldDefs().Add("CDTIPORECE", ftString, 3);
+    code.SetDisplayLabel("C\xF3" "digo");
+    code.SetDisplayWidth(3);
+    ds.FieldDefs().Add("NMTIPORECE", ftString, 40).SetVisible(false);
+    ds.FieldDefs().Add("VRCOTACAO", ftFloat);
+    ds.FieldDefs().Add("NRCONTA", ftInteger);
+    ds.FieldDefs().Add("DTCOTACAO", ftDate);
+    ds.FieldDefs().Add("DisplayOK", ftBoolean);
+    ds.CreateDataSet();
+    const auto add = [&](const char* c, const char* n, double v, std::int64_t i, TDateTime d, bool b) {
+        ds.Append();
+        ds.FieldByName("CDTIPORECE").SetAsString(c);
+        ds.FieldByName("NMTIPORECE").SetAsString(n);
+        ds.FieldByName("VRCOTACAO").SetAsFloat(v);
+        ds.FieldByName("NRCONTA").SetAsInteger(i);
+        ds.FieldByName("DTCOTACAO").SetAsDateTime(d);
+        ds.FieldByName("DisplayOK").SetAsBoolean(b);
+        ds.Post();
+    };
+    add("009", "EURO, \"comum\"", 6.25, INT64_MAX, EncodeDate(2024, 3, 15), true);
+    add("\xC9", "D\xD3LAR \x80", -0.0, INT64_MIN, EncodeDate(1, 1, 1), false);
+    add("1", "", 0.1 + 0.2, 0, EncodeDate(9999, 12, 31), true);
+    ds.Append();
+    ds.Post();  // every field empty
+    ds.SaveToFile(file.string());
+    return file.string();
+}
+
+}  // namespace
+
+TEST(CdsTool, FromJsonOfToJsonGivesBackTheSameFile) {
+    Scratch s;
+    const std::string original = writeAllKinds(s.dir / "all.cds");
+    const ToolRun json = cdstool({"to-json", original}, s.dir);
+    ASSERT_EQ(json.status, 0) << json.err;
+    const std::string jsonFile = s.Write("all.json", json.out);
+    const ToolRun back = cdstool({"from-json", jsonFile, (s.dir / "back.cds").string()}, s.dir);
+    ASSERT_EQ(back.status, 0) << back.err;
+    EXPECT_EQ(slurp(s.dir / "back.cds"), slurp(original));
+
+    // The module's own rate table, declared from its layout.
+    TClientDataSet moedas(nullptr);
+    TRecordLayout::MoedasLayout().DefineFields(moedas);
+    moedas.CreateDataSet();
+    moedas.Insert();
+    moedas.FieldByName("CDTIPORECE").SetAsString("009");
+    moedas.FieldByName("NMTIPORECE").SetAsString(AnsiString(40, 'E'));
+    moedas.FieldByName("VRCOTACAO").SetAsFloat(6.125);
+    moedas.FieldByName("DTCOTACAO").SetAsDateTime(EncodeDate(2024, 3, 15) + 0.4);
+    moedas.Post();
+    const std::string rates = (s.dir / "cdsMoedas.cds").string();
+    moedas.SaveToFile(rates);
+    const ToolRun json2 = cdstool({"to-json", rates}, s.dir);
+    ASSERT_EQ(json2.status, 0) << json2.err;
+    const ToolRun back2 = cdstool({"from-json", s.Write("m.json", json2.out), (s.dir / "m.cds").string()}, s.dir);
+    ASSERT_EQ(back2.status, 0) << back2.err;
+    EXPECT_EQ(slurp(s.dir / "m.cds"), slurp(rates));
+}
+
+TEST(CdsTool, JsonFormHasFieldsThenRecords) {
+    Scratch s;
+    const ToolRun run = cdstool({"to-json", writeAllKinds(s.dir / "all.cds")}, s.dir);
+    ASSERT_EQ(run.status, 0) << run.err;
+    const auto doc = nlohmann::json::parse(run.out);
+    EXPECT_EQ(doc["fields"][0],
+              nlohmann::json::parse(R"({"name": "CDTIPORECE", "type": "string", "size": 3, "label": "Código", "visible": true, "displayWidth": 3})"));
+    EXPECT_EQ(doc["fields"][1]["visible"], false);
+    EXPECT_EQ(doc["fields"][2]["type"], "float");
+    EXPECT_FALSE(doc["fields"][2].contains("size"));
+    EXPECT_EQ(doc["records"][0]["DTCOTACAO"], "2024-03-15");
+    EXPECT_EQ(doc["records"][0]["NRCONTA"], INT64_MAX);
+    EXPECT_EQ(doc["records"][1]["NMTIPORECE"], "DÓLAR €");
+    EXPECT_EQ(doc["records"][1]["DTCOTACAO"], "0001-01-01");
+    EXPECT_TRUE(std::signbit(doc["records"][1]["VRCOTACAO"].get<double>()));
+    EXPECT_EQ(doc["records"][2]["VRCOTACAO"].get<double>(), 0.1 + 0.2);
+    EXPECT_TRUE(doc["records"][2]["NMTIPORECE"].is_null());
+    EXPECT_EQ(doc["records"][3], nlohmann::json::parse(R"({"CDTIPORECE": null, "NMTIPORECE": null, "VRCOTACAO": null,
+        "NRCONTA": null, "DTCOTACAO": null, "DisplayOK": null})"));
+}
+
+TEST(CdsTool, ShowAndCsv) {
+    Scratch s;
+    const std::string json = R"({"fields": [{"name": "CDTIPORECE", "type": "string", "size": 3, "label": "Código"},
+        {"name": "NMTIPORECE", "type": "string", "size": 40, "visible": false}, {"name": "VRCOTACAO", "type": "float"}],
+        "records": [{"CDTIPORECE": "009", "NMTIPORECE": "EURO, \"comum\"", "VRCOTACAO": 6.25}, {"CDTIPORECE": "4"}]})";
+    const std::string file = (s.dir / "t.cds").string();
+    ASSERT_EQ(cdstool({"from-json", s.Write("t.json", json), file}, s.dir).status, 0);
+
+    const ToolRun show = cdstool({"show", file}, s.dir);
+    ASSERT_EQ(show.status, 0) << show.err;
+    EXPECT_EQ(show.out, "Arquivo: " + file + "\n"
+                        "Campos (3):\n"
+                        "# | nome       | tipo   | tamanho | rótulo     | visível | largura\n"
+                        "1 | CDTIPORECE | string | 3       | Código     | sim     | 3\n"
+                        "2 | NMTIPORECE | string | 40      | NMTIPORECE | não     | 40\n"
+                        "3 | VRCOTACAO  | float  |         | VRCOTACAO  | sim     | 10\n"
+                        "\n"
+                        "Registros (2):\n"
+                        "CDTIPORECE | NMTIPORECE    | VRCOTACAO\n"
+                        "009        | EURO, \"comum\" | 6.25\n"
+                        "4          |               |\n");
+
+    const ToolRun csv = cdstool({"to-csv", file}, s.dir);
+    ASSERT_EQ(csv.status, 0) << csv.err;
+    EXPECT_EQ(csv.out, "CDTIPORECE,NMTIPORECE,VRCOTACAO\r\n009,\"EURO, \"\"comum\"\"\",6.25\r\n4,,\r\n");
+}
+
+TEST(CdsTool, BadInputIsAMessageAndStatusTwo) {
+    const struct {
+        const char* name;
+        const char* json;  // nullptr: the case gives its own arguments
+        const char* error;
+    } jsonCases[] = {
+        {"not JSON", "{\"fields\": [", "JSON inválido"},
+        {"unknown type", R"({"fields": [{"name": "A", "type": "money"}], "records": []})",
+         "campo 1 (A): tipo desconhecido \"money\""},
+        {"text longer than its field", R"({"fields": [{"name": "A", "type": "string", "size": 3}], "records": [{"A": "ABCD"}]})",
+         "registro 1, campo A: O texto para o campo 'A' tem 4 caracteres, mais que os 3 do campo"},
+        {"character outside 1252", R"({"fields": [{"name": "A", "type": "string", "size": 3}], "records": [{"A": "Ω"}]})",
+         "registro 1, campo A: o texto \"Ω\" tem um caractere fora da página de código 1252"},
+        {"string without size", R"({"fields": [{"name": "A", "type": "string"}]})", "campo 1 (A): um campo string precisa de \"size\""},
+        {"unknown field in a record", R"({"fields": [{"name": "A", "type": "float"}], "records": [{"B": 1}]})",
+         "registro 1: campo desconhecido \"B\""},
+        {"wrong kind of value", R"({"fields": [{"name": "A", "type": "float"}], "records": [{"A": "1,5"}]})",
+         "registro 1, campo A: esperado um número, encontrado \"1,5\""},
+        {"impossible date", R"({"fields": [{"name": "D", "type": "date"}], "records": [{"D": "2024-02-30"}]})",
+         "registro 1, campo D: data inválida \"2024-02-30\" (esperado aaaa-mm-dd)"},
+        {"unknown key", R"({"fields": [{"name": "A", "type": "float", "lable": "x"}]})", "campo 1 (A): chave desconhecida \"lable\""},
+        {"no fields", R"({"fields": [], "records": []})", "\"fields\" deve ser uma lista não vazia"},
+    };
+    Scratch s;
+    const std::string out = (s.dir / "out.cds").string();
+    const std::string earlier = "earlier content";
+    for (const auto& c : jsonCases) {
+        SCOPED_TRACE(c.name);
+        s.Write("out.cds", earlier);
+        const ToolRun run = cdstool({"from-json", s.Write("in.json", c.json), out}, s.dir);
+        EXPECT_EQ(run.status, 2);
+        EXPECT_NE(run.err.find(c.error), std::string::npos) << run.err;
+        EXPECT_EQ(run.err.rfind("cdstool: ", 0), 0u) << run.err;
+        EXPECT_EQ(run.out, "");
+        EXPECT_EQ(slurp(out), earlier);  // nothing written over it
+    }
+
+    const std::string garbage = s.Write("garbage.cds", "CDS\x1A and then nothing sensible");
+    const struct {
+        std::vector<std::string> args;
+        const char* error;
+    } fileCases[] = {
+        {{"show", (s.dir / "missing.cds").string()}, "Não foi possível ler o arquivo"},
+        {{"to-json", garbage}, "Pacote de dados inválido no byte 4: versão"},
+        {{"to-csv", s.dir.string()}, "não é um arquivo comum"},
+        {{"from-json", (s.dir / "missing.json").string(), out}, "não foi possível ler o arquivo"},
+        {{"convert", garbage}, ""},
+        {{}, "A subcommand is required"},
+    };
+    for (const auto& c : fileCases) {
+        SCOPED_TRACE(c.args.empty() ? "no arguments" : c.args[0]);
+        const ToolRun run = cdstool(c.args, s.dir);
+        EXPECT_EQ(run.status, 2);
+        EXPECT_NE(run.err.find(c.error), std::string::npos) << run.err;
+        EXPECT_EQ(run.out, "");
+    }
+}
