@@ -2,6 +2,9 @@
 // which it needs, is loaded and has registered its own classes by then), and its unit.
 #include "host/common/HostCommonUnit.h"
 
+#include <cstdio>
+#include <exception>
+
 #include "host/common/TBlendedBitBtn.h"
 #include "host/common/TBlendedShape.h"
 #include "host/common/TMessages.h"
@@ -36,7 +39,18 @@ void registra() {
 // reads a layout without a package in between (tests, a host's own forms) needs the classes too.
 // The unit registers again (a replacement, harmless) so that a registry reset between a
 // package's unload and reload still finds the classes.
-const bool g_registrado = (registra(), true);
+bool registraNaCarga() noexcept {
+    try {
+        registra();
+        return true;
+    } catch (const std::exception& e) {
+        // Thrown at load time this would end the process before main; a layout that names one
+        // of these classes reports it as unknown instead.
+        std::fprintf(stderr, "hostcommon: %s\n", e.what());
+        return false;
+    }
+}
+const bool g_registrado = registraNaCarga();
 
 }  // namespace
 }  // namespace hostcommon::detail

@@ -10,10 +10,12 @@
 // Blank lines and lines beginning with '#' or ';' are comments. The text runs to the end of the
 // line as it is (blanks kept); "\n" in it stands for a line break.
 //
-// Lines for other form classes are skipped in silence. A line for this form that is malformed,
-// names a component the form does not own or a property that component lacks, or is not valid
-// UTF-8 / not representable in code page 1252, is skipped and reported on stderr with the file,
-// the line number and the reason: a bad translation must never keep a form from opening.
+// Class, component and property names are matched without regard to case. Lines for other form
+// classes are skipped in silence. A line for this form that is malformed, names a component the
+// form does not own or a property that component lacks, or is not valid UTF-8 / not
+// representable in code page 1252, is skipped and reported on stderr with the file, the line
+// number and the reason ("Trad: /path/TRADUCAO.TXT:12: ..."): a bad translation must never keep
+// a form from opening. A line that has no '=' cannot be told apart and is reported always.
 // No file: nothing happens. The file is read at every call (a host may change it while running).
 class TForm;
 

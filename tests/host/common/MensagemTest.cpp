@@ -1,0 +1,214 @@
+// The dialog as an operator meets it: keys, clicks, the answer, the journal, its place over the
+// active window and the input it keeps from the other windows. Input comes from the UI
+// library's script, one step each time the modal loop runs dry, like a person typing.
+#include "host/common/Mensagem.h"
+
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <string>
+
+#include "host/common/TBlendedBitBtn.h"
+#include "host/common/TMensagemJournal.h"
+#include "platform/vcl/TForm.h"
+#include "platform/vcl/TInputScript.h"
+#include "tests/host/common/HeadlessUi.h"
+#include "tests/support/Watchdog.h"
+
+namespace {
+
+class MensagemTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        hosttest::Headless();
+        MensagemJournal().Clear();
+    }
+    void TearDown() override { Application->SetInputScript(TInputScript()); }
+
+    // Runs the call with the script as the operator's input; onSnap runs at each {snap}.
+    bool Answer(const std::string& script, TTipoMsg tipo, const char* padraoSim = "N",
+                std::function<void()> onSnap = {}, const AnsiString& idEsquema = "") {
+        Application->SetInputScript(TInputScript::Parse(script), {}, std::move(onSnap));
+        return Mensagem("Confirma?", "", "N", padraoSim, tipo, "", idEsquema, 0, nullptr);
+    }
+};
+
+TEST_F(MensagemTest, KeysAndClicksAnswerAsTheDialogsButtonsSay) {
+    Watchdog watchdog(30, "MensagemTest.KeysAndClicksAnswerAsTheDialogsButtonsSay");
+    struct Case {
+        const char* script;
+        TTipoMsg tipo;
+        const char* padraoSim;
+        bool expected;
+    } const cases[] = {
+        {"{Enter}", tmPergunta, "S", true},         // "S": Enter presses Sim
+        {"{Enter}", tmPergunta, "N", false},        // otherwise Enter presses Não
+        {"{Enter}", tmPergunta, " s ", true},
+        {"{Esc}", tmPergunta, "S", false},          // Esc answers Não whatever the default
+        {"{click btnSim}", tmPergunta, "N", true},
+        {"{click btnNao}", tmPergunta, "S", false},
+        {"x{Enter}", tmAviso, "N", false},          // a stray character changes nothing
+        {"{Esc}", tmAviso, "N", false},
+        {"{click btnOk}", tmAviso, "N", false},
+        {"{Enter}", tmErro, "S", false},            // notices never answer true
+        {"{Enter}", static_cast<TTipoMsg>(9), "S", false},  // an unknown kind is a notice
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(Answer(c.script, c.tipo, c.padraoSim), c.expected)
+            << c.script << " kind " << int(c.tipo) << " default " << c.padraoSim;
+        EXPECT_EQ(GetActiveWindow(), nullptr) << "the dialog is still there after " << c.script;
+    }
+}
+
+TEST_F(MensagemTest, JournalHoldsEveryArgumentAndTheAnswerAndTheHookAnswersInstead) {
+    Watchdog watchdog(30, "MensagemTest.JournalHoldsEveryArgumentAndTheAnswer");
+    auto* dataset = reinterpret_cast<TClientDataSet*>(0x1234);  // never dereferenced
+    Application->SetInputScript(TInputScript::Parse("{click btnSim}"));
+    EXPECT_TRUE(Mensagem("Salvar?", "Cotações"_ansi, "S", "N", tmPergunta, "detalhe", "2", 17, dataset));
+    Application->SetInputScript(TInputScript::Parse("{Enter}"));
+    EXPECT_FALSE(Mensagem("Valor zero", "", "N", "N", tmAviso, "", "", 0, nullptr));
+
+    int asked = 0;
+    TMensagemHook previous = SetMensagemHook([&](const TMensagemChamada& c) {
+        ++asked;
+        return c.Texto == "sim";
+    });
+    EXPECT_FALSE(previous);
+    EXPECT_TRUE(Mensagem("sim", "", "N", "S", tmPergunta, "", "", 0, nullptr));
+    EXPECT_FALSE(Mensagem("sim", "", "N", "S", tmAviso, "", "", 0, nullptr));  // a notice stays false
+    SetMensagemHook({});
+    EXPECT_EQ(asked, 2);
+
+    const auto& e = MensagemJournal().Entradas();
+    ASSERT_EQ(e.size(), 4u);
+    const TMensagemChamada first{"Salvar?", "Cotações"_ansi, "S", "N", tmPergunta, "detalhe", "2", 17, dataset};
+    EXPECT_EQ(e[0].Chamada, first);
+    EXPECT_TRUE(e[0].Resposta);
+    EXPECT_FALSE(e[0].PeloGancho);
+    EXPECT_EQ(e[1].Chamada.Texto, "Valor zero");
+    EXPECT_EQ(e[1].Chamada.Tipo, tmAviso);
+    EXPECT_FALSE(e[1].Resposta);
+    EXPECT_TRUE(e[2].PeloGancho);
+    EXPECT_TRUE(e[2].Resposta);
+    EXPECT_TRUE(e[3].PeloGancho);
+    EXPECT_FALSE(e[3].Resposta);
+    EXPECT_EQ(&MensagemJournal().Ultima(), &e[3]);
+
+    MensagemJournal().Clear();
+    EXPECT_EQ(MensagemJournal().Count(), 0);
+    EXPECT_THROW(MensagemJournal().Ultima(), std::out_of_range);
+}
+
+// A window of the application under the dialog: a button and a key handler that count.
+struct Background {
+    Background() : form(nullptr) {
+        form.SetBorderStyle(bsNone);
+        form.SetBounds(300, 200, 514, 339);
+        button = new TBlendedBitBtn(&form);
+        button->SetParent(&form);
+        button->SetBounds(10, 10, 494, 319);
+        button->OnClick = [this](TObject*) { ++clicks; };
+        form.OnKeyDown = [this](TObject*, WORD&, TShiftState) { ++keys; };
+        form.Show();
+        hosttest::Settle();
+    }
+    TForm form;
+    TBlendedBitBtn* button = nullptr;
+    int clicks = 0;
+    int keys = 0;
+};
+
+TEST_F(MensagemTest, SitsCentredOverTheActiveWindowAndKeepsInputFromIt) {
+    Watchdog watchdog(30, "MensagemTest.SitsCentredOverTheActiveWindow");
+    Background under;
+    const HWND owner = under.form.Handle();
+    ASSERT_EQ(GetActiveWindow(), owner);
+
+    bool snapped = false;
+    const bool answer = Answer("{snap}{Enter}", tmPergunta, "S", [&] {
+        snapped = true;
+        const HWND dialog = GetActiveWindow();
+        ASSERT_NE(dialog, owner);
+        RECT d{}, o{};
+        GetWindowRect(dialog, &d);
+        GetWindowRect(owner, &o);
+        EXPECT_NEAR((d.left + d.right) / 2, (o.left + o.right) / 2, 1);
+        EXPECT_NEAR((d.top + d.bottom) / 2, (o.top + o.bottom) / 2, 1);
+        EXPECT_EQ(hosttest::Headless().window(dialog)->params.owner, owner) << "not transient for it";
+        EXPECT_FALSE(hosttest::Headless().window(dialog)->shape.empty()) << "no rounded region";
+        EXPECT_FALSE(IsWindowEnabled(owner));
+        // The operator taps the window below and types on it: nothing may reach it.
+        hosttest::Headless().injectClick(owner, 20, 20);
+        hosttest::Headless().injectKeyPress(owner, 'A');
+    });
+    EXPECT_TRUE(snapped);
+    EXPECT_TRUE(answer);
+    hosttest::Settle();
+    EXPECT_EQ(under.clicks, 0);
+    EXPECT_EQ(under.keys, 0);
+    EXPECT_TRUE(IsWindowEnabled(owner));
+    EXPECT_EQ(GetActiveWindow(), owner);
+
+    // Once the dialog is gone the same input does reach it: the test can see a leak.
+    hosttest::Headless().injectClick(owner, 20, 20);
+    hosttest::Settle();
+    EXPECT_EQ(under.clicks, 1);
+}
+
+TEST_F(MensagemTest, OverAWindowAtTheScreensEdgeItStaysOnTheScreen) {
+    Watchdog watchdog(30, "MensagemTest.OverAWindowAtTheScreensEdge");
+    Background under;
+    under.form.SetBounds(800, 600, 514, 339);  // hangs off a 1024 x 768 screen
+    hosttest::Settle();
+    Answer("{snap}{Esc}", tmAviso, "N", [&] {
+        RECT d{};
+        GetWindowRect(GetActiveWindow(), &d);
+        EXPECT_GE(d.left, 0);
+        EXPECT_GE(d.top, 0);
+        EXPECT_LE(d.right, hosttest::Headless().screenWidth());
+        EXPECT_LE(d.bottom, hosttest::Headless().screenHeight());
+    });
+}
+
+TEST_F(MensagemTest, SchemeColoursTheHeaderAndTheArgumentsChooseWhatIsShown) {
+    Watchdog watchdog(30, "MensagemTest.SchemeColoursTheHeader");
+    struct Case {
+        const char* id;
+        std::uint32_t header;
+    } const cases[] = {{"", 0xCC5B2C}, {"0", 0xCC5B2C}, {"1", 0x1F5FAF}, {" 2 ", 0x1E8C4E},
+                       {"3", 0x2B2B2B}, {"77", 0xCC5B2C}};
+    for (const auto& c : cases) {
+        std::uint32_t header = 0;
+        Answer("{snap}{Enter}", tmAviso, "N", [&] {
+            hosttest::Settle();
+            header = hosttest::Pixel(GetActiveWindow(), 240, 6);
+        }, c.id);
+        EXPECT_EQ(header, c.header) << "scheme \"" << c.id << '"';
+    }
+
+    // 3rd "S" shows the 6th; a non-zero 8th shows the number; the 2nd replaces the title.
+    struct Shown {
+        const char* mostraDetalhe;
+        int codigo;
+        bool detalhe;
+        bool numero;
+    } const shown[] = {{"S", 0, true, false}, {"N", 42, false, true}};
+    for (const auto& s : shown) {
+        Application->SetInputScript(TInputScript::Parse("{snap}{Enter}"), {}, [&] {
+            TForm* dialog = TForm::FromHandle(GetActiveWindow());
+            ASSERT_NE(dialog, nullptr);
+            auto* titulo = dynamic_cast<TControl*>(dialog->FindComponent("lblTitulo"));
+            ASSERT_NE(titulo, nullptr);
+            EXPECT_EQ(titulo->Caption(), "Moedas");
+            auto* detalhe = dynamic_cast<TControl*>(dialog->FindComponent("lblDetalhe"));
+            EXPECT_EQ(detalhe != nullptr, s.detalhe);
+            if (detalhe) EXPECT_EQ(detalhe->Caption(), "causa");
+            auto* numero = dynamic_cast<TControl*>(dialog->FindComponent("lblCodigo"));
+            EXPECT_EQ(numero != nullptr, s.numero);
+            if (numero) EXPECT_EQ(numero->Caption(), "Código 42"_ansi);
+        });
+        Mensagem("Texto", "Moedas", s.mostraDetalhe, "N", tmAviso, "causa", "", s.codigo, nullptr);
+    }
+}
+
+}  // namespace
