@@ -12,9 +12,9 @@
 #include <memory>
 
 #include "platform/classes/TComponent.h"
+#include "platform/classes/TStrings.h"
 #include "platform/rtl/AnsiString.h"
 
-class TStrings;
 class TStringList;
 
 class TMessages : public TComponent {

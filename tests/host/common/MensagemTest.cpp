@@ -202,10 +202,14 @@ TEST_F(MensagemTest, SchemeColoursTheHeaderAndTheArgumentsChooseWhatIsShown) {
             EXPECT_EQ(titulo->Caption(), "Moedas");
             auto* detalhe = dynamic_cast<TControl*>(dialog->FindComponent("lblDetalhe"));
             EXPECT_EQ(detalhe != nullptr, s.detalhe);
-            if (detalhe) EXPECT_EQ(detalhe->Caption(), "causa");
+            if (detalhe) {
+                EXPECT_EQ(detalhe->Caption(), "causa");
+            }
             auto* numero = dynamic_cast<TControl*>(dialog->FindComponent("lblCodigo"));
             EXPECT_EQ(numero != nullptr, s.numero);
-            if (numero) EXPECT_EQ(numero->Caption(), "Código 42"_ansi);
+            if (numero) {
+                EXPECT_EQ(numero->Caption(), "Código 42"_ansi);
+            }
         });
         Mensagem("Texto", "Moedas", s.mostraDetalhe, "N", tmAviso, "causa", "", s.codigo, nullptr);
     }
