@@ -1,0 +1,73 @@
+#include "platform/vcl/SnapshotForm.h"
+
+#include <fstream>
+#include <nlohmann/json.hpp>
+
+#include "platform/rtl/EInOutError.h"
+#include "platform/vcl/TForm.h"
+#include "platform/vcl/TLabel.h"
+#include "platform/vcl/TMemo.h"
+#include "platform/vcl/VclTexts.h"
+#include "platform/winapi/Snapshot.h"
+
+using vcl::detail::DisplayUtf8;
+using vcl::detail::VclText;
+
+namespace {
+
+std::string html(TColor color) {
+    char buffer[8];
+    return ColorToHtml(color, buffer);
+}
+
+nlohmann::json describe(TControl& control, bool isForm) {
+    nlohmann::json node;
+    node["class"] = DisplayUtf8(isForm ? static_cast<TForm&>(control).LayoutClassName() : control.ClassName());
+    node["name"] = DisplayUtf8(control.Name());
+    node["bounds"] = {control.Left(), control.Top(), control.Width(), control.Height()};
+    node["visible"] = control.Visible();
+    node["enabled"] = control.Enabled();
+    node["caption"] = DisplayUtf8(control.Caption());
+    node["color"] = html(control.Color());
+    const TFont& font = control.Font();
+    node["font"] = {{"name", DisplayUtf8(font.Name())},
+                    {"height", font.Height()},
+                    {"color", html(font.Color())},
+                    {"bold", font.Style().Contains(fsBold)},
+                    {"italic", font.Style().Contains(fsItalic)}};
+    if (auto* memo = dynamic_cast<TMemo*>(&control)) {
+        nlohmann::json lines = nlohmann::json::array();
+        for (int i = 0; i < memo->Lines().Count(); ++i) lines.push_back(DisplayUtf8(memo->Lines()[i]));
+        node["lines"] = lines;
+    }
+    if (auto* windowed = dynamic_cast<TWinControl*>(&control)) {
+        nlohmann::json children = nlohmann::json::array();
+        for (int i = 0; i < windowed->ControlCount(); ++i) children.push_back(describe(*windowed->Controls(i), false));
+        node["children"] = children;
+    }
+    return node;
+}
+
+}  // namespace
+
+std::string DescribeForm(TForm& form) { return describe(form, true).dump(2); }
+
+void SnapshotForm(TForm& form, const AnsiString& pngPath, const AnsiString& jsonPath) {
+    const HWND handle = form.Handle();
+    if (IsWindowVisible(handle)) {
+        UpdateWindow(handle);
+    } else {
+        // A hidden window is never sent WM_PAINT: paint its backing store directly.
+        cairo_t* cr = cairo_create(GetWindowSurface(handle));
+        form.PaintTo(cr);
+        cairo_destroy(cr);
+        cairo_surface_flush(GetWindowSurface(handle));
+    }
+    if (!pngPath.empty()) WriteWindowSnapshotPng(handle, pngPath);
+    if (!jsonPath.empty()) {
+        std::ofstream out(jsonPath, std::ios::binary | std::ios::trunc);
+        out << DescribeForm(form) << '\n';
+        out.close();
+        if (!out) throw EInOutError(VclText(vcl::texts::JsonWrite, {jsonPath}));
+    }
+}

@@ -1,0 +1,265 @@
+#include "platform/vcl/TApplication.h"
+
+#include <cstdio>
+#include <cstdlib>
+#include <strings.h>
+
+#include "platform/backends/headless/HeadlessWindowSystem.h"
+#ifdef COT_VCL_HAVE_X11
+#include "platform/backends/x11/X11WindowSystem.h"
+#endif
+#include "platform/rtl/EOSError.h"
+#include "platform/rtl/Module.h"
+#include "platform/vcl/EInvalidOperation.h"
+#include "platform/vcl/TCustomControl.h"
+#include "platform/vcl/TForm.h"
+#include "platform/vcl/TLabel.h"
+#include "platform/vcl/TScreen.h"
+#include "platform/vcl/VclTexts.h"
+#include "platform/winapi/WindowSystem.h"
+
+using vcl::detail::VclText;
+
+// Made when the library is loaded and never destroyed: see the header.
+TApplication* Application = new TApplication(nullptr);
+
+namespace {
+
+constexpr LPARAM kKeyDownBits = 1;
+constexpr LPARAM kKeyUpBits = 1 | (LPARAM{1} << 30) | static_cast<LPARAM>(std::uint32_t{1} << 31);
+constexpr WPARAM kLeftButton = 0x0001;
+
+bool windowSystemSet() {
+    try {
+        CurrentWindowSystem();
+        return true;
+    } catch (const EOSError&) {
+        return false;
+    }
+}
+
+// The OK button of the error report: a plain drawn button.
+class TReportButton : public TCustomControl {
+public:
+    using TCustomControl::TCustomControl;
+
+protected:
+    void Paint() override {
+        TCanvas& canvas = Canvas();
+        canvas.Brush().SetColor(clBtnFace);
+        canvas.Pen().SetColor(clBtnShadow);
+        canvas.Pen().SetWidth(1);
+        canvas.RoundRect(0, 0, Width(), Height(), 6, 6);
+        canvas.TextRect(ClientRect(), Caption(), taCenter, false, tlCenter);
+    }
+    void PaintBackground(cairo_t*) override {}
+};
+
+}  // namespace
+
+namespace vcl::detail {
+
+void EnsureWindowSystem() {
+    if (windowSystemSet()) return;
+#ifdef COT_VCL_HAVE_X11
+    const char* display = std::getenv("DISPLAY");
+    if (display && *display) {
+        try {
+            SetWindowSystem(std::make_unique<X11WindowSystem>(AnsiString()));
+            return;
+        } catch (const EOSError&) {
+            // No server there: fall back to headless, as for a machine without a display.
+        }
+    }
+#endif
+    SetWindowSystem(std::make_unique<HeadlessWindowSystem>());
+}
+
+}  // namespace vcl::detail
+
+void UseWindowSystem(const AnsiString& name) {
+    if (strcasecmp(name.c_str(), "headless") == 0) {
+        SetWindowSystem(std::make_unique<HeadlessWindowSystem>());
+        return;
+    }
+#ifdef COT_VCL_HAVE_X11
+    if (strcasecmp(name.c_str(), "x11") == 0) {
+        SetWindowSystem(std::make_unique<X11WindowSystem>(AnsiString()));
+        return;
+    }
+    if (name.size() > 4 && strncasecmp(name.c_str(), "x11:", 4) == 0) {
+        SetWindowSystem(std::make_unique<X11WindowSystem>(name.substr(4)));
+        return;
+    }
+#endif
+    throw EInvalidOperation(VclText(vcl::texts::UnknownWindowSystem, {name}));
+}
+
+TApplication::TApplication(TComponent* owner) : TComponent(owner) {}
+
+TApplication::~TApplication() = default;
+
+bool TApplication::dispatchOne() {
+    MSG msg;
+    if (!PeekMessageA(&msg, nullptr, 0, 0, PM_REMOVE)) return false;
+    if (msg.message == WM_QUIT) {
+        m_terminated = true;
+        return true;
+    }
+    try {
+        DispatchMessageA(&msg);
+    } catch (...) {
+        HandleException(this);
+    }
+    return true;
+}
+
+void TApplication::ProcessMessages() {
+    while (dispatchOne()) {
+    }
+    // One scripted step per call, and what it caused: a script types like a person, one key
+    // between two looks of the program at its state.
+    if (runScriptStep()) {
+        while (dispatchOne()) {
+        }
+    }
+}
+
+void TApplication::HandleMessage() {
+    if (dispatchOne()) return;
+    if (runScriptStep()) return;
+    WaitMessage(-1);
+}
+
+void TApplication::Run() {
+    while (!m_terminated) HandleMessage();
+}
+
+void TApplication::Terminate() {
+    m_terminated = true;
+    PostQuitMessage(0);
+}
+
+AnsiString TApplication::ExeName() const { return ModuleFileName(nullptr); }
+
+void TApplication::HandleException(TObject* sender) {
+    auto report = [&](const Exception& e) {
+        if (OnException) {
+            OnException(sender, e);
+        } else {
+            ShowException(e);
+        }
+    };
+    try {
+        throw;
+    } catch (const Exception& e) {
+        report(e);
+    } catch (const std::exception& e) {
+        report(Exception(e.what()));
+    } catch (...) {
+        report(Exception(VclText(vcl::texts::UnknownError)));
+    }
+}
+
+void TApplication::ShowException(const Exception& error) {
+    // An error inside the report itself (or while one is shown) goes to stderr: a report must
+    // never stack reports.
+    static bool showing = false;
+    if (showing) {
+        std::fprintf(stderr, "%s\n", vcl::detail::DisplayUtf8(error.Message()).c_str());
+        return;
+    }
+    showing = true;
+    try {
+        TForm dialog(nullptr);
+        dialog.SetBorderStyle(bsDialog);
+        dialog.SetPosition(poScreenCenter);
+        dialog.SetCaption(m_title.empty() ? VclText(vcl::texts::ErrorTitle) : m_title);
+        dialog.SetKeyPreview(true);
+        dialog.Font().SetName("Tahoma");
+        dialog.Font().SetHeight(13);
+        TLabel* text = new TLabel(&dialog);
+        text->SetName("lblMensagem");
+        text->SetParent(&dialog);
+        text->SetWordWrap(true);
+        text->SetAutoSize(false);
+        text->SetBounds(16, 16, 328, 20);
+        text->SetCaption(error.Message());
+        const int textHeight = std::min(400, text->Canvas().TextHeightWrapped(error.Message(), 328));
+        text->SetHeight(textHeight);
+        auto* ok = new TReportButton(&dialog);
+        ok->SetName("btnOk");
+        ok->SetParent(&dialog);
+        ok->SetCaption(VclText(vcl::texts::Ok));
+        ok->SetBounds(140, 16 + textHeight + 16, 80, 28);
+        ok->OnClick = [&dialog](TObject*) { dialog.SetModalResult(mrOk); };
+        dialog.SetBounds(0, 0, 360, 16 + textHeight + 16 + 28 + 16);
+        dialog.OnKeyDown = [&dialog](TObject*, WORD& key, TShiftState) {
+            if (key == VK_RETURN || key == VK_ESCAPE) dialog.SetModalResult(mrOk);
+        };
+        dialog.ShowModal();
+    } catch (const Exception& e) {
+        std::fprintf(stderr, "%s\n%s\n", vcl::detail::DisplayUtf8(error.Message()).c_str(),
+                     vcl::detail::DisplayUtf8(e.Message()).c_str());
+    }
+    showing = false;
+}
+
+void TApplication::SetInputScript(TInputScript script, std::function<void()> onFinished, std::function<void()> onSnap) {
+    m_script = std::move(script);
+    m_scriptActive = true;
+    m_scriptFinished = std::move(onFinished);
+    m_scriptSnap = std::move(onSnap);
+}
+
+bool TApplication::runScriptStep() {
+    if (!m_scriptActive) return false;
+    if (m_script.Done()) {
+        m_scriptActive = false;
+        std::function<void()> finished = std::move(m_scriptFinished);
+        m_scriptFinished = nullptr;
+        if (finished) {
+            try {
+                finished();
+            } catch (...) {
+                HandleException(this);
+            }
+        }
+        return true;
+    }
+    const TInputScript::Step step = m_script.Take();
+    const HWND active = GetActiveWindow();
+    switch (step.kind) {
+    case TInputScript::Step::Kind::Key:
+        if (!active) break;
+        if (step.virtualKey) PostMessageA(active, WM_KEYDOWN, step.virtualKey, kKeyDownBits);
+        if (step.character) PostMessageA(active, WM_CHAR, static_cast<unsigned char>(step.character), kKeyDownBits);
+        if (step.virtualKey) PostMessageA(active, WM_KEYUP, step.virtualKey, kKeyUpBits);
+        break;
+    case TInputScript::Step::Kind::Click: {
+        TForm* form = TForm::FromHandle(active);
+        TControl* control = form ? dynamic_cast<TControl*>(form->FindComponent(step.target)) : nullptr;
+        if (!control) {
+            std::fprintf(stderr, "%s\n",
+                         vcl::detail::DisplayUtf8(VclText(vcl::texts::ScriptNoControl, {step.target})).c_str());
+            break;
+        }
+        const TRect r = control->FormRect();
+        const LPARAM at = MAKELPARAM((r.left + r.right) / 2, (r.top + r.bottom) / 2);
+        PostMessageA(active, WM_MOUSEMOVE, 0, at);
+        PostMessageA(active, WM_LBUTTONDOWN, kLeftButton, at);
+        PostMessageA(active, WM_LBUTTONUP, 0, at);
+        break;
+    }
+    case TInputScript::Step::Kind::Snap:
+        if (m_scriptSnap) {
+            try {
+                m_scriptSnap();
+            } catch (...) {
+                HandleException(this);
+            }
+        }
+        break;
+    }
+    return true;
+}

@@ -1,0 +1,281 @@
+#include "platform/vcl/TCanvas.h"
+
+#include <pango/pangocairo.h>
+
+#include <algorithm>
+#include <cmath>
+#include <numbers>
+
+#include "platform/vcl/TBitmap.h"
+#include "platform/vcl/VclTexts.h"
+
+namespace {
+
+void setColor(cairo_t* cr, TColor color) {
+    cairo_set_source_rgb(cr, GetRValue(color) / 255.0, GetGValue(color) / 255.0, GetBValue(color) / 255.0);
+}
+
+// A context for measuring text while no paint is under way; one per thread, never freed (it is
+// tiny, and fonts may be measured during static destruction).
+cairo_t* measuringContext() {
+    thread_local cairo_t* cr = [] {
+        cairo_surface_t* surface = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, 1, 1);
+        cairo_t* c = cairo_create(surface);
+        cairo_surface_destroy(surface);
+        return c;
+    }();
+    return cr;
+}
+
+class Layout {
+public:
+    Layout(cairo_t* cr, const TFont& font, const AnsiString& text) : m_layout(pango_cairo_create_layout(cr)) {
+        PangoFontDescription* description = pango_font_description_new();
+        pango_font_description_set_family(description, vcl::detail::DisplayUtf8(font.Name()).c_str());
+        pango_font_description_set_absolute_size(description, std::max(1, font.Height()) * PANGO_SCALE);
+        pango_font_description_set_weight(description,
+                                          font.Style().Contains(fsBold) ? PANGO_WEIGHT_BOLD : PANGO_WEIGHT_NORMAL);
+        pango_font_description_set_style(description,
+                                         font.Style().Contains(fsItalic) ? PANGO_STYLE_ITALIC : PANGO_STYLE_NORMAL);
+        pango_layout_set_font_description(m_layout, description);
+        pango_font_description_free(description);
+        if (font.Style().Contains(fsUnderline) || font.Style().Contains(fsStrikeOut)) {
+            PangoAttrList* attributes = pango_attr_list_new();
+            if (font.Style().Contains(fsUnderline))
+                pango_attr_list_insert(attributes, pango_attr_underline_new(PANGO_UNDERLINE_SINGLE));
+            if (font.Style().Contains(fsStrikeOut)) pango_attr_list_insert(attributes, pango_attr_strikethrough_new(TRUE));
+            pango_layout_set_attributes(m_layout, attributes);
+            pango_attr_list_unref(attributes);
+        }
+        const std::string utf8 = vcl::detail::DisplayUtf8(text);
+        pango_layout_set_text(m_layout, utf8.c_str(), static_cast<int>(utf8.size()));
+    }
+    ~Layout() { g_object_unref(m_layout); }
+    Layout(const Layout&) = delete;
+    Layout& operator=(const Layout&) = delete;
+
+    PangoLayout* get() const { return m_layout; }
+    void wrapAt(int width) {
+        pango_layout_set_width(m_layout, std::max(1, width) * PANGO_SCALE);
+        pango_layout_set_wrap(m_layout, PANGO_WRAP_WORD_CHAR);
+    }
+    void align(TAlignment alignment) {
+        pango_layout_set_alignment(m_layout, alignment == taCenter         ? PANGO_ALIGN_CENTER
+                                             : alignment == taRightJustify ? PANGO_ALIGN_RIGHT
+                                                                           : PANGO_ALIGN_LEFT);
+    }
+    void size(int& width, int& height) const { pango_layout_get_pixel_size(m_layout, &width, &height); }
+
+private:
+    PangoLayout* m_layout;
+};
+
+// The figure's path inside x1..x2, y1..y2 shrunk by inset on each side.
+void roundRectPath(cairo_t* cr, double x1, double y1, double x2, double y2, double rx, double ry) {
+    rx = std::min(rx, (x2 - x1) / 2);
+    ry = std::min(ry, (y2 - y1) / 2);
+    if (rx <= 0 || ry <= 0) {
+        cairo_rectangle(cr, x1, y1, x2 - x1, y2 - y1);
+        return;
+    }
+    cairo_new_sub_path(cr);
+    auto corner = [&](double cx, double cy, double from, double to) {
+        cairo_save(cr);
+        cairo_translate(cr, cx, cy);
+        cairo_scale(cr, rx, ry);
+        cairo_arc(cr, 0, 0, 1, from, to);
+        cairo_restore(cr);
+    };
+    corner(x2 - rx, y1 + ry, -std::numbers::pi / 2, 0);
+    corner(x2 - rx, y2 - ry, 0, std::numbers::pi / 2);
+    corner(x1 + rx, y2 - ry, std::numbers::pi / 2, std::numbers::pi);
+    corner(x1 + rx, y1 + ry, std::numbers::pi, 3 * std::numbers::pi / 2);
+    cairo_close_path(cr);
+}
+
+void ellipsePath(cairo_t* cr, double x1, double y1, double x2, double y2) {
+    if (x2 <= x1 || y2 <= y1) return;
+    cairo_save(cr);
+    cairo_translate(cr, (x1 + x2) / 2, (y1 + y2) / 2);
+    cairo_scale(cr, (x2 - x1) / 2, (y2 - y1) / 2);
+    cairo_new_sub_path(cr);
+    cairo_arc(cr, 0, 0, 1, 0, 2 * std::numbers::pi);
+    cairo_restore(cr);
+}
+
+}  // namespace
+
+void TCanvas::FillRect(const TRect& rect) {
+    if (!m_cr || m_brush.Style() == bsClear) return;
+    cairo_save(m_cr);
+    setColor(m_cr, m_brush.Color());
+    cairo_rectangle(m_cr, rect.left, rect.top, rect.right - rect.left, rect.bottom - rect.top);
+    cairo_fill(m_cr);
+    cairo_restore(m_cr);
+}
+
+void TCanvas::FrameRect(const TRect& rect) {
+    if (!m_cr || rect.right <= rect.left || rect.bottom <= rect.top) return;
+    cairo_save(m_cr);
+    setColor(m_cr, m_brush.Color());
+    cairo_set_line_width(m_cr, 1);
+    cairo_rectangle(m_cr, rect.left + 0.5, rect.top + 0.5, rect.right - rect.left - 1, rect.bottom - rect.top - 1);
+    cairo_stroke(m_cr);
+    cairo_restore(m_cr);
+}
+
+void TCanvas::Rectangle(int x1, int y1, int x2, int y2) { RoundRect(x1, y1, x2, y2, 0, 0); }
+
+void TCanvas::RoundRect(int x1, int y1, int x2, int y2, int w, int h) {
+    if (!m_cr || x2 <= x1 || y2 <= y1) return;
+    cairo_save(m_cr);
+    const bool pen = m_pen.Style() != psClear;
+    const double pw = pen ? m_pen.Width() : 0;
+    if (m_brush.Style() != bsClear) {
+        setColor(m_cr, m_brush.Color());
+        roundRectPath(m_cr, x1, y1, x2, y2, w / 2.0, h / 2.0);
+        cairo_fill(m_cr);
+    }
+    if (pen) {
+        // The pen lies inside the figure: its outer edge is the figure's edge.
+        setColor(m_cr, m_pen.Color());
+        cairo_set_line_width(m_cr, pw);
+        if (m_pen.Style() == psDash) {
+            const double dash[] = {3 * pw, pw};
+            cairo_set_dash(m_cr, dash, 2, 0);
+        } else if (m_pen.Style() == psDot) {
+            const double dash[] = {pw, pw};
+            cairo_set_dash(m_cr, dash, 2, 0);
+        }
+        roundRectPath(m_cr, x1 + pw / 2, y1 + pw / 2, x2 - pw / 2, y2 - pw / 2, std::max(0.0, (w - pw) / 2.0),
+                      std::max(0.0, (h - pw) / 2.0));
+        cairo_stroke(m_cr);
+    }
+    cairo_restore(m_cr);
+}
+
+void TCanvas::Ellipse(int x1, int y1, int x2, int y2) {
+    if (!m_cr || x2 <= x1 || y2 <= y1) return;
+    cairo_save(m_cr);
+    if (m_brush.Style() != bsClear) {
+        setColor(m_cr, m_brush.Color());
+        ellipsePath(m_cr, x1, y1, x2, y2);
+        cairo_fill(m_cr);
+    }
+    if (m_pen.Style() != psClear) {
+        const double pw = m_pen.Width();
+        setColor(m_cr, m_pen.Color());
+        cairo_set_line_width(m_cr, pw);
+        ellipsePath(m_cr, x1 + pw / 2, y1 + pw / 2, x2 - pw / 2, y2 - pw / 2);
+        cairo_stroke(m_cr);
+    }
+    cairo_restore(m_cr);
+}
+
+void TCanvas::MoveTo(int x, int y) { m_penPos = TRect{x, y, x, y}; }
+
+void TCanvas::LineTo(int x, int y) {
+    if (m_cr && m_pen.Style() != psClear) {
+        cairo_save(m_cr);
+        setColor(m_cr, m_pen.Color());
+        const double pw = m_pen.Width();
+        cairo_set_line_width(m_cr, pw);
+        // Centre the line on the pixels it names, so one-pixel lines stay sharp.
+        const double off = std::fmod(pw, 2.0) == 1.0 ? 0.5 : 0.0;
+        cairo_move_to(m_cr, m_penPos.left + off, m_penPos.top + off);
+        cairo_line_to(m_cr, x + off, y + off);
+        cairo_stroke(m_cr);
+        cairo_restore(m_cr);
+    }
+    m_penPos = TRect{x, y, x, y};
+}
+
+void TCanvas::TextOut(int x, int y, const AnsiString& text) {
+    if (!m_cr || text.empty()) return;
+    Layout layout(m_cr, m_font, text);
+    cairo_save(m_cr);
+    setColor(m_cr, m_font.Color());
+    cairo_move_to(m_cr, x, y);
+    pango_cairo_show_layout(m_cr, layout.get());
+    cairo_restore(m_cr);
+}
+
+void TCanvas::TextRect(const TRect& rect, const AnsiString& text, TAlignment alignment, bool wordWrap,
+                       TTextLayout verticalLayout) {
+    if (!m_cr || text.empty() || rect.right <= rect.left || rect.bottom <= rect.top) return;
+    const int width = rect.right - rect.left;
+    const int height = rect.bottom - rect.top;
+    Layout layout(m_cr, m_font, text);
+    layout.align(alignment);
+    int tw = 0, th = 0;
+    double x = rect.left;
+    if (wordWrap) {
+        layout.wrapAt(width);
+        layout.size(tw, th);
+    } else {
+        layout.size(tw, th);
+        if (alignment == taCenter) x = rect.left + (width - tw) / 2.0;
+        else if (alignment == taRightJustify) x = rect.right - tw;
+    }
+    double y = rect.top;
+    if (verticalLayout == tlCenter) y = rect.top + (height - th) / 2.0;
+    else if (verticalLayout == tlBottom) y = rect.bottom - th;
+    cairo_save(m_cr);
+    cairo_rectangle(m_cr, rect.left, rect.top, width, height);
+    cairo_clip(m_cr);
+    setColor(m_cr, m_font.Color());
+    cairo_move_to(m_cr, std::round(x), std::round(y));
+    pango_cairo_show_layout(m_cr, layout.get());
+    cairo_restore(m_cr);
+}
+
+int TCanvas::TextWidth(const AnsiString& text) {
+    Layout layout(m_cr ? m_cr : measuringContext(), m_font, text);
+    int w = 0, h = 0;
+    layout.size(w, h);
+    return text.empty() ? 0 : w;
+}
+
+int TCanvas::TextHeight(const AnsiString& text) {
+    Layout layout(m_cr ? m_cr : measuringContext(), m_font, text.empty() ? AnsiString("Ag") : text);
+    int w = 0, h = 0;
+    layout.size(w, h);
+    return h;
+}
+
+int TCanvas::TextHeightWrapped(const AnsiString& text, int width) {
+    Layout layout(m_cr ? m_cr : measuringContext(), m_font, text.empty() ? AnsiString("Ag") : text);
+    layout.wrapAt(width);
+    int w = 0, h = 0;
+    layout.size(w, h);
+    return h;
+}
+
+void TCanvas::Draw(int x, int y, const TBitmap& bitmap) {
+    if (!m_cr || bitmap.Empty()) return;
+    cairo_save(m_cr);
+    cairo_set_source_surface(m_cr, bitmap.Surface(), x, y);
+    cairo_paint(m_cr);
+    cairo_restore(m_cr);
+}
+
+void TCanvas::StretchDraw(const TRect& rect, const TBitmap& bitmap) {
+    if (!m_cr || bitmap.Empty() || rect.right <= rect.left || rect.bottom <= rect.top) return;
+    cairo_save(m_cr);
+    cairo_translate(m_cr, rect.left, rect.top);
+    cairo_scale(m_cr, double(rect.right - rect.left) / bitmap.Width(), double(rect.bottom - rect.top) / bitmap.Height());
+    cairo_set_source_surface(m_cr, bitmap.Surface(), 0, 0);
+    cairo_paint(m_cr);
+    cairo_restore(m_cr);
+}
+
+void TCanvas::SaveClip(const TRect& rect) {
+    if (!m_cr) return;
+    cairo_save(m_cr);
+    cairo_rectangle(m_cr, rect.left, rect.top, rect.right - rect.left, rect.bottom - rect.top);
+    cairo_clip(m_cr);
+}
+
+void TCanvas::RestoreClip() {
+    if (m_cr) cairo_restore(m_cr);
+}

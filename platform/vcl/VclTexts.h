@@ -1,0 +1,37 @@
+#pragma once
+// Every text of the UI library that can reach an operator, in one place, in UTF-8; converted to
+// code page 1252 by VclText, with %1.. replaced by the arguments (already 1252).
+#include <initializer_list>
+
+#include "platform/rtl/AnsiString.h"
+
+namespace vcl::texts {
+inline constexpr const char* ShowModalVisible = "não é possível exibir de forma modal uma janela já visível";
+inline constexpr const char* CannotFocus = "o controle %1 não pode receber o foco";
+inline constexpr const char* NoParentForm = "o controle %1 não está em um formulário";
+inline constexpr const char* BadPng = "a imagem %1 não é um PNG válido";
+inline constexpr const char* PngWrite = "não foi possível gravar a imagem em %1";
+inline constexpr const char* JsonWrite = "não foi possível gravar a descrição em %1";
+inline constexpr const char* NoLayout = "o formulário %1 não tem layout (recurso LAYOUT %2)";
+inline constexpr const char* LayoutInForm = "layout do formulário %1: %2";
+inline constexpr const char* UnknownWindowSystem = "sistema de janelas desconhecido: %1 (use headless, x11 ou x11:DISPLAY)";
+inline constexpr const char* ImageProperty = "%1: a imagem deve ser dada pelo nome do recurso PNG";
+inline constexpr const char* ErrorTitle = "Erro";
+inline constexpr const char* UnknownError = "erro desconhecido";
+inline constexpr const char* Ok = "OK";
+inline constexpr const char* ScriptUnknown = "comando desconhecido {%1} na posição %2 do roteiro";
+inline constexpr const char* ScriptUnclosed = "chave sem fechamento na posição %1 do roteiro";
+inline constexpr const char* ScriptNotAnsi = "caractere fora do código 1252 na posição %1 do roteiro";
+inline constexpr const char* ScriptNoTarget = "{click} sem nome de controle na posição %1 do roteiro";
+inline constexpr const char* ScriptNoControl = "roteiro: não há controle %1 no formulário ativo";
+}  // namespace vcl::texts
+
+namespace vcl::detail {
+AnsiString VclText(const char* utf8, std::initializer_list<AnsiString> args = {});
+// 1252 to UTF-8 for drawing and JSON: the five bytes 1252 leaves undefined become U+FFFD
+// instead of an error, since a text on screen must never stop a paint.
+std::string DisplayUtf8(const AnsiString& text);
+// Makes sure a window system is set: the one chosen by UseWindowSystem, or x11 when $DISPLAY
+// opens, else headless.
+void EnsureWindowSystem();
+}  // namespace vcl::detail
