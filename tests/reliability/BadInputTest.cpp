@@ -62,9 +62,6 @@ Bytes PaymentPacket(const std::string& drop = "", const std::string& retype = ""
 
 // The packet's layout, as far as the damages below need it: the header is 12 bytes, then the
 // field descriptors, then the record count; the last 4 bytes are a CRC-32 of the rest.
-std::uint32_t Get32(const Bytes& b, std::size_t at) {
-    return b[at] | b[at + 1] << 8 | b[at + 2] << 16 | static_cast<std::uint32_t>(b[at + 3]) << 24;
-}
 void Put32(Bytes& b, std::size_t at, std::uint32_t v) {
     for (int i = 0; i < 4; ++i)
         b[at + i] = static_cast<std::uint8_t>(v >> (8 * i));
