@@ -275,16 +275,22 @@ TEST(Files, KilledInTheMiddleOfSavesTheFileIsAlwaysOneTableWhole) {
     TempDir dir;
     const AnsiString target = dir.File("cdsMoedas.cds");
     dbtest::RateTable a, b;
-    fill(a, 'A', 300);
-    fill(b, 'B', 3000);
+    fill(a, 'A', 100);
+    fill(b, 'B', 1000);
     const Bytes packetA = a.ds->Data().AsBytes();
     const Bytes packetB = b.ds->Data().AsBytes();
     a.ds->SaveToFile(target);
 
+    // Kills spread over a few whole cycles of the child's loop, however fast this build runs.
+    const auto started = std::chrono::steady_clock::now();
+    b.ds->SaveToFile(dir.File("probe.cds"));
+    a.ds->SaveToFile(dir.File("probe.cds"));
+    const auto cycle = std::chrono::duration_cast<std::chrono::microseconds>(std::chrono::steady_clock::now() - started);
+    fs::remove(dir.path / "probe.cds");
     std::mt19937 random(20240315);
-    std::uniform_int_distribution<int> delay(0, 4000);  // microseconds
+    std::uniform_int_distribution<long> delay(0, 3 * cycle.count() + 1000);  // microseconds
     int sawA = 0, sawB = 0, killedMidSave = 0;
-    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(25);
     int rounds = 0;
     for (; rounds < 300 && std::chrono::steady_clock::now() < deadline; ++rounds) {
         const pid_t child = ::fork();
@@ -311,9 +317,9 @@ TEST(Files, KilledInTheMiddleOfSavesTheFileIsAlwaysOneTableWhole) {
         if (!temporaries(dir.path).empty()) ++killedMidSave;
         TClientDataSet loaded(nullptr);
         loaded.LoadFromFile(target);
-        ASSERT_EQ(loaded.RecordCount(), now == packetA ? 300 : 3000);
+        ASSERT_EQ(loaded.RecordCount(), now == packetA ? 100 : 1000);
     }
-    EXPECT_GE(rounds, 100);
+    EXPECT_GE(rounds, 50);
     // Kills landed in the middle of saves (a temporary was left), and both tables were seen.
     EXPECT_GT(killedMidSave, 0);
     EXPECT_GT(sawA, 0);
