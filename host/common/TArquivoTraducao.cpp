@@ -80,7 +80,7 @@ TArquivoTraducao TArquivoTraducao::Le(std::string_view utf8) {
             ok = false;
         }
         const bool chaveMensagem = t.Propriedade.rfind("Messages.", 0) == 0;
-        if (ok) ok = (t.Componente.empty() || identificador(t.Componente)) &&
+        if (ok) ok = (p.size() == 2 || identificador(t.Componente)) &&
                      (chaveMensagem ? t.Propriedade.size() > 9 : identificador(t.Propriedade));
         if (!ok) {
             arquivo.m_erros.push_back({numero, textos::TraducaoChaveInvalida(chave)});

@@ -17,7 +17,7 @@ TEST(TecladoSim, ShowsTheTwoLinesBesideTheActiveWindowWithoutTakingTheKeys) {
     hosttest::Headless();
     TForm capture(nullptr);
     capture.SetBorderStyle(bsNone);
-    capture.SetBounds(100, 120, 514, 339);
+    capture.SetBounds(20, 120, 514, 339);  // room on its right for the display
     int keys = 0;
     capture.OnKeyDown = [&](TObject*, WORD&, TShiftState) { ++keys; };
     capture.Show();
