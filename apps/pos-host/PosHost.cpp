@@ -82,7 +82,10 @@ int RunCapture(const PosHostOptions& o) {
     try {
         handle = LoadPackage(Utf8ToAnsiLossy(modulePath));
     } catch (const EPackageError& e) {
-        Say(PosHostText(texts::ModuleLoad, {modulePath, MessageUtf8(e)}));
+        // The loader's message names the file already as a rule; say it once.
+        const std::string reason = MessageUtf8(e);
+        Say(reason.find(modulePath) != std::string::npos ? PosHostText(texts::ModuleLoadNamed, {reason})
+                                                          : PosHostText(texts::ModuleLoad, {modulePath, reason}));
         return exUsage;
     }
     LoadedModule module(handle);

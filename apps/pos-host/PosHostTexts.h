@@ -24,6 +24,7 @@ inline constexpr const char* BadKeys = "pos-host: --keys: %1";
 inline constexpr const char* BadSnapshots = "pos-host: --snapshots: a pasta \"%1\" não existe";
 inline constexpr const char* BadWindowSystem = "pos-host: sistema de janelas: %1";
 inline constexpr const char* ModuleLoad = "pos-host: não foi possível carregar o módulo %1: %2";
+inline constexpr const char* ModuleLoadNamed = "pos-host: %1";
 inline constexpr const char* ModuleExport = "pos-host: o módulo %1 não exporta %2";
 inline constexpr const char* ScriptRanOut = "pos-host: o script de teclas acabou e a captura ainda espera entrada; encerrando após %1 s";
 inline constexpr const char* UnhandledError = "pos-host: erro: %1";

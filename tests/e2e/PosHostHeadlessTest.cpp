@@ -94,9 +94,9 @@ INSTANTIATE_TEST_SUITE_P(
         // Enter on the pre-filled 0,000 and a typed "0," are refused with a notice, closed with
         // Enter; the same currency is asked again.
         CaptureCase{"zero refused", "{Enter}{Enter}0,{Enter}{Enter}3{Enter}2{Enter}1{Enter}{Enter}", 3, 2, 1, 2},
-        // The on-screen keypad, down to its Enter button.
+        // The on-screen keypad, down to its Enter button; the question answered by its button.
         CaptureCase{"keypad", "{click sbt1}{click sbt2}{click sbtVirgula}{click sbt5}{click sbtEnter}"
-                              "{click sbt6}{click sbtEnter}{click sbt9}{click sbtCorrigirClick}{click sbt8}{click sbtEnter}{Enter}",
+                              "{click sbt6}{click sbtEnter}{click sbt9}{click sbtCorrigirClick}{click sbt8}{click sbtEnter}{click btnSim}",
                     12.5, 6, 8, 0}),
     [](const auto& info) {
         std::string name = info.param.what;
@@ -142,6 +142,7 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(
         // Esc on the question answers "Não".
         ExitCase{"declined", {"--keys", "1{Enter}2{Enter}3{Enter}{Esc}"}, "", "", 1, ""},
+        ExitCase{"declined by click", {"--keys", "1{Enter}2{Enter}3{Enter}{click btnNao}"}, "", "", 1, ""},
         ExitCase{"cancelled", {"--keys", "12{Esc}"}, "", "", 1, ""},
         ExitCase{"cancel button", {"--keys", "1{Enter}{click sbtCancelar}"}, "", "", 1, ""},
         ExitCase{"no currency", {"--packet", "@PACKET"},
@@ -159,6 +160,9 @@ INSTANTIATE_TEST_SUITE_P(
         ExitCase{"number for a text", {"--packet", "@PACKET"}, R"([{"CDTIPORECE": 10}])", "num.json", 2, "CDTIPORECE"},
         ExitCase{"missing packet file", {"--packet", "/nonexistent/p.json"}, "", "", 2, "p.json"},
         ExitCase{"unknown option", {"--no-such-option"}, "", "", 2, "--no-such-option"},
+        ExitCase{"bad keys script", {"--keys", "12{Nope}"}, "", "", 2, "--keys"},
+        ExitCase{"missing snapshots folder", {"--keys", "{snap}", "--snapshots", "/nonexistent/snaps"}, "", "", 2,
+                 "/nonexistent/snaps"},
         ExitCase{"unknown locale", {"--locale", "xx_NOWHERE.UTF-8"}, "", "", 2, "xx_NOWHERE"},
         ExitCase{"bad device", {"--device", "parallel:/dev/lp0"}, "", "", 2, "--device"},
         ExitCase{"missing module", {"--module", "/nonexistent/libNada.so"}, "", "", 2, "/nonexistent/libNada.so"},
