@@ -3,11 +3,12 @@
 #include <X11/Xlib.h>
 #include <fcntl.h>
 #include <signal.h>
-#include <spawn.h>
+#include <sys/prctl.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <cerrno>
 #include <chrono>
 #include <fstream>
 #include <cstdlib>
@@ -15,8 +16,6 @@
 #include <string>
 #include <thread>
 #include <vector>
-
-extern char** environ;
 
 namespace {
 
@@ -45,11 +44,16 @@ pid_t LockOwner(int number) {
     return static_cast<pid_t>(pid);
 }
 
+// A display is taken while the server named in its lock file lives. A lock left by a server that
+// was killed outright is stale, and Xvfb itself replaces it.
 bool DisplayLocked(int number) {
-    struct stat st;
-    const std::string lock = "/tmp/.X" + std::to_string(number) + "-lock";
-    const std::string socket = "/tmp/.X11-unix/X" + std::to_string(number);
-    return stat(lock.c_str(), &st) == 0 || stat(socket.c_str(), &st) == 0;
+    const pid_t owner = LockOwner(number);
+    if (owner <= 0) {
+        struct stat st;
+        const std::string lock = "/tmp/.X" + std::to_string(number) + "-lock";
+        return stat(lock.c_str(), &st) == 0;  // being written right now, or unreadable
+    }
+    return kill(owner, 0) == 0 || errno == EPERM;
 }
 
 }  // namespace
@@ -76,22 +80,37 @@ bool XvfbServer::tryStart(int number, int width, int height) {
     const std::string display = ":" + std::to_string(number);
     const std::string screen = std::to_string(width) + "x" + std::to_string(height) + "x24";
     const std::string program = FindInPath("Xvfb");
-    std::vector<std::string> args = {program, display, "-nolisten", "tcp", "-screen", "0", screen};
+    // -noreset: by default the server resets when its last client leaves, and refuses
+    // connections meanwhile; the probe below is such a client.
+    std::vector<std::string> args = {program, display, "-nolisten", "tcp", "-noreset", "-screen", "0", screen};
     std::vector<char*> argv;
     for (auto& a : args)
         argv.push_back(a.data());
     argv.push_back(nullptr);
 
-    posix_spawn_file_actions_t actions;
-    posix_spawn_file_actions_init(&actions);
-    // Xvfb's chatter would drown the test output.
-    posix_spawn_file_actions_addopen(&actions, 1, "/dev/null", O_WRONLY, 0);
-    posix_spawn_file_actions_addopen(&actions, 2, "/dev/null", O_WRONLY, 0);
-    pid_t pid = -1;
-    const int rc = posix_spawn(&pid, program.c_str(), &actions, nullptr, argv.data(), environ);
-    posix_spawn_file_actions_destroy(&actions);
-    if (rc != 0)
-        throw std::runtime_error("XvfbServer: cannot start " + program);
+    // fork rather than posix_spawn, for two things only a child can do before exec: die with
+    // the thread that started it (a test aborted by its watchdog leaves no server behind), and
+    // close every inherited descriptor (a death test's status pipe held open by the server
+    // would make the parent wait forever). Only async-signal-safe calls after fork.
+    const pid_t parent = getpid();
+    const pid_t pid = fork();
+    if (pid < 0)
+        throw std::runtime_error("XvfbServer: cannot fork to start " + program);
+    if (pid == 0) {
+        prctl(PR_SET_PDEATHSIG, SIGTERM);
+        if (getppid() != parent)
+            _exit(127);
+        // Xvfb's chatter would drown the test output.
+        const int null = open("/dev/null", O_RDWR);
+        if (null >= 0) {
+            dup2(null, 0);
+            dup2(null, 1);
+            dup2(null, 2);
+        }
+        close_range(3, ~0U, 0);
+        execv(program.c_str(), argv.data());
+        _exit(127);
+    }
 
     const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
     while (std::chrono::steady_clock::now() < deadline) {

@@ -1,6 +1,8 @@
 #pragma once
 // A private X server for tests: starts Xvfb on the first free display from :90 on (no TCP
 // listener), waits until it accepts connections, and ends it by its process id when destroyed.
+// The server ends with the thread that started it, even when the process is killed or aborted,
+// so start it on a thread that outlives its use (the test's own thread).
 // Tests that need it skip when Xvfb is not installed:
 //
 //   if (!XvfbServer::Installed()) GTEST_SKIP() << "Xvfb is not installed";

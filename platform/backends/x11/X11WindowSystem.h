@@ -1,0 +1,70 @@
+#pragma once
+// The window system of a real X display: Xlib windows without a frame (the window manager is
+// asked not to decorate them; override-redirect is not used, so a window manager still stacks
+// and focuses them), the SHAPE extension for the bounding and the input region, cairo-xlib to
+// copy the backing stores to the screen, and the keyboard through XLookupString.
+//
+// Hazard: a lost connection to the server cannot be recovered from in Xlib. It is reported on
+// stderr and the process ends with status 70 (EX_SOFTWARE), rather than hanging in a read.
+#include <chrono>
+#include <map>
+#include <unordered_map>
+#include <vector>
+
+#include "platform/rtl/AnsiString.h"
+#include "platform/winapi/WindowSystem.h"
+
+// Xlib stays out of this header: its macros (Expose, FocusIn, None, ...) collide with names of
+// the layer above.
+struct _XDisplay;
+
+class X11WindowSystem : public WindowSystem {
+public:
+    // An empty name means $DISPLAY. Throws EOSError naming the display when it cannot be opened.
+    explicit X11WindowSystem(const AnsiString& displayName = AnsiString());
+    ~X11WindowSystem() override;
+    X11WindowSystem(const X11WindowSystem&) = delete;
+    X11WindowSystem& operator=(const X11WindowSystem&) = delete;
+
+    // For tests and diagnostics: the connection and a window's X id (0 for an unknown window).
+    _XDisplay* display() const { return m_display; }
+    unsigned long nativeWindow(HWND hwnd) const;
+    bool hasShapeExtension() const { return m_hasShape; }
+    // How long showing with the focus waits for the server (or the window manager) to map.
+    static constexpr std::chrono::milliseconds MapTimeout{3000};
+
+    void createWindow(HWND hwnd, const WindowCreateParams& params) override;
+    void destroyWindow(HWND hwnd) override;
+    void showWindow(HWND hwnd, bool visible, bool takeFocus) override;
+    void moveWindow(HWND hwnd, int x, int y, int width, int height) override;
+    void setTitle(HWND hwnd, const AnsiString& title) override;
+    void setShape(HWND hwnd, const std::vector<RECT>& rectangles) override;
+    void setCursor(HWND hwnd, int cursorId) override;
+    void setIcon(HWND hwnd, cairo_surface_t* icon) override;
+    void present(HWND hwnd, cairo_surface_t* backingStore, const RECT& area) override;
+    void pumpEvents(std::vector<NativeEvent>& events) override;
+    void waitEvents(int timeoutMs) override;
+    int screenWidth() const override;
+    int screenHeight() const override;
+    bool isHeadless() const override { return false; }
+
+private:
+    struct Native {
+        unsigned long id = 0;  // the X window
+        cairo_surface_t* surface = nullptr;  // cairo-xlib surface of the window, owned
+        bool mapped = false;
+    };
+
+    Native* find(HWND hwnd);
+    void translate(const void* xevent, std::vector<NativeEvent>& events);
+    bool waitForMap(Native& native);
+
+    _XDisplay* m_display = nullptr;
+    int m_screen = 0;
+    bool m_hasShape = false;
+    unsigned long m_wmProtocols = 0, m_wmDeleteWindow = 0, m_motifHints = 0, m_netWmIcon = 0, m_netWmName = 0,
+        m_utf8String = 0;  // atoms
+    unsigned long m_arrow = 0, m_watch = 0;  // cursors
+    std::map<HWND, Native> m_windows;
+    std::unordered_map<unsigned long, HWND> m_byId;
+};

@@ -1,0 +1,372 @@
+// The X11 window system against a private Xvfb server: mapping, shape, pointer and keyboard
+// input as xdotool produces it, close requests, cursors, icons and a lost connection.
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <csignal>
+#include <cstdlib>
+#include <functional>
+#include <memory>
+#include <string>
+#include <sys/wait.h>
+#include <unistd.h>
+#include <vector>
+
+#include "platform/backends/x11/X11WindowSystem.h"
+#include "platform/rtl/EOSError.h"
+#include "platform/winapi/Regions.h"
+#include "platform/winapi/WindowSystem.h"
+#include "platform/winapi/Windows.h"
+#include "tests/support/Watchdog.h"
+#include "tests/support/XvfbServer.h"
+
+// X after our headers: its macros would clash with the names in them.
+#include <X11/Xatom.h>
+#include <X11/Xlib.h>
+#include <X11/cursorfont.h>
+#include <X11/extensions/shape.h>
+#ifdef COT_HAVE_XFIXES
+#include <X11/extensions/Xfixes.h>
+#endif
+
+namespace {
+
+std::vector<MSG> g_messages;
+
+LRESULT Record(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
+    g_messages.push_back(MSG{hwnd, msg, wParam, lParam});
+    if (msg == WM_PAINT) {
+        PAINTSTRUCT ps;
+        cairo_t* cr = BeginPaint(hwnd, &ps);
+        cairo_set_source_rgb(cr, 1, 0, 0);
+        cairo_paint(cr);
+        EndPaint(hwnd, &ps);
+    }
+    return 0;
+}
+
+class X11Test : public ::testing::Test {
+protected:
+    static void SetUpTestSuite() {
+        if (XvfbServer::Installed())
+            s_server = std::make_unique<XvfbServer>();
+    }
+    static void TearDownTestSuite() { s_server.reset(); }
+
+    void SetUp() override {
+        if (!s_server)
+            GTEST_SKIP() << "Xvfb is not installed";
+        auto system = std::make_unique<X11WindowSystem>(s_server->display());
+        m_system = system.get();
+        SetWindowSystem(std::move(system));
+        // A second connection looks at the windows the way another client (or a person) would.
+        m_observer = XOpenDisplay(s_server->display().c_str());
+        ASSERT_NE(m_observer, nullptr);
+        g_messages.clear();
+    }
+
+    void TearDown() override {
+        if (!m_system)
+            return;
+        for (HWND hwnd : m_windows)
+            DestroyWindow(hwnd);
+        MSG msg;
+        while (PeekMessageA(&msg, nullptr, 0, 0, PM_REMOVE)) {
+        }
+        SetWindowSystem(nullptr);
+        if (m_observer)
+            XCloseDisplay(m_observer);
+    }
+
+    HWND Make(int x, int y, int width, int height, HWND owner = nullptr) {
+        WindowCreateParams params;
+        params.x = x;
+        params.y = y;
+        params.width = width;
+        params.height = height;
+        params.title = "Cotações";
+        params.owner = owner;
+        params.proc = Record;
+        HWND hwnd = CreateWindowA(params);
+        m_windows.push_back(hwnd);
+        return hwnd;
+    }
+
+    // Runs the loop until `done` holds; false when it did not within a few seconds.
+    static bool PumpUntil(const std::function<bool()>& done) {
+        const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(5);
+        for (;;) {
+            MSG msg;
+            while (PeekMessageA(&msg, nullptr, 0, 0, PM_REMOVE))
+                DispatchMessageA(&msg);
+            if (done())
+                return true;
+            if (std::chrono::steady_clock::now() > deadline)
+                return false;
+            WaitMessage(50);
+        }
+    }
+
+    static bool Seen(UINT message, WPARAM wParam) {
+        for (const MSG& m : g_messages)
+            if (m.message == message && m.wParam == wParam)
+                return true;
+        return false;
+    }
+
+    void Xdotool(const std::string& args) {
+        const std::string command = "DISPLAY=" + s_server->display() + " xdotool " + args;
+        ASSERT_EQ(std::system(command.c_str()), 0) << command;
+    }
+
+    ::Window Native(HWND hwnd) const { return m_system->nativeWindow(hwnd); }
+
+    static std::unique_ptr<XvfbServer> s_server;
+    X11WindowSystem* m_system = nullptr;
+    Display* m_observer = nullptr;
+    std::vector<HWND> m_windows;
+};
+
+std::unique_ptr<XvfbServer> X11Test::s_server;
+
+}  // namespace
+
+TEST_F(X11Test, AWindowMapsWhereAskedWithItsShapeFramelessAndPainted) {
+    Watchdog watchdog(30, "AWindowMapsWhereAskedWithItsShapeFramelessAndPainted");
+    HWND owner = Make(0, 0, 50, 50);
+    HWND hwnd = Make(100, 80, 514, 339, owner);
+    HRGN region = CreateRoundRectRgn(0, 0, 514, 339, 40, 40);
+    const std::vector<RECT> expected = RegionRectangles(region);
+    SetWindowRgn(hwnd, region, TRUE);
+    ShowWindow(hwnd, SW_SHOW);
+    ASSERT_TRUE(PumpUntil([] { return Seen(WM_PAINT, 0); }));
+
+    XWindowAttributes attributes;
+    ASSERT_TRUE(XGetWindowAttributes(m_observer, Native(hwnd), &attributes));
+    EXPECT_EQ(attributes.map_state, IsViewable);
+    EXPECT_FALSE(attributes.override_redirect);
+    int rootX = 0, rootY = 0;
+    ::Window child;
+    XTranslateCoordinates(m_observer, Native(hwnd), DefaultRootWindow(m_observer), 0, 0, &rootX, &rootY, &child);
+    EXPECT_EQ(rootX, 100);
+    EXPECT_EQ(rootY, 80);
+
+    for (int kind : {ShapeBounding, ShapeInput}) {
+        int count = 0, ordering = 0;
+        XRectangle* rects = XShapeGetRectangles(m_observer, Native(hwnd), kind, &count, &ordering);
+        ASSERT_EQ(static_cast<std::size_t>(count), expected.size()) << "shape kind " << kind;
+        for (int i = 0; i < count; ++i) {
+            EXPECT_EQ(rects[i].x, expected[static_cast<std::size_t>(i)].left);
+            EXPECT_EQ(rects[i].y, expected[static_cast<std::size_t>(i)].top);
+            EXPECT_EQ(rects[i].x + rects[i].width, expected[static_cast<std::size_t>(i)].right);
+            EXPECT_EQ(rects[i].y + rects[i].height, expected[static_cast<std::size_t>(i)].bottom);
+        }
+        XFree(rects);
+    }
+
+    // No frame asked of a window manager, and the dialog stays with its owner.
+    Atom type;
+    int format;
+    unsigned long items, after;
+    unsigned char* data = nullptr;
+    const Atom motif = XInternAtom(m_observer, "_MOTIF_WM_HINTS", False);
+    ASSERT_EQ(XGetWindowProperty(m_observer, Native(hwnd), motif, 0, 5, False, AnyPropertyType, &type, &format,
+                                 &items, &after, &data),
+              Success);
+    ASSERT_EQ(items, 5u);
+    const auto* hints = reinterpret_cast<const long*>(data);
+    EXPECT_EQ(hints[0] & 2, 2) << "decorations flag";
+    EXPECT_EQ(hints[2], 0) << "no decorations";
+    XFree(data);
+    ::Window transientFor = 0;
+    ASSERT_TRUE(XGetTransientForHint(m_observer, Native(hwnd), &transientFor));
+    EXPECT_EQ(transientFor, Native(owner));
+
+    // What was painted is on the screen: red inside the region.
+    XImage* image = XGetImage(m_observer, Native(hwnd), 257, 170, 1, 1, AllPlanes, ZPixmap);
+    ASSERT_NE(image, nullptr);
+    EXPECT_EQ(XGetPixel(image, 0, 0) & 0xFFFFFF, 0xFF0000u);
+    XDestroyImage(image);
+}
+
+TEST_F(X11Test, AClickOutsideTheRegionDoesNotReachTheWindowOneInsideDoes) {
+    Watchdog watchdog(30, "AClickOutsideTheRegionDoesNotReachTheWindowOneInsideDoes");
+    HWND hwnd = Make(100, 80, 514, 339);
+    SetWindowRgn(hwnd, CreateRoundRectRgn(0, 0, 514, 339, 40, 40), TRUE);
+    ShowWindow(hwnd, SW_SHOW);
+    ASSERT_TRUE(PumpUntil([] { return Seen(WM_PAINT, 0); }));
+    // The corner first: when the inside click has arrived, the corner's would have too.
+    Xdotool("mousemove 102 82 click 1");
+    Xdotool("mousemove 357 250 click 1");
+    auto downs = [] {
+        std::vector<MSG> out;
+        for (const MSG& m : g_messages)
+            if (m.message == WM_LBUTTONDOWN)
+                out.push_back(m);
+        return out;
+    };
+    ASSERT_TRUE(PumpUntil([&] { return !downs().empty() && Seen(WM_LBUTTONUP, 0); }));
+    const auto got = downs();
+    ASSERT_EQ(got.size(), 1u);
+    EXPECT_EQ(GET_X_LPARAM(got[0].lParam), 257);
+    EXPECT_EQ(GET_Y_LPARAM(got[0].lParam), 170);
+}
+
+TEST_F(X11Test, XdotoolKeysArriveAsTheRightMessages) {
+    Watchdog watchdog(60, "XdotoolKeysArriveAsTheRightMessages");
+    HWND hwnd = Make(100, 80, 300, 200);
+    ShowWindow(hwnd, SW_SHOW);
+    ASSERT_TRUE(PumpUntil([] { return Seen(WM_PAINT, 0); }));
+    const struct {
+        const char* key;
+        WORD vk;
+        int character;  // -1: no WM_CHAR
+    } cases[] = {
+        {"BackSpace", VK_BACK, 8}, {"1", '1', '1'},          {"comma", VK_OEM_COMMA, ','},
+        {"Return", VK_RETURN, 13}, {"Escape", VK_ESCAPE, 27}, {"period", VK_OEM_PERIOD, '.'},
+        {"a", 'A', 'a'},           {"Delete", VK_DELETE, -1}, {"Up", VK_UP, -1},
+    };
+    for (const auto& c : cases) {
+        g_messages.clear();
+        Xdotool(std::string("key ") + c.key);
+        ASSERT_TRUE(PumpUntil([&] { return Seen(WM_KEYUP, c.vk); })) << c.key;
+        std::vector<MSG> keys;
+        for (const MSG& m : g_messages)
+            if (m.message == WM_KEYDOWN || m.message == WM_CHAR)
+                keys.push_back(m);
+        ASSERT_EQ(keys.size(), c.character < 0 ? 1u : 2u) << c.key;
+        EXPECT_EQ(keys[0].message, WM_KEYDOWN) << c.key;
+        EXPECT_EQ(keys[0].wParam, c.vk) << c.key;
+        EXPECT_EQ(keys[0].hwnd, hwnd);
+        if (c.character >= 0) {
+            EXPECT_EQ(keys[1].message, WM_CHAR) << c.key;
+            EXPECT_EQ(keys[1].wParam, static_cast<WPARAM>(c.character)) << c.key;
+        }
+    }
+}
+
+TEST_F(X11Test, TheWindowManagersCloseRequestBecomesWmClose) {
+    Watchdog watchdog(30, "TheWindowManagersCloseRequestBecomesWmClose");
+    HWND hwnd = Make(10, 10, 100, 100);
+    ShowWindow(hwnd, SW_SHOW);
+    XEvent event{};
+    event.xclient.type = ClientMessage;
+    event.xclient.window = Native(hwnd);
+    event.xclient.message_type = XInternAtom(m_observer, "WM_PROTOCOLS", False);
+    event.xclient.format = 32;
+    event.xclient.data.l[0] = static_cast<long>(XInternAtom(m_observer, "WM_DELETE_WINDOW", False));
+    event.xclient.data.l[1] = CurrentTime;
+    XSendEvent(m_observer, Native(hwnd), False, NoEventMask, &event);
+    XFlush(m_observer);
+    EXPECT_TRUE(PumpUntil([] { return Seen(WM_CLOSE, 0); }));
+}
+
+TEST_F(X11Test, CursorAndIconReachTheServer) {
+    Watchdog watchdog(30, "CursorAndIconReachTheServer");
+    HWND hwnd = Make(100, 80, 200, 100);
+    ShowWindow(hwnd, SW_SHOW);
+    ASSERT_TRUE(PumpUntil([] { return Seen(WM_PAINT, 0); }));
+
+    // A 2 x 1 icon: opaque blue and half-transparent red (premultiplied 0x80800000).
+    cairo_surface_t* icon = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, 2, 1);
+    auto* px = reinterpret_cast<std::uint32_t*>(cairo_image_surface_get_data(icon));
+    px[0] = 0xFF0000FFu;
+    px[1] = 0x80800000u;
+    cairo_surface_mark_dirty(icon);
+    SetWindowIcon(hwnd, icon);
+    cairo_surface_destroy(icon);
+    Atom type;
+    int format;
+    unsigned long items, after;
+    unsigned char* data = nullptr;
+    ASSERT_EQ(XGetWindowProperty(m_observer, Native(hwnd), XInternAtom(m_observer, "_NET_WM_ICON", False), 0, 16, False,
+                                 XA_CARDINAL, &type, &format, &items, &after, &data),
+              Success);
+    ASSERT_EQ(items, 4u);
+    const auto* longs = reinterpret_cast<const unsigned long*>(data);
+    EXPECT_EQ(longs[0], 2u);
+    EXPECT_EQ(longs[1], 1u);
+    // Format 32 arrives in longs, sign-extended by Xlib.
+    EXPECT_EQ(longs[2] & 0xFFFFFFFFu, 0xFF0000FFu);
+    EXPECT_EQ(longs[3] & 0xFFFFFFFFu, 0x80FF0000u) << "not premultiplied";
+    XFree(data);
+
+#ifdef COT_HAVE_XFIXES
+    // The server's cursor image under the pointer, against a reference window of our own that
+    // shows the watch.
+    // Requests of different connections are not ordered: wait until the server has moved the
+    // pointer, and sync the window system's connection so that its cursor change is done.
+    auto imageUnder = [this](int x, int y) {
+        Xdotool("mousemove " + std::to_string(x) + " " + std::to_string(y));
+        for (int i = 0; i < 200; ++i) {
+            ::Window root, child;
+            int rx = -1, ry = -1, wx, wy;
+            unsigned mask;
+            XQueryPointer(m_observer, DefaultRootWindow(m_observer), &root, &child, &rx, &ry, &wx, &wy, &mask);
+            if (rx == x && ry == y)
+                break;
+            usleep(10000);
+        }
+        XSync(m_system->display(), False);
+        std::vector<unsigned long> pixels;
+        // Xvfb may still report its blank 1 x 1 sprite for a moment after the pointer moved.
+        for (int i = 0; i < 100 && pixels.size() <= 3; ++i) {
+            if (i > 0)
+                usleep(10000);
+            XSync(m_observer, False);
+            XFixesCursorImage* image = XFixesGetCursorImage(m_observer);
+            pixels.assign(image->pixels, image->pixels + image->width * image->height);
+            pixels.push_back(image->xhot);
+            pixels.push_back(image->yhot);
+            XFree(image);
+        }
+        return pixels;
+    };
+    ::Window reference = XCreateSimpleWindow(m_observer, DefaultRootWindow(m_observer), 500, 500, 50, 50, 0, 0, 0);
+    XDefineCursor(m_observer, reference, XCreateFontCursor(m_observer, XC_watch));
+    XMapWindow(m_observer, reference);
+    XSync(m_observer, False);
+    const auto watch = imageUnder(525, 525);
+
+    SetWindowCursor(hwnd, LoadCursorA(nullptr, IDC_ARROW));
+    PumpUntil([] { return true; });
+    const auto arrow = imageUnder(150, 120);
+    EXPECT_NE(arrow, watch);
+    SetWindowCursor(hwnd, LoadCursorA(nullptr, IDC_WAIT));
+    PumpUntil([] { return true; });
+    EXPECT_EQ(imageUnder(151, 121), watch);
+    XDestroyWindow(m_observer, reference);
+#endif
+}
+
+// Not in the fixture: the death test's child runs the fixture's suite set-up again, and its
+// server would outlive the child.
+TEST(X11Lost, ALostConnectionEndsTheProcessWithAClearMessage) {
+    if (!XvfbServer::Installed())
+        GTEST_SKIP() << "Xvfb is not installed";
+    Watchdog watchdog(60, "ALostConnectionEndsTheProcessWithAClearMessage");
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    EXPECT_EXIT(
+        {
+            XvfbServer doomed;
+            X11WindowSystem system(doomed.display());
+            kill(doomed.pid(), SIGKILL);
+            waitpid(doomed.pid(), nullptr, 0);
+            std::vector<NativeEvent> events;
+            for (int i = 0; i < 100; ++i) {
+                system.waitEvents(100);
+                system.pumpEvents(events);
+            }
+            std::_Exit(0);  // never reached when the loss is noticed
+        },
+        ::testing::ExitedWithCode(70), "perdida");
+}
+
+TEST(X11Open, ADisplayThatCannotBeOpenedIsAClearError) {
+    try {
+        X11WindowSystem system(":4999");
+        FAIL() << "opened a display that does not exist";
+    } catch (const EOSError& e) {
+        EXPECT_NE(std::string(e.what()).find(":4999"), std::string::npos) << e.what();
+    }
+}
