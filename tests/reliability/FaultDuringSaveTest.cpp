@@ -13,6 +13,7 @@
 #include <unistd.h>
 
 #include <filesystem>
+#include <string>
 #include <functional>
 #include <memory>
 
@@ -20,6 +21,7 @@
 
 using namespace e2e;
 using namespace reliability;
+namespace fs = std::filesystem;
 
 namespace {
 
@@ -104,9 +106,14 @@ TEST_P(SaveFails, ErrorIsReportedEarlierFileStaysAndCancelStillCloses) {
     }
     c.breakIt(s);
 
-    // The rates, the confirmation, then Enter on the error report, then the Cancel button.
-    const std::string keys = ConfirmingKeys(Failing) + "{Enter}{click sbtCancelar}";
-    const ChildResult r = RunPosHost(folder, HeadlessArgs(packet, keys, {"--trace", "--grace", "1"}));
+    // The rates and the confirmation; a snapshot while the error is reported, Enter on the
+    // report, a snapshot of what stays, then the Cancel button.
+    const std::string keys = ConfirmingKeys(Failing) + "{snap}{Enter}{snap}{click sbtCancelar}";
+    const std::string snaps = MakeTempDir(fs::temp_directory_path().string(), "snaps-");
+    const ChildResult r =
+        RunPosHost(folder, HeadlessArgs(packet, keys, {"--trace", "--grace", "1", "--snapshots", snaps}));
+    const std::vector<std::string> shots = FilesStartingWith(snaps, "snap-");
+    RemoveTree(snaps);
     EXPECT_EQ(r.exitStatus, 1) << r.describe();
     EXPECT_FALSE(SanitizerReported(r.err)) << r.err;
 
@@ -114,6 +121,19 @@ TEST_P(SaveFails, ErrorIsReportedEarlierFileStaysAndCancelStillCloses) {
     const std::string said = r.out + r.err;
     EXPECT_NE(said.find("cdsMoedas.cds"), std::string::npos) << said;
     EXPECT_NE(said.find("gravar"), std::string::npos) << said;
+
+    // While reported: the capture window and the report above it; afterwards the capture window
+    // alone, whose Cancel button then ended the run.
+    auto json = [&](const std::string& prefix) {
+        std::vector<std::string> found;
+        for (const std::string& f : shots)
+            if (f.rfind(prefix, 0) == 0 && f.size() > 5 && f.substr(f.size() - 5) == ".json")
+                found.push_back(f);
+        return found;
+    };
+    EXPECT_EQ(json("snap-001-").size(), 2u) << "the error was not reported in a window of its own";
+    EXPECT_EQ(json("snap-002-"), std::vector<std::string>{"snap-002-1-frmOutrasMoedas.json"})
+        << "the capture window did not stay alone after the report";
 
     // The question was asked and answered yes; nothing else went through Mensagem.
     const auto calls = TraceLines(r.err, "Mensagem");
