@@ -27,8 +27,7 @@ constexpr LPARAM AltBit = LPARAM{1} << 29;
 constexpr LPARAM KeyUpBits = 1 | (LPARAM{1} << 30) | static_cast<LPARAM>(std::uint32_t{1} << 31);
 
 bool InRange(UINT message, UINT filterMin, UINT filterMax) {
-    if (filterMin == 0 && filterMax == 0)
-        return true;
+    if (filterMin == 0 && filterMax == 0) return true;
     return message >= filterMin && message <= filterMax;
 }
 
@@ -37,7 +36,8 @@ bool Matches(const MSG& m, HWND hwnd, UINT filterMin, UINT filterMax) {
 }
 
 RECT Intersect(const RECT& a, const RECT& b) {
-    return RECT{std::max(a.left, b.left), std::max(a.top, b.top), std::min(a.right, b.right), std::min(a.bottom, b.bottom)};
+    return RECT{std::max(a.left, b.left), std::max(a.top, b.top), std::min(a.right, b.right),
+                std::min(a.bottom, b.bottom)};
 }
 
 bool Empty(const RECT& r) {
@@ -49,7 +49,8 @@ void Post(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
 }
 
 WPARAM MouseKeys(const ThreadState& state, bool buttonDown) {
-    return (buttonDown ? MK_LBUTTON : 0) | (state.shift ? MK_SHIFT : 0) | (state.control ? MK_CONTROL : 0);
+    return (buttonDown ? MK_LBUTTON : 0) | (state.shift ? MK_SHIFT : 0) |
+           (state.control ? MK_CONTROL : 0);
 }
 
 // A native event becomes zero or more queued messages. Input for a disabled window, and pointer
@@ -57,13 +58,14 @@ WPARAM MouseKeys(const ThreadState& state, bool buttonDown) {
 void Translate(const NativeEvent& event) {
     ThreadState& state = State();
     using Kind = NativeEvent::Kind;
-    const bool keyboard = event.kind == Kind::KeyDown || event.kind == Kind::KeyUp || event.kind == Kind::Char;
+    const bool keyboard =
+        event.kind == Kind::KeyDown || event.kind == Kind::KeyUp || event.kind == Kind::Char;
     // Scripts may leave the window out of a key: it goes where keys go, the active window.
     const HWND hwnd = keyboard && !event.hwnd ? state.active : event.hwnd;
     WindowRecord* window = FindWindow(hwnd);
-    if (!window)
-        return;
-    const bool input = keyboard || event.kind == Kind::MouseDown || event.kind == Kind::MouseUp || event.kind == Kind::MouseMove;
+    if (!window) return;
+    const bool input = keyboard || event.kind == Kind::MouseDown || event.kind == Kind::MouseUp ||
+                       event.kind == Kind::MouseMove;
     if (input) {
         state.shift = event.shift;
         state.control = event.control;
@@ -71,73 +73,71 @@ void Translate(const NativeEvent& event) {
     }
     const LPARAM alt = event.alt ? AltBit : 0;
     switch (event.kind) {
-    case Kind::KeyDown:
-        state.keysDown.set(event.virtualKey & 0xFF);
-        if (window->enabled)
-            Post(hwnd, event.alt ? WM_SYSKEYDOWN : WM_KEYDOWN, event.virtualKey, KeyDownBits | alt);
-        break;
-    case Kind::KeyUp:
-        state.keysDown.reset(event.virtualKey & 0xFF);
-        if (window->enabled)
-            Post(hwnd, event.alt ? WM_SYSKEYUP : WM_KEYUP, event.virtualKey, KeyUpBits | alt);
-        break;
-    case Kind::Char:
-        if (window->enabled)
-            Post(hwnd, event.alt ? WM_SYSCHAR : WM_CHAR, event.character, KeyDownBits | alt);
-        break;
-    case Kind::MouseDown:
-        if (window->enabled && window->hitTest(event.x, event.y)) {
-            state.capture = hwnd;
-            Post(hwnd, WM_LBUTTONDOWN, MouseKeys(state, true), MAKELPARAM(event.x, event.y));
-        }
-        break;
-    case Kind::MouseUp:
-        // The release of a press that the window took is its own wherever it happens, or a
-        // control that captured the mouse would never see the button come up.
-        if (window->enabled && (state.capture == hwnd || window->hitTest(event.x, event.y)))
-            Post(hwnd, WM_LBUTTONUP, MouseKeys(state, false), MAKELPARAM(event.x, event.y));
-        if (state.capture == hwnd)
-            state.capture = nullptr;
-        break;
-    case Kind::MouseMove:
-        if (window->enabled && (state.capture == hwnd || window->hitTest(event.x, event.y)))
-            Post(hwnd, WM_MOUSEMOVE, MouseKeys(state, state.capture == hwnd), MAKELPARAM(event.x, event.y));
-        break;
-    case Kind::Expose:
-        Invalidate(*window, &event.area);
-        break;
-    case Kind::CloseRequest:
-        // A disabled window is below a modal one: it cannot be closed from the outside.
-        if (window->enabled)
-            Post(hwnd, WM_CLOSE, 0, 0);
-        break;
-    case Kind::FocusIn:
-        // Only a change of the active window is news; the window system's focus flickers (grabs,
-        // a window manager reparenting) and a deactivation by focus leaving the application is
-        // not reported, so the application's active window stays put while it is in the
-        // background, as on the platform.
-        if (state.active != hwnd && window->visible && window->enabled) {
-            const HWND previous = state.active;
-            state.active = hwnd;
-            if (previous)
-                Post(previous, WM_ACTIVATE, WA_INACTIVE, reinterpret_cast<LPARAM>(hwnd));
-            Post(hwnd, WM_ACTIVATE, WA_ACTIVE, reinterpret_cast<LPARAM>(previous));
-        }
-        break;
-    case Kind::FocusOut:
-        break;
+        case Kind::KeyDown:
+            state.keysDown.set(event.virtualKey & 0xFF);
+            if (window->enabled)
+                Post(hwnd, event.alt ? WM_SYSKEYDOWN : WM_KEYDOWN, event.virtualKey,
+                     KeyDownBits | alt);
+            break;
+        case Kind::KeyUp:
+            state.keysDown.reset(event.virtualKey & 0xFF);
+            if (window->enabled)
+                Post(hwnd, event.alt ? WM_SYSKEYUP : WM_KEYUP, event.virtualKey, KeyUpBits | alt);
+            break;
+        case Kind::Char:
+            if (window->enabled)
+                Post(hwnd, event.alt ? WM_SYSCHAR : WM_CHAR, event.character, KeyDownBits | alt);
+            break;
+        case Kind::MouseDown:
+            if (window->enabled && window->hitTest(event.x, event.y)) {
+                state.capture = hwnd;
+                Post(hwnd, WM_LBUTTONDOWN, MouseKeys(state, true), MAKELPARAM(event.x, event.y));
+            }
+            break;
+        case Kind::MouseUp:
+            // The release of a press that the window took is its own wherever it happens, or a
+            // control that captured the mouse would never see the button come up.
+            if (window->enabled && (state.capture == hwnd || window->hitTest(event.x, event.y)))
+                Post(hwnd, WM_LBUTTONUP, MouseKeys(state, false), MAKELPARAM(event.x, event.y));
+            if (state.capture == hwnd) state.capture = nullptr;
+            break;
+        case Kind::MouseMove:
+            if (window->enabled && (state.capture == hwnd || window->hitTest(event.x, event.y)))
+                Post(hwnd, WM_MOUSEMOVE, MouseKeys(state, state.capture == hwnd),
+                     MAKELPARAM(event.x, event.y));
+            break;
+        case Kind::Expose:
+            Invalidate(*window, &event.area);
+            break;
+        case Kind::CloseRequest:
+            // A disabled window is below a modal one: it cannot be closed from the outside.
+            if (window->enabled) Post(hwnd, WM_CLOSE, 0, 0);
+            break;
+        case Kind::FocusIn:
+            // Only a change of the active window is news; the window system's focus flickers
+            // (grabs, a window manager reparenting) and a deactivation by focus leaving the
+            // application is not reported, so the application's active window stays put while it is
+            // in the background, as on the platform.
+            if (state.active != hwnd && window->visible && window->enabled) {
+                const HWND previous = state.active;
+                state.active = hwnd;
+                if (previous)
+                    Post(previous, WM_ACTIVATE, WA_INACTIVE, reinterpret_cast<LPARAM>(hwnd));
+                Post(hwnd, WM_ACTIVATE, WA_ACTIVE, reinterpret_cast<LPARAM>(previous));
+            }
+            break;
+        case Kind::FocusOut:
+            break;
     }
 }
 
 void PumpNative() {
     WindowSystem* system = WindowSystemOrNull();
-    if (!system)
-        return;
+    if (!system) return;
     ThreadState& state = State();
     state.events.clear();
     system->pumpEvents(state.events);
-    for (const NativeEvent& event : state.events)
-        Translate(event);
+    for (const NativeEvent& event : state.events) Translate(event);
     state.events.clear();
 }
 
@@ -162,24 +162,22 @@ namespace winapi::detail {
 void Invalidate(WindowRecord& window, const RECT* rect) {
     const RECT client{0, 0, window.width(), window.height()};
     const RECT area = rect ? Intersect(*rect, client) : client;
-    if (Empty(area))
-        return;
+    if (Empty(area)) return;
     if (!window.hasInvalid) {
         window.invalid = area;
         window.hasInvalid = true;
         return;
     }
     RECT& u = window.invalid;
-    u = RECT{std::min(u.left, area.left), std::min(u.top, area.top), std::max(u.right, area.right), std::max(u.bottom, area.bottom)};
+    u = RECT{std::min(u.left, area.left), std::min(u.top, area.top), std::max(u.right, area.right),
+             std::max(u.bottom, area.bottom)};
 }
 
 void DispatchPaint(HWND hwnd) {
     WindowRecord* window = FindWindow(hwnd);
-    if (!window)
-        return;
+    if (!window) return;
     const std::uint64_t before = window->paintCount;
-    if (window->params.proc)
-        window->params.proc(hwnd, WM_PAINT, 0, 0);
+    if (window->params.proc) window->params.proc(hwnd, WM_PAINT, 0, 0);
     window = FindWindow(hwnd);
     if (window && window->paintCount == before && window->hasInvalid) {
         PAINTSTRUCT ps;
@@ -192,16 +190,14 @@ void DispatchPaint(HWND hwnd) {
 
 BOOL PostMessageA(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
     // A null window is a message for the thread itself; DispatchMessageA does nothing with it.
-    if (hwnd && !FindWindow(hwnd))
-        return FALSE;
+    if (hwnd && !FindWindow(hwnd)) return FALSE;
     Post(hwnd, msg, wParam, lParam);
     return TRUE;
 }
 
 LRESULT SendMessageA(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
     const WindowRecord* window = FindWindow(hwnd);
-    if (!window || !window->params.proc)
-        return 0;
+    if (!window || !window->params.proc) return 0;
     return window->params.proc(hwnd, msg, wParam, lParam);
 }
 
@@ -216,27 +212,22 @@ BOOL PeekMessageA(MSG* msg, HWND hwnd, UINT filterMin, UINT filterMax, UINT remo
             continue;
         }
         if (Matches(*it, hwnd, filterMin, filterMax)) {
-            if (msg)
-                *msg = *it;
-            if (remove)
-                state.posted.erase(it);
+            if (msg) *msg = *it;
+            if (remove) state.posted.erase(it);
             return TRUE;
         }
         ++it;
     }
     // WM_QUIT whatever the filter: a nested loop that filters must still see the end.
     if (state.quitPending) {
-        if (msg)
-            *msg = MSG{nullptr, WM_QUIT, static_cast<WPARAM>(state.quitCode), 0};
-        if (remove)
-            state.quitPending = false;
+        if (msg) *msg = MSG{nullptr, WM_QUIT, static_cast<WPARAM>(state.quitCode), 0};
+        if (remove) state.quitPending = false;
         return TRUE;
     }
     // WM_PAINT stays until BeginPaint validates the area, whatever removeMsg says.
     if (InRange(WM_PAINT, filterMin, filterMax)) {
         if (const WindowRecord* window = PaintPending(hwnd)) {
-            if (msg)
-                *msg = MSG{window->handle, WM_PAINT, 0, 0};
+            if (msg) *msg = MSG{window->handle, WM_PAINT, 0, 0};
             return TRUE;
         }
     }
@@ -246,14 +237,12 @@ BOOL PeekMessageA(MSG* msg, HWND hwnd, UINT filterMin, UINT filterMax, UINT remo
 BOOL GetMessageA(MSG* msg, HWND hwnd, UINT filterMin, UINT filterMax) {
     MSG local;
     MSG* out = msg ? msg : &local;
-    while (!PeekMessageA(out, hwnd, filterMin, filterMax, PM_REMOVE))
-        WaitMessage(-1);
+    while (!PeekMessageA(out, hwnd, filterMin, filterMax, PM_REMOVE)) WaitMessage(-1);
     return out->message == WM_QUIT ? FALSE : TRUE;
 }
 
 LRESULT DispatchMessageA(const MSG* msg) {
-    if (!msg || !msg->hwnd || !FindWindow(msg->hwnd))
-        return 0;
+    if (!msg || !msg->hwnd || !FindWindow(msg->hwnd)) return 0;
     if (msg->message == WM_PAINT) {
         DispatchPaint(msg->hwnd);
         return 0;
@@ -268,8 +257,7 @@ void PostQuitMessage(int exitCode) {
 }
 
 void WaitMessage(int timeoutMs) {
-    if (SomethingPending())
-        return;
+    if (SomethingPending()) return;
     if (WindowSystem* system = WindowSystemOrNull()) {
         system->waitEvents(timeoutMs);
         return;
@@ -284,43 +272,40 @@ std::int16_t GetKeyState(int virtKey) {
     const ThreadState& state = State();
     bool down = false;
     switch (virtKey) {
-    case VK_SHIFT:
-        down = state.shift;
-        break;
-    case VK_CONTROL:
-        down = state.control;
-        break;
-    case VK_MENU:
-        down = state.alt;
-        break;
-    default:
-        down = virtKey >= 0 && virtKey < 256 && state.keysDown.test(static_cast<std::size_t>(virtKey));
-        break;
+        case VK_SHIFT:
+            down = state.shift;
+            break;
+        case VK_CONTROL:
+            down = state.control;
+            break;
+        case VK_MENU:
+            down = state.alt;
+            break;
+        default:
+            down = virtKey >= 0 && virtKey < 256 &&
+                   state.keysDown.test(static_cast<std::size_t>(virtKey));
+            break;
     }
     return down ? static_cast<std::int16_t>(-32768) : std::int16_t{0};
 }
 
 BOOL InvalidateRect(HWND hwnd, const RECT* rect, BOOL /*erase*/) {
     WindowRecord* window = FindWindow(hwnd);
-    if (!window)
-        return FALSE;
+    if (!window) return FALSE;
     Invalidate(*window, rect);
     return TRUE;
 }
 
 BOOL UpdateWindow(HWND hwnd) {
     const WindowRecord* window = FindWindow(hwnd);
-    if (!window)
-        return FALSE;
-    if (window->hasInvalid && window->visible)
-        DispatchPaint(hwnd);
+    if (!window) return FALSE;
+    if (window->hasInvalid && window->visible) DispatchPaint(hwnd);
     return TRUE;
 }
 
 HDC BeginPaint(HWND hwnd, PAINTSTRUCT* ps) {
     WindowRecord* window = FindWindow(hwnd);
-    if (!window || !ps)
-        return nullptr;
+    if (!window || !ps) return nullptr;
     ps->rcPaint = window->hasInvalid ? window->invalid : RECT{};
     window->hasInvalid = false;
     ++window->paintCount;
@@ -335,16 +320,13 @@ HDC BeginPaint(HWND hwnd, PAINTSTRUCT* ps) {
 }
 
 BOOL EndPaint(HWND hwnd, const PAINTSTRUCT* ps) {
-    if (!ps || !ps->hdc)
-        return FALSE;
+    if (!ps || !ps->hdc) return FALSE;
     cairo_destroy(ps->hdc);
     WindowRecord* window = FindWindow(hwnd);
-    if (!window)
-        return FALSE;
+    if (!window) return FALSE;
     cairo_surface_flush(window->surface);
     const RECT area = Intersect(ps->rcPaint, RECT{0, 0, window->width(), window->height()});
-    if (window->visible && !Empty(area))
-        CurrentWindowSystem().present(hwnd, window->surface, area);
+    if (window->visible && !Empty(area)) CurrentWindowSystem().present(hwnd, window->surface, area);
     return TRUE;
 }
 

@@ -55,8 +55,7 @@ UINT GetModuleFileNameA(HMODULE module, char* buffer, UINT size) {
         SetLastError(e.Message());
         return 0;
     }
-    if (!buffer || size == 0)
-        return 0;
+    if (!buffer || size == 0) return 0;
     // As on the platform: a name that does not fit is cut, still terminated, and the result is
     // the buffer's size.
     const std::size_t copied = std::min<std::size_t>(name.size(), size - 1);
@@ -96,27 +95,27 @@ HMODULE LoadLibraryA(const char* fileName) {
 }
 
 void* GetProcAddress(HMODULE module, const char* name) {
-    if (!name)
-        return nullptr;
+    if (!name) return nullptr;
     void* handle = nullptr;
     bool temporary = false;
     {
         std::lock_guard lock(g_mutex);
         const auto it = LoadedModules().find(module);
-        if (it != LoadedModules().end())
-            handle = it->second.handle;
+        if (it != LoadedModules().end()) handle = it->second.handle;
     }
     if (!handle) {
         // A module the process holds by other means (the executable, a package): reach it by its
         // file, without loading anything new.
         AnsiString file;
         try {
-            file = module == nullptr || module == MainInstance() ? AnsiString() : ModuleFileName(module);
+            file = module == nullptr || module == MainInstance() ? AnsiString()
+                                                                 : ModuleFileName(module);
         } catch (const Exception& e) {
             SetLastError(e.Message());
             return nullptr;
         }
-        handle = file.empty() ? dlopen(nullptr, RTLD_NOW) : dlopen(file.c_str(), RTLD_NOW | RTLD_NOLOAD);
+        handle =
+            file.empty() ? dlopen(nullptr, RTLD_NOW) : dlopen(file.c_str(), RTLD_NOW | RTLD_NOLOAD);
         if (!handle) {
             SetLastError(WinapiText(winapi::texts::UnknownModule, {HandleText(module)}));
             return nullptr;
@@ -125,10 +124,8 @@ void* GetProcAddress(HMODULE module, const char* name) {
     }
     dlerror();
     void* symbol = dlsym(handle, name);
-    if (!symbol)
-        SetLastError(WinapiText(winapi::texts::NoSymbol, {name, HandleText(module)}));
-    if (temporary)
-        dlclose(handle);
+    if (!symbol) SetLastError(WinapiText(winapi::texts::MissingSymbol, {name, HandleText(module)}));
+    if (temporary) dlclose(handle);
     return symbol;
 }
 
@@ -139,8 +136,7 @@ BOOL FreeLibrary(HMODULE module) {
         SetLastError(WinapiText(winapi::texts::UnknownModule, {HandleText(module)}));
         return FALSE;
     }
-    if (--it->second.count > 0)
-        return TRUE;
+    if (--it->second.count > 0) return TRUE;
     void* handle = it->second.handle;
     LoadedModules().erase(it);
     dlerror();

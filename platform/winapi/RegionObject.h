@@ -8,10 +8,10 @@
 #include "platform/winapi/Windows.h"
 
 struct HRGN__ {
-    RECT bounds;            // normalised: left <= right, top <= bottom
-    int ellipseWidth = 0;   // 0: square corners
+    RECT bounds;           // normalised: left <= right, top <= bottom
+    int ellipseWidth = 0;  // 0: square corners
     int ellipseHeight = 0;
-    HWND owner = nullptr;   // the window that owns it after SetWindowRgn
+    HWND owner = nullptr;  // the window that owns it after SetWindowRgn
 
     bool contains(int x, int y) const;
     // One rectangle per run of rows with the same span, top to bottom.

@@ -37,33 +37,28 @@ bool HRGN__::contains(int x, int y) const {
     const std::int64_t X = 2 * std::int64_t{x} + 1, Y = 2 * std::int64_t{y} + 1;
     const std::int64_t L = 2 * std::int64_t{bounds.left}, R = 2 * std::int64_t{bounds.right};
     const std::int64_t T = 2 * std::int64_t{bounds.top}, B = 2 * std::int64_t{bounds.bottom};
-    if (X < L || X > R || Y < T || Y > B)
-        return false;
-    if (ellipseWidth == 0 || ellipseHeight == 0)
-        return true;
+    if (X < L || X > R || Y < T || Y > B) return false;
+    if (ellipseWidth == 0 || ellipseHeight == 0) return true;
     // The doubled radii are the ellipse's width and height.
     const std::int64_t w = ellipseWidth, h = ellipseHeight;
     const std::int64_t dx = X < L + w ? X - (L + w) : (X > R - w ? X - (R - w) : 0);
     const std::int64_t dy = Y < T + h ? Y - (T + h) : (Y > B - h ? Y - (B - h) : 0);
-    if (dx == 0 || dy == 0)
-        return true;
+    if (dx == 0 || dy == 0) return true;
     return dx * dx * h * h + dy * dy * w * w <= w * w * h * h;
 }
 
 std::vector<RECT> HRGN__::rectangles() const {
     std::vector<RECT> out;
-    if (bounds.right <= bounds.left || bounds.bottom <= bounds.top)
-        return out;
+    if (bounds.right <= bounds.left || bounds.bottom <= bounds.top) return out;
     const int halfWidth = (bounds.right - bounds.left + 1) / 2;
     for (int y = bounds.top; y < bounds.bottom; ++y) {
         // The shape is symmetric about the vertical axis: find the left end, mirror it.
         int left = bounds.left;
-        while (left < bounds.left + halfWidth && !contains(left, y))
-            ++left;
-        if (!contains(left, y))
-            continue;
+        while (left < bounds.left + halfWidth && !contains(left, y)) ++left;
+        if (!contains(left, y)) continue;
         const int right = bounds.left + bounds.right - left;
-        if (!out.empty() && out.back().bottom == y && out.back().left == left && out.back().right == right)
+        if (!out.empty() && out.back().bottom == y && out.back().left == left &&
+            out.back().right == right)
             out.back().bottom = y + 1;
         else
             out.push_back(RECT{left, y, right, y + 1});
@@ -81,8 +76,7 @@ HRGN__* LiveRegion(HRGN region) {
 void FreeRegion(HRGN region) {
     {
         std::lock_guard lock(g_regionsMutex);
-        if (!LiveRegions().erase(region))
-            return;
+        if (!LiveRegions().erase(region)) return;
     }
     delete region;
 }
@@ -113,8 +107,7 @@ BOOL PtInRegion(HRGN region, int x, int y) {
 
 BOOL GetRgnBox(HRGN region, RECT* box) {
     const HRGN__* r = winapi::detail::LiveRegion(region);
-    if (!r || !box)
-        return FALSE;
+    if (!r || !box) return FALSE;
     *box = r->bounds;
     return TRUE;
 }
@@ -122,8 +115,7 @@ BOOL GetRgnBox(HRGN region, RECT* box) {
 BOOL DeleteObject(HRGN region) {
     HRGN__* r = winapi::detail::LiveRegion(region);
     // A region handed to a window belongs to the window from then on.
-    if (!r || r->owner)
-        return FALSE;
+    if (!r || r->owner) return FALSE;
     winapi::detail::FreeRegion(region);
     return TRUE;
 }

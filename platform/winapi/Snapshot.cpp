@@ -18,7 +18,8 @@ cairo_surface_t* CreateWindowSnapshot(HWND hwnd) {
         throw EOSError(WinapiText(winapi::texts::InvalidWindow, {text}));
     }
     cairo_surface_flush(store);
-    const int width = cairo_image_surface_get_width(store), height = cairo_image_surface_get_height(store);
+    const int width = cairo_image_surface_get_width(store),
+              height = cairo_image_surface_get_height(store);
     cairo_surface_t* image = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, width, height);
     cairo_t* cr = cairo_create(image);
     cairo_set_operator(cr, CAIRO_OPERATOR_SOURCE);
@@ -31,10 +32,10 @@ cairo_surface_t* CreateWindowSnapshot(HWND hwnd) {
         unsigned char* data = cairo_image_surface_get_data(image);
         const int stride = cairo_image_surface_get_stride(image);
         for (int y = 0; y < height; ++y) {
-            auto* row = reinterpret_cast<std::uint32_t*>(data + static_cast<std::ptrdiff_t>(y) * stride);
+            auto* row =
+                reinterpret_cast<std::uint32_t*>(data + static_cast<std::ptrdiff_t>(y) * stride);
             for (int x = 0; x < width; ++x)
-                if (!region->contains(x, y))
-                    row[x] = 0;
+                if (!region->contains(x, y)) row[x] = 0;
         }
         cairo_surface_mark_dirty(image);
     }
@@ -54,5 +55,6 @@ void WriteWindowSnapshotPng(HWND hwnd, const AnsiString& path) {
     const cairo_status_t status = cairo_surface_write_to_png(image, file.c_str());
     cairo_surface_destroy(image);
     if (status != CAIRO_STATUS_SUCCESS)
-        throw EInOutError(WinapiText(winapi::texts::SnapshotWrite, {path, cairo_status_to_string(status)}));
+        throw EInOutError(
+            WinapiText(winapi::texts::SnapshotWrite, {path, cairo_status_to_string(status)}));
 }

@@ -7,15 +7,12 @@
 namespace winapi::detail {
 
 WindowRecord::~WindowRecord() {
-    if (surface)
-        cairo_surface_destroy(surface);
-    if (region)
-        FreeRegion(region);
+    if (surface) cairo_surface_destroy(surface);
+    if (region) FreeRegion(region);
 }
 
 bool WindowRecord::hitTest(int x, int y) const {
-    if (x < 0 || y < 0 || x >= width() || y >= height())
-        return false;
+    if (x < 0 || y < 0 || x >= width() || y >= height()) return false;
     return !region || region->contains(x, y);
 }
 

@@ -8,14 +8,16 @@
 
 namespace winapi::texts {
 inline constexpr const char* NoWindowSystem = "nenhum sistema de janelas foi definido";
-inline constexpr const char* WindowSystemInUse = "o sistema de janelas não pode ser trocado com %1 janela(s) aberta(s)";
+inline constexpr const char* WindowSystemInUse =
+    "o sistema de janelas não pode ser trocado com %1 janela(s) aberta(s)";
 inline constexpr const char* BadWindowSize = "tamanho de janela inválido: %1 x %2";
-inline constexpr const char* NoBackingStore = "não foi possível criar a imagem de %1 x %2 da janela";
+inline constexpr const char* NoBackingStore =
+    "não foi possível criar a imagem de %1 x %2 da janela";
 inline constexpr const char* InvalidWindow = "janela inexistente: %1";
 inline constexpr const char* SnapshotWrite = "não foi possível gravar a imagem da janela em %1: %2";
 inline constexpr const char* UnknownModule = "módulo desconhecido: %1";
 inline constexpr const char* LoadFailed = "não foi possível carregar %1: %2";
-inline constexpr const char* NoSymbol = "a função %1 não existe no módulo %2";
+inline constexpr const char* MissingSymbol = "a função %1 não existe no módulo %2";
 inline constexpr const char* NoFileName = "nome de arquivo vazio";
 }  // namespace winapi::texts
 

@@ -19,13 +19,13 @@ struct WindowRecord {
     RECT bounds;  // screen coordinates; the client area is the whole window
     bool visible = false;
     bool enabled = true;
-    bool destroying = false;      // inside DestroyWindow: WM_DESTROY handlers may ask again
+    bool destroying = false;             // inside DestroyWindow: WM_DESTROY handlers may ask again
     cairo_surface_t* surface = nullptr;  // owned; ARGB32, the window's size
     bool hasInvalid = false;
-    RECT invalid;                 // union of what was marked since the last BeginPaint
-    std::uint64_t paintCount = 0; // BeginPaint calls, to see whether a WM_PAINT handler painted
-    HRGN region = nullptr;        // owned; nullptr: the whole rectangle
-    int cursorId = 0;             // none set yet: the first SetWindowCursor always applies
+    RECT invalid;                  // union of what was marked since the last BeginPaint
+    std::uint64_t paintCount = 0;  // BeginPaint calls, to see whether a WM_PAINT handler painted
+    HRGN region = nullptr;         // owned; nullptr: the whole rectangle
+    int cursorId = 0;              // none set yet: the first SetWindowCursor always applies
 
     int width() const { return bounds.right - bounds.left; }
     int height() const { return bounds.bottom - bounds.top; }

@@ -27,7 +27,6 @@ void SetWindowSystem(std::unique_ptr<WindowSystem> system) {
 
 WindowSystem& CurrentWindowSystem() {
     WindowSystem* system = Slot().get();
-    if (!system)
-        throw EOSError(winapi::detail::WinapiText(winapi::texts::NoWindowSystem));
+    if (!system) throw EOSError(winapi::detail::WinapiText(winapi::texts::NoWindowSystem));
     return *system;
 }

@@ -13,13 +13,24 @@
 
 // What a window system reports; turned into messages by the layer above.
 struct NativeEvent {
-    enum class Kind { KeyDown, KeyUp, Char, MouseDown, MouseUp, MouseMove, Expose, CloseRequest, FocusIn, FocusOut };
+    enum class Kind {
+        KeyDown,
+        KeyUp,
+        Char,
+        MouseDown,
+        MouseUp,
+        MouseMove,
+        Expose,
+        CloseRequest,
+        FocusIn,
+        FocusOut
+    };
     Kind kind = Kind::Expose;
     HWND hwnd = nullptr;
-    WORD virtualKey = 0;       // KeyDown, KeyUp
+    WORD virtualKey = 0;          // KeyDown, KeyUp
     unsigned char character = 0;  // Char: a 1252 byte
-    int x = 0, y = 0;          // mouse: client coordinates
-    RECT area;                 // Expose
+    int x = 0, y = 0;             // mouse: client coordinates
+    RECT area;                    // Expose
     bool shift = false, control = false, alt = false;
 };
 

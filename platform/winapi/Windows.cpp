@@ -22,7 +22,8 @@ cairo_surface_t* NewBackingStore(int width, int height) {
     cairo_surface_t* surface = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, width, height);
     if (cairo_surface_status(surface) != CAIRO_STATUS_SUCCESS) {
         cairo_surface_destroy(surface);
-        throw EOSError(WinapiText(winapi::texts::NoBackingStore, {std::to_string(width), std::to_string(height)}));
+        throw EOSError(WinapiText(winapi::texts::NoBackingStore,
+                                  {std::to_string(width), std::to_string(height)}));
     }
     return surface;
 }
@@ -35,13 +36,13 @@ bool ValidSize(int width, int height) {
 // when the owner can take it, so that closing a dialog gives the keys back to the form below.
 void HandOverActivation(WindowRecord& window) {
     ThreadState& state = State();
-    if (state.active != window.handle)
-        return;
+    if (state.active != window.handle) return;
     const HWND leaving = window.handle;
     const HWND owner = window.params.owner;
     state.active = nullptr;
     SendMessageA(leaving, WM_ACTIVATE, WA_INACTIVE, 0);
-    if (const WindowRecord* o = FindWindow(owner); o && o->visible && o->enabled && state.active == nullptr)
+    if (const WindowRecord* o = FindWindow(owner);
+        o && o->visible && o->enabled && state.active == nullptr)
         SetActiveWindow(owner);
 }
 
@@ -55,8 +56,7 @@ HWND CreateWindowA(const WindowCreateParams& params) {
     auto window = std::make_unique<WindowRecord>();
     window->handle = NewHandle();
     window->params = params;
-    if (params.owner && !FindWindow(params.owner))
-        window->params.owner = nullptr;
+    if (params.owner && !FindWindow(params.owner)) window->params.owner = nullptr;
     window->bounds = RECT{params.x, params.y, params.x + params.width, params.y + params.height};
     window->surface = NewBackingStore(params.width, params.height);
     const HWND hwnd = window->handle;
@@ -68,39 +68,30 @@ HWND CreateWindowA(const WindowCreateParams& params) {
 
 BOOL DestroyWindow(HWND hwnd) {
     WindowRecord* window = FindWindow(hwnd);
-    if (!window || window->destroying)
-        return FALSE;
+    if (!window || window->destroying) return FALSE;
     window->destroying = true;
     ThreadState& state = State();
     // Owned windows go first, as on the platform: a dialog never outlives its owner.
     std::vector<HWND> owned;
     for (const auto& [id, w] : state.windows)
-        if (w->params.owner == hwnd)
-            owned.push_back(w->handle);
-    for (HWND h : owned)
-        DestroyWindow(h);
+        if (w->params.owner == hwnd) owned.push_back(w->handle);
+    for (HWND h : owned) DestroyWindow(h);
 
     window = FindWindow(hwnd);
-    if (!window)
-        return TRUE;  // a handler destroyed it on the way
+    if (!window) return TRUE;  // a handler destroyed it on the way
     if (window->visible) {
         window->visible = false;
-        if (WindowSystem* system = WindowSystemOrNull())
-            system->showWindow(hwnd, false, false);
+        if (WindowSystem* system = WindowSystemOrNull()) system->showWindow(hwnd, false, false);
     }
     HandOverActivation(*window);
     SendMessageA(hwnd, WM_DESTROY, 0, 0);
 
-    if (state.capture == hwnd)
-        state.capture = nullptr;
-    if (state.active == hwnd)
-        state.active = nullptr;
+    if (state.capture == hwnd) state.capture = nullptr;
+    if (state.active == hwnd) state.active = nullptr;
     for (auto& [id, w] : state.windows)
-        if (w->params.owner == hwnd)
-            w->params.owner = nullptr;
+        if (w->params.owner == hwnd) w->params.owner = nullptr;
     std::erase_if(state.posted, [hwnd](const MSG& m) { return m.hwnd == hwnd; });
-    if (WindowSystem* system = WindowSystemOrNull())
-        system->destroyWindow(hwnd);
+    if (WindowSystem* system = WindowSystemOrNull()) system->destroyWindow(hwnd);
     state.windows.erase(reinterpret_cast<std::uintptr_t>(hwnd));
     --LiveWindowCount();
     return TRUE;
@@ -117,13 +108,11 @@ void* GetWindowUserData(HWND hwnd) {
 
 BOOL ShowWindow(HWND hwnd, int cmdShow) {
     WindowRecord* window = FindWindow(hwnd);
-    if (!window)
-        return FALSE;
+    if (!window) return FALSE;
     const BOOL wasVisible = window->visible ? TRUE : FALSE;
     const bool show = cmdShow != SW_HIDE;
     if (show == window->visible) {
-        if (show && cmdShow == SW_SHOW)
-            SetActiveWindow(hwnd);
+        if (show && cmdShow == SW_SHOW) SetActiveWindow(hwnd);
         return wasVisible;
     }
     window->visible = show;
@@ -131,10 +120,8 @@ BOOL ShowWindow(HWND hwnd, int cmdShow) {
     CurrentWindowSystem().showWindow(hwnd, show, show && activate);
     SendMessageA(hwnd, WM_SHOWWINDOW, show ? TRUE : FALSE, 0);
     if (show) {
-        if ((window = FindWindow(hwnd)) != nullptr)
-            Invalidate(*window, nullptr);
-        if (activate)
-            SetActiveWindow(hwnd);
+        if ((window = FindWindow(hwnd)) != nullptr) Invalidate(*window, nullptr);
+        if (activate) SetActiveWindow(hwnd);
     } else if ((window = FindWindow(hwnd)) != nullptr) {
         HandOverActivation(*window);
     }
@@ -148,8 +135,7 @@ BOOL IsWindowVisible(HWND hwnd) {
 
 BOOL MoveWindow(HWND hwnd, int x, int y, int width, int height, BOOL repaint) {
     WindowRecord* window = FindWindow(hwnd);
-    if (!window || !ValidSize(width, height))
-        return FALSE;
+    if (!window || !ValidSize(width, height)) return FALSE;
     const bool moved = x != window->bounds.left || y != window->bounds.top;
     const bool resized = width != window->width() || height != window->height();
     if (resized) {
@@ -165,33 +151,28 @@ BOOL MoveWindow(HWND hwnd, int x, int y, int width, int height, BOOL repaint) {
         if (window->hasInvalid) {
             window->invalid.right = std::min(window->invalid.right, width);
             window->invalid.bottom = std::min(window->invalid.bottom, height);
-            window->hasInvalid = window->invalid.left < window->invalid.right && window->invalid.top < window->invalid.bottom;
+            window->hasInvalid = window->invalid.left < window->invalid.right &&
+                                 window->invalid.top < window->invalid.bottom;
         }
     }
     window->bounds = RECT{x, y, x + width, y + height};
-    if (moved || resized)
-        CurrentWindowSystem().moveWindow(hwnd, x, y, width, height);
-    if (resized || repaint)
-        Invalidate(*window, nullptr);
-    if (moved)
-        SendMessageA(hwnd, WM_MOVE, 0, MAKELPARAM(x, y));
-    if (resized && IsWindow(hwnd))
-        SendMessageA(hwnd, WM_SIZE, 0, MAKELPARAM(width, height));
+    if (moved || resized) CurrentWindowSystem().moveWindow(hwnd, x, y, width, height);
+    if (resized || repaint) Invalidate(*window, nullptr);
+    if (moved) SendMessageA(hwnd, WM_MOVE, 0, MAKELPARAM(x, y));
+    if (resized && IsWindow(hwnd)) SendMessageA(hwnd, WM_SIZE, 0, MAKELPARAM(width, height));
     return TRUE;
 }
 
 BOOL GetWindowRect(HWND hwnd, RECT* rect) {
     const WindowRecord* window = FindWindow(hwnd);
-    if (!window || !rect)
-        return FALSE;
+    if (!window || !rect) return FALSE;
     *rect = window->bounds;
     return TRUE;
 }
 
 BOOL SetWindowTextA(HWND hwnd, const AnsiString& text) {
     WindowRecord* window = FindWindow(hwnd);
-    if (!window)
-        return FALSE;
+    if (!window) return FALSE;
     window->params.title = text;
     CurrentWindowSystem().setTitle(hwnd, text);
     return TRUE;
@@ -199,16 +180,13 @@ BOOL SetWindowTextA(HWND hwnd, const AnsiString& text) {
 
 BOOL EnableWindow(HWND hwnd, BOOL enable) {
     WindowRecord* window = FindWindow(hwnd);
-    if (!window)
-        return FALSE;
+    if (!window) return FALSE;
     const BOOL wasDisabled = window->enabled ? FALSE : TRUE;
     const bool enabled = enable != FALSE;
-    if (enabled == window->enabled)
-        return wasDisabled;
+    if (enabled == window->enabled) return wasDisabled;
     window->enabled = enabled;
     ThreadState& state = State();
-    if (!enabled && state.capture == hwnd)
-        state.capture = nullptr;
+    if (!enabled && state.capture == hwnd) state.capture = nullptr;
     SendMessageA(hwnd, WM_ENABLE, enabled ? TRUE : FALSE, 0);
     return wasDisabled;
 }
@@ -220,15 +198,12 @@ BOOL IsWindowEnabled(HWND hwnd) {
 
 HWND SetActiveWindow(HWND hwnd) {
     WindowRecord* window = FindWindow(hwnd);
-    if (!window)
-        return nullptr;
+    if (!window) return nullptr;
     ThreadState& state = State();
     const HWND previous = state.active;
-    if (previous == hwnd)
-        return previous;
+    if (previous == hwnd) return previous;
     state.active = hwnd;
-    if (window->visible)
-        CurrentWindowSystem().showWindow(hwnd, true, true);
+    if (window->visible) CurrentWindowSystem().showWindow(hwnd, true, true);
     if (previous && IsWindow(previous))
         SendMessageA(previous, WM_ACTIVATE, WA_INACTIVE, reinterpret_cast<LPARAM>(hwnd));
     // A handler of the deactivation may have activated yet another window: that one wins.
@@ -242,15 +217,15 @@ HWND GetActiveWindow() {
 }
 
 void SetWindowIcon(HWND hwnd, cairo_surface_t* icon) {
-    if (!FindWindow(hwnd))
-        return;
+    if (!FindWindow(hwnd)) return;
     if (!icon || cairo_surface_get_type(icon) != CAIRO_SURFACE_TYPE_IMAGE ||
         cairo_image_surface_get_format(icon) == CAIRO_FORMAT_ARGB32) {
         CurrentWindowSystem().setIcon(hwnd, icon);
         return;
     }
     // Window systems take ARGB32 only: convert anything else once here.
-    const int width = cairo_image_surface_get_width(icon), height = cairo_image_surface_get_height(icon);
+    const int width = cairo_image_surface_get_width(icon),
+              height = cairo_image_surface_get_height(icon);
     cairo_surface_t* argb = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, width, height);
     cairo_t* cr = cairo_create(argb);
     cairo_set_source_surface(cr, icon, 0, 0);
@@ -268,37 +243,31 @@ void SetWindowIcon(HWND hwnd, cairo_surface_t* icon) {
 
 int GetSystemMetrics(int index) {
     const WindowSystem* system = WindowSystemOrNull();
-    if (!system)
-        return 0;
+    if (!system) return 0;
     switch (index) {
-    case SM_CXSCREEN:
-        return system->screenWidth();
-    case SM_CYSCREEN:
-        return system->screenHeight();
-    default:
-        return 0;
+        case SM_CXSCREEN:
+            return system->screenWidth();
+        case SM_CYSCREEN:
+            return system->screenHeight();
+        default:
+            return 0;
     }
 }
 
 int SetWindowRgn(HWND hwnd, HRGN region, BOOL redraw) {
     WindowRecord* window = FindWindow(hwnd);
-    if (!window)
-        return 0;
+    if (!window) return 0;
     HRGN__* r = nullptr;
     if (region) {
         r = LiveRegion(region);
         // A region that another window owns cannot be given away a second time.
-        if (!r || (r->owner && r->owner != hwnd))
-            return 0;
+        if (!r || (r->owner && r->owner != hwnd)) return 0;
     }
-    if (window->region && window->region != region)
-        FreeRegion(window->region);
+    if (window->region && window->region != region) FreeRegion(window->region);
     window->region = r;
-    if (r)
-        r->owner = hwnd;
+    if (r) r->owner = hwnd;
     CurrentWindowSystem().setShape(hwnd, r ? r->rectangles() : std::vector<RECT>{});
-    if (redraw)
-        Invalidate(*window, nullptr);
+    if (redraw) Invalidate(*window, nullptr);
     return 1;
 }
 
@@ -309,18 +278,15 @@ HRGN GetWindowRgnHandle(HWND hwnd) {
 
 HCURSOR LoadCursorA(HMODULE /*instance*/, int id) {
     // Standard shapes only: the handle is the shape's number.
-    if (id != IDC_ARROW && id != IDC_WAIT)
-        return nullptr;
+    if (id != IDC_ARROW && id != IDC_WAIT) return nullptr;
     return reinterpret_cast<HCURSOR>(static_cast<std::uintptr_t>(id));
 }
 
 void SetWindowCursor(HWND hwnd, HCURSOR cursor) {
     WindowRecord* window = FindWindow(hwnd);
-    if (!window)
-        return;
+    if (!window) return;
     const int id = cursor ? static_cast<int>(reinterpret_cast<std::uintptr_t>(cursor)) : IDC_ARROW;
-    if (id == window->cursorId)
-        return;
+    if (id == window->cursorId) return;
     window->cursorId = id;
     CurrentWindowSystem().setCursor(hwnd, id);
 }

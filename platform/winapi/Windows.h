@@ -76,10 +76,15 @@ inline constexpr WPARAM WA_ACTIVE = 1;
 
 // Mouse messages: lParam packs client x (low 16 bits) and y (high 16 bits), signed.
 inline constexpr LPARAM MAKELPARAM(int x, int y) {
-    return static_cast<LPARAM>((static_cast<std::uint32_t>(y & 0xFFFF) << 16) | static_cast<std::uint32_t>(x & 0xFFFF));
+    return static_cast<LPARAM>((static_cast<std::uint32_t>(y & 0xFFFF) << 16) |
+                               static_cast<std::uint32_t>(x & 0xFFFF));
 }
-inline constexpr int GET_X_LPARAM(LPARAM l) { return static_cast<std::int16_t>(l & 0xFFFF); }
-inline constexpr int GET_Y_LPARAM(LPARAM l) { return static_cast<std::int16_t>((l >> 16) & 0xFFFF); }
+inline constexpr int GET_X_LPARAM(LPARAM l) {
+    return static_cast<std::int16_t>(l & 0xFFFF);
+}
+inline constexpr int GET_Y_LPARAM(LPARAM l) {
+    return static_cast<std::int16_t>((l >> 16) & 0xFFFF);
+}
 
 // Virtual-key codes; letters and digits are their upper-case ASCII codes.
 inline constexpr WORD VK_BACK = 0x08;

@@ -10,8 +10,8 @@
 
 #include <cerrno>
 #include <chrono>
-#include <fstream>
 #include <cstdlib>
+#include <fstream>
 #include <stdexcept>
 #include <string>
 #include <thread>
@@ -25,11 +25,9 @@ std::string FindInPath(const std::string& name) {
     std::size_t start = 0;
     while (start <= dirs.size()) {
         std::size_t end = dirs.find(':', start);
-        if (end == std::string::npos)
-            end = dirs.size();
+        if (end == std::string::npos) end = dirs.size();
         std::string candidate = dirs.substr(start, end - start) + "/" + name;
-        if (access(candidate.c_str(), X_OK) == 0)
-            return candidate;
+        if (access(candidate.c_str(), X_OK) == 0) return candidate;
         start = end + 1;
     }
     return {};
@@ -39,8 +37,7 @@ std::string FindInPath(const std::string& name) {
 pid_t LockOwner(int number) {
     std::ifstream lock("/tmp/.X" + std::to_string(number) + "-lock");
     long pid = -1;
-    if (!(lock >> pid))
-        return -1;
+    if (!(lock >> pid)) return -1;
     return static_cast<pid_t>(pid);
 }
 
@@ -63,15 +60,12 @@ bool XvfbServer::Installed() {
 }
 
 XvfbServer::XvfbServer(int width, int height) {
-    if (!Installed())
-        throw std::runtime_error("XvfbServer: Xvfb is not installed");
+    if (!Installed()) throw std::runtime_error("XvfbServer: Xvfb is not installed");
     // Several test processes may start servers at the same time: a number whose server dies at
     // once (it lost the race for the lock) is simply skipped.
     for (int number = 90; number < 190; ++number) {
-        if (DisplayLocked(number))
-            continue;
-        if (tryStart(number, width, height))
-            return;
+        if (DisplayLocked(number)) continue;
+        if (tryStart(number, width, height)) return;
     }
     throw std::runtime_error("XvfbServer: no free display between :90 and :189");
 }
@@ -82,10 +76,10 @@ bool XvfbServer::tryStart(int number, int width, int height) {
     const std::string program = FindInPath("Xvfb");
     // -noreset: by default the server resets when its last client leaves, and refuses
     // connections meanwhile; the probe below is such a client.
-    std::vector<std::string> args = {program, display, "-nolisten", "tcp", "-noreset", "-screen", "0", screen};
+    std::vector<std::string> args = {program,    display,   "-nolisten", "tcp",
+                                     "-noreset", "-screen", "0",         screen};
     std::vector<char*> argv;
-    for (auto& a : args)
-        argv.push_back(a.data());
+    for (auto& a : args) argv.push_back(a.data());
     argv.push_back(nullptr);
 
     // fork rather than posix_spawn, for two things only a child can do before exec: die with
@@ -94,12 +88,10 @@ bool XvfbServer::tryStart(int number, int width, int height) {
     // would make the parent wait forever). Only async-signal-safe calls after fork.
     const pid_t parent = getpid();
     const pid_t pid = fork();
-    if (pid < 0)
-        throw std::runtime_error("XvfbServer: cannot fork to start " + program);
+    if (pid < 0) throw std::runtime_error("XvfbServer: cannot fork to start " + program);
     if (pid == 0) {
         prctl(PR_SET_PDEATHSIG, SIGTERM);
-        if (getppid() != parent)
-            _exit(127);
+        if (getppid() != parent) _exit(127);
         // Xvfb's chatter would drown the test output.
         const int null = open("/dev/null", O_RDWR);
         if (null >= 0) {
@@ -115,8 +107,7 @@ bool XvfbServer::tryStart(int number, int width, int height) {
     const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
     while (std::chrono::steady_clock::now() < deadline) {
         int status = 0;
-        if (waitpid(pid, &status, WNOHANG) == pid)
-            return false;  // it exited: the display is taken
+        if (waitpid(pid, &status, WNOHANG) == pid) return false;  // it exited: the display is taken
         // The lock file must name our child: another process may have started a server on the
         // same number a moment earlier, and ours will then exit.
         if (LockOwner(number) != pid) {
@@ -133,17 +124,16 @@ bool XvfbServer::tryStart(int number, int width, int height) {
     }
     kill(pid, SIGKILL);
     waitpid(pid, nullptr, 0);
-    throw std::runtime_error("XvfbServer: Xvfb on " + display + " did not accept connections within 10 s");
+    throw std::runtime_error("XvfbServer: Xvfb on " + display +
+                             " did not accept connections within 10 s");
 }
 
 XvfbServer::~XvfbServer() {
-    if (m_pid <= 0)
-        return;
+    if (m_pid <= 0) return;
     kill(m_pid, SIGTERM);
     int status = 0;
     for (int i = 0; i < 200; ++i) {
-        if (waitpid(m_pid, &status, WNOHANG) == m_pid)
-            return;
+        if (waitpid(m_pid, &status, WNOHANG) == m_pid) return;
         std::this_thread::sleep_for(std::chrono::milliseconds(10));
     }
     kill(m_pid, SIGKILL);

@@ -8,8 +8,8 @@
 //   if (!XvfbServer::Installed()) GTEST_SKIP() << "Xvfb is not installed";
 //   XvfbServer server;                       // throws std::runtime_error if it cannot start
 //   X11WindowSystem system(server.display());
-#include <string>
 #include <sys/types.h>
+#include <string>
 
 class XvfbServer {
 public:

@@ -19,62 +19,59 @@ void HeadlessWindowSystem::inject(const NativeEvent& event) {
 }
 
 std::optional<unsigned char> HeadlessWindowSystem::CharacterOfKey(WORD vk, bool shift) {
-    if (vk >= '0' && vk <= '9')
-        return static_cast<unsigned char>(vk);
-    if (vk >= 'A' && vk <= 'Z')
-        return static_cast<unsigned char>(shift ? vk : vk - 'A' + 'a');
+    if (vk >= '0' && vk <= '9') return static_cast<unsigned char>(vk);
+    if (vk >= 'A' && vk <= 'Z') return static_cast<unsigned char>(shift ? vk : vk - 'A' + 'a');
     if (vk >= VK_NUMPAD0 && vk <= VK_NUMPAD0 + 9)
         return static_cast<unsigned char>('0' + (vk - VK_NUMPAD0));
     switch (vk) {
-    case VK_BACK:
-    case VK_TAB:
-    case VK_RETURN:
-    case VK_ESCAPE:
-    case VK_SPACE:
-        return static_cast<unsigned char>(vk);
-    case VK_OEM_COMMA:
-        return ',';
-    case VK_OEM_PERIOD:
-    case VK_DECIMAL:
-        return '.';
-    case VK_OEM_MINUS:
-    case VK_SUBTRACT:
-        return '-';
-    case VK_ADD:
-        return '+';
-    case VK_MULTIPLY:
-        return '*';
-    case VK_DIVIDE:
-        return '/';
-    default:
-        return std::nullopt;
+        case VK_BACK:
+        case VK_TAB:
+        case VK_RETURN:
+        case VK_ESCAPE:
+        case VK_SPACE:
+            return static_cast<unsigned char>(vk);
+        case VK_OEM_COMMA:
+            return ',';
+        case VK_OEM_PERIOD:
+        case VK_DECIMAL:
+            return '.';
+        case VK_OEM_MINUS:
+        case VK_SUBTRACT:
+            return '-';
+        case VK_ADD:
+            return '+';
+        case VK_MULTIPLY:
+            return '*';
+        case VK_DIVIDE:
+            return '/';
+        default:
+            return std::nullopt;
     }
 }
 
 WORD HeadlessWindowSystem::KeyOfCharacter(unsigned char c) {
-    if ((c >= '0' && c <= '9') || (c >= 'A' && c <= 'Z'))
-        return c;
-    if (c >= 'a' && c <= 'z')
-        return static_cast<WORD>(c - 'a' + 'A');
+    if ((c >= '0' && c <= '9') || (c >= 'A' && c <= 'Z')) return c;
+    if (c >= 'a' && c <= 'z') return static_cast<WORD>(c - 'a' + 'A');
     switch (c) {
-    case 8:
-    case 9:
-    case 13:
-    case 27:
-    case ' ':
-        return c;
-    case ',':
-        return VK_OEM_COMMA;
-    case '.':
-        return VK_OEM_PERIOD;
-    case '-':
-        return VK_OEM_MINUS;
-    default:
-        return 0;
+        case 8:
+        case 9:
+        case 13:
+        case 27:
+        case ' ':
+            return c;
+        case ',':
+            return VK_OEM_COMMA;
+        case '.':
+            return VK_OEM_PERIOD;
+        case '-':
+            return VK_OEM_MINUS;
+        default:
+            return 0;
     }
 }
 
-void HeadlessWindowSystem::injectKeyPress(HWND hwnd, WORD vk, std::optional<unsigned char> character, bool shift,
+void HeadlessWindowSystem::injectKeyPress(HWND hwnd, WORD vk,
+                                          std::optional<unsigned char> character, bool shift,
                                           bool control, bool alt) {
     NativeEvent event;
     event.hwnd = hwnd;
@@ -142,14 +139,12 @@ void HeadlessWindowSystem::createWindow(HWND hwnd, const WindowCreateParams& par
 
 void HeadlessWindowSystem::destroyWindow(HWND hwnd) {
     m_windows.erase(hwnd);
-    if (m_focused == hwnd)
-        m_focused = nullptr;
+    if (m_focused == hwnd) m_focused = nullptr;
 }
 
 void HeadlessWindowSystem::showWindow(HWND hwnd, bool visible, bool takeFocus) {
     WindowState* state = find(hwnd);
-    if (!state)
-        return;
+    if (!state) return;
     state->visible = visible;
     if (visible && takeFocus)
         m_focused = hwnd;
@@ -158,29 +153,24 @@ void HeadlessWindowSystem::showWindow(HWND hwnd, bool visible, bool takeFocus) {
 }
 
 void HeadlessWindowSystem::moveWindow(HWND hwnd, int x, int y, int width, int height) {
-    if (WindowState* state = find(hwnd))
-        state->bounds = RECT{x, y, x + width, y + height};
+    if (WindowState* state = find(hwnd)) state->bounds = RECT{x, y, x + width, y + height};
 }
 
 void HeadlessWindowSystem::setTitle(HWND hwnd, const AnsiString& title) {
-    if (WindowState* state = find(hwnd))
-        state->params.title = title;
+    if (WindowState* state = find(hwnd)) state->params.title = title;
 }
 
 void HeadlessWindowSystem::setShape(HWND hwnd, const std::vector<RECT>& rectangles) {
-    if (WindowState* state = find(hwnd))
-        state->shape = rectangles;
+    if (WindowState* state = find(hwnd)) state->shape = rectangles;
 }
 
 void HeadlessWindowSystem::setCursor(HWND hwnd, int cursorId) {
-    if (WindowState* state = find(hwnd))
-        state->cursorId = cursorId;
+    if (WindowState* state = find(hwnd)) state->cursorId = cursorId;
 }
 
 void HeadlessWindowSystem::setIcon(HWND hwnd, cairo_surface_t* icon) {
     WindowState* state = find(hwnd);
-    if (!state)
-        return;
+    if (!state) return;
     const bool image = icon && cairo_surface_get_type(icon) == CAIRO_SURFACE_TYPE_IMAGE;
     state->iconWidth = image ? cairo_image_surface_get_width(icon) : 0;
     state->iconHeight = image ? cairo_image_surface_get_height(icon) : 0;
@@ -205,5 +195,6 @@ void HeadlessWindowSystem::pumpEvents(std::vector<NativeEvent>& events) {
 void HeadlessWindowSystem::waitEvents(int timeoutMs) {
     const int ms = timeoutMs < 0 || timeoutMs > MaxWaitMs ? MaxWaitMs : timeoutMs;
     std::unique_lock lock(m_mutex);
-    m_injectedCv.wait_for(lock, std::chrono::milliseconds(ms), [this] { return !m_injected.empty(); });
+    m_injectedCv.wait_for(lock, std::chrono::milliseconds(ms),
+                          [this] { return !m_injected.empty(); });
 }

@@ -20,8 +20,8 @@ public:
         WindowCreateParams params;
         RECT bounds;
         bool visible = false;
-        std::vector<RECT> shape;  // empty: no region
-        int cursorId = 0;         // 0 until a cursor is set
+        std::vector<RECT> shape;            // empty: no region
+        int cursorId = 0;                   // 0 until a cursor is set
         int iconWidth = 0, iconHeight = 0;  // 0: no icon
         std::size_t presents = 0;
         RECT lastPresented;
@@ -37,8 +37,9 @@ public:
     // character (Backspace 8, Enter 13 and Esc 27 included), then KeyUp. The character is the
     // one the key gives on a plain layout unless one is passed. A null window means the one
     // that has the keyboard (the active window).
-    void injectKeyPress(HWND hwnd, WORD virtualKey, std::optional<unsigned char> character = std::nullopt,
-                        bool shift = false, bool control = false, bool alt = false);
+    void injectKeyPress(HWND hwnd, WORD virtualKey,
+                        std::optional<unsigned char> character = std::nullopt, bool shift = false,
+                        bool control = false, bool alt = false);
     // Typing one 1252 character: the key that gives it when there is one, otherwise the
     // character alone.
     void injectCharacter(HWND hwnd, unsigned char character);

@@ -5,8 +5,8 @@
 #include "platform/rtl/EOSError.h"
 #include "platform/winapi/WinapiTexts.h"
 
-#include <X11/Xlib.h>
 #include <X11/Xatom.h>
+#include <X11/Xlib.h>
 #include <X11/Xutil.h>
 #include <X11/cursorfont.h>
 #include <X11/extensions/shape.h>
@@ -57,7 +57,8 @@ std::string TitleUtf8(const AnsiString& title) {
     } catch (...) {
         AnsiString clean = title;
         for (char& c : clean)
-            if (const auto b = static_cast<unsigned char>(c); b == 0x81 || b == 0x8D || b == 0x8F || b == 0x90 || b == 0x9D)
+            if (const auto b = static_cast<unsigned char>(c);
+                b == 0x81 || b == 0x8D || b == 0x8F || b == 0x90 || b == 0x9D)
                 c = '?';
         return AnsiToUtf8(clean);
     }
@@ -75,7 +76,9 @@ X11WindowSystem::X11WindowSystem(const AnsiString& displayName) {
     m_display = XOpenDisplay(name);
     if (!m_display) {
         const char* env = std::getenv("DISPLAY");
-        const AnsiString shown = name ? displayName : env && *env ? AnsiString(env) : Utf8ToAnsi(x11::texts::NoDisplayName);
+        const AnsiString shown = name          ? displayName
+                                 : env && *env ? AnsiString(env)
+                                               : Utf8ToAnsi(x11::texts::NoDisplayName);
         throw EOSError(winapi::detail::WinapiText(x11::texts::CannotOpenDisplay, {shown}));
     }
     std::snprintf(g_displayName, sizeof g_displayName, "%s", DisplayString(m_display));
@@ -96,8 +99,7 @@ X11WindowSystem::X11WindowSystem(const AnsiString& displayName) {
 
 X11WindowSystem::~X11WindowSystem() {
     for (auto& [hwnd, native] : m_windows) {
-        if (native.surface)
-            cairo_surface_destroy(native.surface);
+        if (native.surface) cairo_surface_destroy(native.surface);
         XDestroyWindow(m_display, native.id);
     }
     XFreeCursor(m_display, m_arrow);
@@ -128,15 +130,17 @@ void X11WindowSystem::createWindow(HWND hwnd, const WindowCreateParams& params) 
     // No background: the server must not clear what we draw before each Expose.
     attributes.background_pixmap = None;
     attributes.bit_gravity = NorthWestGravity;
-    attributes.event_mask = ExposureMask | KeyPressMask | KeyReleaseMask | ButtonPressMask | ButtonReleaseMask |
-                            PointerMotionMask | StructureNotifyMask | FocusChangeMask;
-    const ::Window id = XCreateWindow(m_display, RootWindow(m_display, m_screen), params.x, params.y,
-                                      Dimension(params.width), Dimension(params.height), 0, CopyFromParent,
-                                      InputOutput, CopyFromParent, CWBackPixmap | CWBitGravity | CWEventMask,
-                                      &attributes);
+    attributes.event_mask = ExposureMask | KeyPressMask | KeyReleaseMask | ButtonPressMask |
+                            ButtonReleaseMask | PointerMotionMask | StructureNotifyMask |
+                            FocusChangeMask;
+    const ::Window id = XCreateWindow(m_display, RootWindow(m_display, m_screen), params.x,
+                                      params.y, Dimension(params.width), Dimension(params.height),
+                                      0, CopyFromParent, InputOutput, CopyFromParent,
+                                      CWBackPixmap | CWBitGravity | CWEventMask, &attributes);
     if (!id)
         throw EOSError(winapi::detail::WinapiText(
-            x11::texts::CannotCreateWindow, {std::to_string(params.width), std::to_string(params.height)}));
+            x11::texts::CannotCreateWindow,
+            {std::to_string(params.width), std::to_string(params.height)}));
 
     XSetWMProtocols(m_display, id, &m_wmDeleteWindow, 1);
     // No frame: flags = decorations, decorations = none.
@@ -178,10 +182,8 @@ void X11WindowSystem::createWindow(HWND hwnd, const WindowCreateParams& params) 
 
 void X11WindowSystem::destroyWindow(HWND hwnd) {
     Native* native = find(hwnd);
-    if (!native)
-        return;
-    if (native->surface)
-        cairo_surface_destroy(native->surface);
+    if (!native) return;
+    if (native->surface) cairo_surface_destroy(native->surface);
     XDestroyWindow(m_display, native->id);
     XFlush(m_display);
     m_byId.erase(native->id);
@@ -197,9 +199,9 @@ bool X11WindowSystem::waitForMap(Native& native) {
             native.mapped = true;
             break;
         }
-        const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(deadline - std::chrono::steady_clock::now());
-        if (left.count() <= 0)
-            return false;
+        const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(
+            deadline - std::chrono::steady_clock::now());
+        if (left.count() <= 0) return false;
         pollfd fd{ConnectionNumber(m_display), POLLIN, 0};
         poll(&fd, 1, static_cast<int>(std::min<long long>(left.count(), 50)));
     }
@@ -208,8 +210,7 @@ bool X11WindowSystem::waitForMap(Native& native) {
 
 void X11WindowSystem::showWindow(HWND hwnd, bool visible, bool takeFocus) {
     Native* native = find(hwnd);
-    if (!native)
-        return;
+    if (!native) return;
     if (!visible) {
         // Withdraw rather than unmap, so that a window manager forgets the window too.
         XWithdrawWindow(m_display, native->id, m_screen);
@@ -218,10 +219,10 @@ void X11WindowSystem::showWindow(HWND hwnd, bool visible, bool takeFocus) {
         return;
     }
     XWindowAttributes attributes;
-    if (XGetWindowAttributes(m_display, native->id, &attributes) && attributes.map_state == IsViewable)
+    if (XGetWindowAttributes(m_display, native->id, &attributes) &&
+        attributes.map_state == IsViewable)
         native->mapped = true;
-    if (!native->mapped)
-        XMapRaised(m_display, native->id);
+    if (!native->mapped) XMapRaised(m_display, native->id);
     if (takeFocus) {
         // Without a window manager nobody else gives a new window the keyboard; with one, the
         // focus can only be set once the window is viewable.
@@ -234,28 +235,28 @@ void X11WindowSystem::showWindow(HWND hwnd, bool visible, bool takeFocus) {
 
 void X11WindowSystem::moveWindow(HWND hwnd, int x, int y, int width, int height) {
     Native* native = find(hwnd);
-    if (!native)
-        return;
+    if (!native) return;
     XMoveResizeWindow(m_display, native->id, x, y, Dimension(width), Dimension(height));
-    cairo_xlib_surface_set_size(native->surface, static_cast<int>(Dimension(width)), static_cast<int>(Dimension(height)));
+    cairo_xlib_surface_set_size(native->surface, static_cast<int>(Dimension(width)),
+                                static_cast<int>(Dimension(height)));
     XFlush(m_display);
 }
 
 void X11WindowSystem::setTitle(HWND hwnd, const AnsiString& title) {
     Native* native = find(hwnd);
-    if (!native)
-        return;
+    if (!native) return;
     const std::string utf8 = TitleUtf8(title);
     XChangeProperty(m_display, native->id, m_netWmName, m_utf8String, 8, PropModeReplace,
-                    reinterpret_cast<const unsigned char*>(utf8.data()), static_cast<int>(utf8.size()));
+                    reinterpret_cast<const unsigned char*>(utf8.data()),
+                    static_cast<int>(utf8.size()));
     XChangeProperty(m_display, native->id, XA_WM_NAME, m_utf8String, 8, PropModeReplace,
-                    reinterpret_cast<const unsigned char*>(utf8.data()), static_cast<int>(utf8.size()));
+                    reinterpret_cast<const unsigned char*>(utf8.data()),
+                    static_cast<int>(utf8.size()));
 }
 
 void X11WindowSystem::setShape(HWND hwnd, const std::vector<RECT>& rectangles) {
     Native* native = find(hwnd);
-    if (!native || !m_hasShape)
-        return;
+    if (!native || !m_hasShape) return;
     if (rectangles.empty()) {
         XShapeCombineMask(m_display, native->id, ShapeBounding, 0, 0, None, ShapeSet);
         XShapeCombineMask(m_display, native->id, ShapeInput, 0, 0, None, ShapeSet);
@@ -270,30 +271,29 @@ void X11WindowSystem::setShape(HWND hwnd, const std::vector<RECT>& rectangles) {
                                     static_cast<unsigned short>(r.bottom - r.top)});
     // The rows come sorted top to bottom, one rectangle per band: YXBanded holds.
     for (int kind : {ShapeBounding, ShapeInput})
-        XShapeCombineRectangles(m_display, native->id, kind, 0, 0, xrects.data(), static_cast<int>(xrects.size()),
-                                ShapeSet, YXBanded);
+        XShapeCombineRectangles(m_display, native->id, kind, 0, 0, xrects.data(),
+                                static_cast<int>(xrects.size()), ShapeSet, YXBanded);
     XFlush(m_display);
 }
 
 void X11WindowSystem::setCursor(HWND hwnd, int cursorId) {
     Native* native = find(hwnd);
-    if (!native)
-        return;
+    if (!native) return;
     XDefineCursor(m_display, native->id, cursorId == IDC_WAIT ? m_watch : m_arrow);
     XFlush(m_display);
 }
 
 void X11WindowSystem::setIcon(HWND hwnd, cairo_surface_t* icon) {
     Native* native = find(hwnd);
-    if (!native)
-        return;
+    if (!native) return;
     if (!icon || cairo_surface_get_type(icon) != CAIRO_SURFACE_TYPE_IMAGE ||
         cairo_image_surface_get_format(icon) != CAIRO_FORMAT_ARGB32) {
         XDeleteProperty(m_display, native->id, m_netWmIcon);
         return;
     }
     cairo_surface_flush(icon);
-    const int width = cairo_image_surface_get_width(icon), height = cairo_image_surface_get_height(icon);
+    const int width = cairo_image_surface_get_width(icon),
+              height = cairo_image_surface_get_height(icon);
     const int stride = cairo_image_surface_get_stride(icon);
     const unsigned char* data = cairo_image_surface_get_data(icon);
     // _NET_WM_ICON: width, height, then ARGB pixels, each in a long (format 32 means long in
@@ -303,25 +303,28 @@ void X11WindowSystem::setIcon(HWND hwnd, cairo_surface_t* icon) {
     property.push_back(static_cast<unsigned long>(width));
     property.push_back(static_cast<unsigned long>(height));
     for (int y = 0; y < height; ++y) {
-        const auto* row = reinterpret_cast<const std::uint32_t*>(data + static_cast<std::ptrdiff_t>(y) * stride);
+        const auto* row =
+            reinterpret_cast<const std::uint32_t*>(data + static_cast<std::ptrdiff_t>(y) * stride);
         for (int x = 0; x < width; ++x) {
             const std::uint32_t p = row[x];
             const std::uint32_t a = p >> 24;
-            auto unpremultiply = [a](std::uint32_t c) { return a == 0 ? 0u : std::min(255u, (c * 255u + a / 2) / a); };
-            const std::uint32_t r = unpremultiply((p >> 16) & 0xFF), g = unpremultiply((p >> 8) & 0xFF),
-                                b = unpremultiply(p & 0xFF);
+            auto unpremultiply = [a](std::uint32_t c) {
+                return a == 0 ? 0u : std::min(255u, (c * 255u + a / 2) / a);
+            };
+            const std::uint32_t r = unpremultiply((p >> 16) & 0xFF),
+                                g = unpremultiply((p >> 8) & 0xFF), b = unpremultiply(p & 0xFF);
             property.push_back((a << 24) | (r << 16) | (g << 8) | b);
         }
     }
     XChangeProperty(m_display, native->id, m_netWmIcon, XA_CARDINAL, 32, PropModeReplace,
-                    reinterpret_cast<const unsigned char*>(property.data()), static_cast<int>(property.size()));
+                    reinterpret_cast<const unsigned char*>(property.data()),
+                    static_cast<int>(property.size()));
     XFlush(m_display);
 }
 
 void X11WindowSystem::present(HWND hwnd, cairo_surface_t* backingStore, const RECT& area) {
     Native* native = find(hwnd);
-    if (!native || !native->surface)
-        return;
+    if (!native || !native->surface) return;
     cairo_t* cr = cairo_create(native->surface);
     cairo_set_operator(cr, CAIRO_OPERATOR_SOURCE);
     cairo_set_source_surface(cr, backingStore, 0, 0);
@@ -335,8 +338,7 @@ void X11WindowSystem::present(HWND hwnd, cairo_surface_t* backingStore, const RE
 void X11WindowSystem::translate(const void* xevent, std::vector<NativeEvent>& events) {
     const XEvent& xe = *static_cast<const XEvent*>(xevent);
     const auto it = m_byId.find(xe.xany.window);
-    if (it == m_byId.end())
-        return;
+    if (it == m_byId.end()) return;
     NativeEvent e;
     e.hwnd = it->second;
     auto modifiers = [&e](unsigned state) {
@@ -345,80 +347,79 @@ void X11WindowSystem::translate(const void* xevent, std::vector<NativeEvent>& ev
         e.alt = (state & Mod1Mask) != 0;
     };
     switch (xe.type) {
-    case KeyPress:
-    case KeyRelease: {
-        XKeyEvent key = xe.xkey;
-        char text[8] = {};
-        KeySym typed = NoSymbol;
-        const int length = XLookupString(&key, text, sizeof text, &typed, nullptr);
-        // The virtual key names the key itself (its unshifted level), except on the keypad,
-        // where NumLock decides between digits and movement.
-        KeySym base = XLookupKeysym(&key, 0);
-        if (IsKeypadKey(typed) || IsKeypadKey(base) || IsPrivateKeypadKey(base))
-            base = typed;
-        modifiers(key.state);
-        e.kind = xe.type == KeyPress ? NativeEvent::Kind::KeyDown : NativeEvent::Kind::KeyUp;
-        e.virtualKey = x11::detail::VirtualKeyOfKeysym(base);
-        if (e.virtualKey != 0)
-            events.push_back(e);
-        if (xe.type == KeyPress) {
-            if (const auto c = x11::detail::CharacterOfKeyPress(text, length, typed)) {
-                NativeEvent ch = e;
-                ch.kind = NativeEvent::Kind::Char;
-                ch.character = *c;
-                events.push_back(ch);
+        case KeyPress:
+        case KeyRelease: {
+            XKeyEvent key = xe.xkey;
+            char text[8] = {};
+            KeySym typed = NoSymbol;
+            const int length = XLookupString(&key, text, sizeof text, &typed, nullptr);
+            // The virtual key names the key itself (its unshifted level), except on the keypad,
+            // where NumLock decides between digits and movement.
+            KeySym base = XLookupKeysym(&key, 0);
+            if (IsKeypadKey(typed) || IsKeypadKey(base) || IsPrivateKeypadKey(base)) base = typed;
+            modifiers(key.state);
+            e.kind = xe.type == KeyPress ? NativeEvent::Kind::KeyDown : NativeEvent::Kind::KeyUp;
+            e.virtualKey = x11::detail::VirtualKeyOfKeysym(base);
+            if (e.virtualKey != 0) events.push_back(e);
+            if (xe.type == KeyPress) {
+                if (const auto c = x11::detail::CharacterOfKeyPress(text, length, typed)) {
+                    NativeEvent ch = e;
+                    ch.kind = NativeEvent::Kind::Char;
+                    ch.character = *c;
+                    events.push_back(ch);
+                }
             }
-        }
-        break;
-    }
-    case ButtonPress:
-    case ButtonRelease:
-        if (xe.xbutton.button != Button1)
             break;
-        modifiers(xe.xbutton.state);
-        e.kind = xe.type == ButtonPress ? NativeEvent::Kind::MouseDown : NativeEvent::Kind::MouseUp;
-        e.x = xe.xbutton.x;
-        e.y = xe.xbutton.y;
-        events.push_back(e);
-        break;
-    case MotionNotify:
-        modifiers(xe.xmotion.state);
-        e.kind = NativeEvent::Kind::MouseMove;
-        e.x = xe.xmotion.x;
-        e.y = xe.xmotion.y;
-        events.push_back(e);
-        break;
-    case xcode::Expose_:
-        e.kind = NativeEvent::Kind::Expose;
-        e.area = RECT{xe.xexpose.x, xe.xexpose.y, xe.xexpose.x + xe.xexpose.width, xe.xexpose.y + xe.xexpose.height};
-        events.push_back(e);
-        break;
-    case ClientMessage:
-        if (xe.xclient.message_type == m_wmProtocols && static_cast<Atom>(xe.xclient.data.l[0]) == m_wmDeleteWindow) {
-            e.kind = NativeEvent::Kind::CloseRequest;
+        }
+        case ButtonPress:
+        case ButtonRelease:
+            if (xe.xbutton.button != Button1) break;
+            modifiers(xe.xbutton.state);
+            e.kind =
+                xe.type == ButtonPress ? NativeEvent::Kind::MouseDown : NativeEvent::Kind::MouseUp;
+            e.x = xe.xbutton.x;
+            e.y = xe.xbutton.y;
             events.push_back(e);
-        }
-        break;
-    case xcode::FocusIn_:
-    case xcode::FocusOut_:
-        // Grabs (a window manager's key bindings) and moves between a window and its
-        // children are no change of the focus for the program.
-        if (xe.xfocus.mode == NotifyGrab || xe.xfocus.mode == NotifyUngrab || xe.xfocus.detail == NotifyInferior ||
-            xe.xfocus.detail == NotifyPointer)
             break;
-        e.kind = xe.type == xcode::FocusIn_ ? NativeEvent::Kind::FocusIn : NativeEvent::Kind::FocusOut;
-        events.push_back(e);
-        break;
-    case MapNotify:
-        if (Native* native = find(e.hwnd))
-            native->mapped = true;
-        break;
-    case UnmapNotify:
-        if (Native* native = find(e.hwnd))
-            native->mapped = false;
-        break;
-    default:
-        break;
+        case MotionNotify:
+            modifiers(xe.xmotion.state);
+            e.kind = NativeEvent::Kind::MouseMove;
+            e.x = xe.xmotion.x;
+            e.y = xe.xmotion.y;
+            events.push_back(e);
+            break;
+        case xcode::Expose_:
+            e.kind = NativeEvent::Kind::Expose;
+            e.area = RECT{xe.xexpose.x, xe.xexpose.y, xe.xexpose.x + xe.xexpose.width,
+                          xe.xexpose.y + xe.xexpose.height};
+            events.push_back(e);
+            break;
+        case ClientMessage:
+            if (xe.xclient.message_type == m_wmProtocols &&
+                static_cast<Atom>(xe.xclient.data.l[0]) == m_wmDeleteWindow) {
+                e.kind = NativeEvent::Kind::CloseRequest;
+                events.push_back(e);
+            }
+            break;
+        case xcode::FocusIn_:
+        case xcode::FocusOut_:
+            // Grabs (a window manager's key bindings) and moves between a window and its
+            // children are no change of the focus for the program.
+            if (xe.xfocus.mode == NotifyGrab || xe.xfocus.mode == NotifyUngrab ||
+                xe.xfocus.detail == NotifyInferior || xe.xfocus.detail == NotifyPointer)
+                break;
+            e.kind = xe.type == xcode::FocusIn_ ? NativeEvent::Kind::FocusIn
+                                                : NativeEvent::Kind::FocusOut;
+            events.push_back(e);
+            break;
+        case MapNotify:
+            if (Native* native = find(e.hwnd)) native->mapped = true;
+            break;
+        case UnmapNotify:
+            if (Native* native = find(e.hwnd)) native->mapped = false;
+            break;
+        default:
+            break;
     }
 }
 
@@ -433,11 +434,9 @@ void X11WindowSystem::pumpEvents(std::vector<NativeEvent>& events) {
 
 void X11WindowSystem::waitEvents(int timeoutMs) {
     // Events already read into Xlib's queue would never wake poll().
-    if (XPending(m_display) > 0)
-        return;
+    if (XPending(m_display) > 0) return;
     pollfd fd{ConnectionNumber(m_display), POLLIN, 0};
     poll(&fd, 1, timeoutMs < 0 ? -1 : timeoutMs);
     // A hang-up is seen by the next XPending, which runs the I/O error handler.
-    if (fd.revents & (POLLHUP | POLLERR))
-        XPending(m_display);
+    if (fd.revents & (POLLHUP | POLLERR)) XPending(m_display);
 }

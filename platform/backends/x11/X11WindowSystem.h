@@ -50,7 +50,7 @@ public:
 
 private:
     struct Native {
-        unsigned long id = 0;  // the X window
+        unsigned long id = 0;                // the X window
         cairo_surface_t* surface = nullptr;  // cairo-xlib surface of the window, owned
         bool mapped = false;
     };
@@ -62,8 +62,9 @@ private:
     _XDisplay* m_display = nullptr;
     int m_screen = 0;
     bool m_hasShape = false;
-    unsigned long m_wmProtocols = 0, m_wmDeleteWindow = 0, m_motifHints = 0, m_netWmIcon = 0, m_netWmName = 0,
-        m_utf8String = 0;  // atoms
+    unsigned long m_wmProtocols = 0, m_wmDeleteWindow = 0, m_motifHints = 0, m_netWmIcon = 0,
+                  m_netWmName = 0,
+                  m_utf8String = 0;          // atoms
     unsigned long m_arrow = 0, m_watch = 0;  // cursors
     std::map<HWND, Native> m_windows;
     std::unordered_map<unsigned long, HWND> m_byId;

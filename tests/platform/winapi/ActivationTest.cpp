@@ -18,8 +18,7 @@ TEST_F(ActivationTest, ADialogTakesActivationFromItsOwnerAndGivesItBack) {
     std::vector<Activation> log;
     Recorder formR, dialogR;
     auto note = [&log](HWND h, UINT m, WPARAM w, LPARAM) -> LRESULT {
-        if (m == WM_ACTIVATE)
-            log.push_back({h, w});
+        if (m == WM_ACTIVATE) log.push_back({h, w});
         return 0;
     };
     formR.onMessage = note;
@@ -35,8 +34,11 @@ TEST_F(ActivationTest, ADialogTakesActivationFromItsOwnerAndGivesItBack) {
     EXPECT_EQ(GetActiveWindow(), form);
     EXPECT_EQ(system().focusedWindow(), form) << "the keyboard follows the activation";
 
-    const std::vector<std::pair<HWND, WPARAM>> expected = {
-        {form, WA_ACTIVE}, {form, WA_INACTIVE}, {dialog, WA_ACTIVE}, {dialog, WA_INACTIVE}, {form, WA_ACTIVE}};
+    const std::vector<std::pair<HWND, WPARAM>> expected = {{form, WA_ACTIVE},
+                                                           {form, WA_INACTIVE},
+                                                           {dialog, WA_ACTIVE},
+                                                           {dialog, WA_INACTIVE},
+                                                           {form, WA_ACTIVE}};
     ASSERT_EQ(log.size(), expected.size());
     for (std::size_t i = 0; i < expected.size(); ++i) {
         EXPECT_EQ(log[i].hwnd, expected[i].first) << i;

@@ -29,7 +29,8 @@ TEST_F(InputTest, PointerInputReachesTheWindowOnlyInsideItsRegion) {
     struct {
         int x, y;
         bool reaches;
-    } const clicks[] = {{2, 2, false}, {511, 336, false}, {6, 6, true}, {257, 170, true}, {600, 10, false}};
+    } const clicks[] = {
+        {2, 2, false}, {511, 336, false}, {6, 6, true}, {257, 170, true}, {600, 10, false}};
     for (const auto& c : clicks) {
         r.messages.clear();
         system().injectClick(hwnd, c.x, c.y);
@@ -80,7 +81,8 @@ TEST_F(InputTest, ADisabledWindowGetsNoKeysNoPointerAndNoCloseRequest) {
     close.hwnd = hwnd;
     system().inject(close);
     Pump();
-    EXPECT_TRUE(r.only({WM_KEYDOWN, WM_CHAR, WM_KEYUP, WM_LBUTTONDOWN, WM_LBUTTONUP, WM_CLOSE}).empty());
+    EXPECT_TRUE(
+        r.only({WM_KEYDOWN, WM_CHAR, WM_KEYUP, WM_LBUTTONDOWN, WM_LBUTTONUP, WM_CLOSE}).empty());
 
     EXPECT_TRUE(EnableWindow(hwnd, TRUE)) << "returns whether it was disabled";
     system().injectKeyPress(hwnd, VK_RETURN);

@@ -23,8 +23,7 @@ TEST_F(MessageQueueTest, SendFromAHandlerRunsBeforeWhatWasPosted) {
     Pump();
     const auto user = r.only({WM_USER, WM_USER + 1, WM_USER + 2, WM_USER + 3});
     std::vector<UINT> codes;
-    for (const MSG& m : user)
-        codes.push_back(m.message);
+    for (const MSG& m : user) codes.push_back(m.message);
     EXPECT_EQ(codes, (std::vector<UINT>{WM_USER, WM_USER + 2, WM_USER + 3, WM_USER + 1}));
 }
 
@@ -50,8 +49,7 @@ TEST_F(MessageQueueTest, MessagesOfADestroyedWindowAreDropped) {
     HWND first = Make(a), second = Make(b);
     // The first message of `second` destroys `first`, whose close request is still queued.
     b.onMessage = [first](HWND, UINT msg, WPARAM, LPARAM) -> LRESULT {
-        if (msg == WM_USER)
-            DestroyWindow(first);
+        if (msg == WM_USER) DestroyWindow(first);
         return 0;
     };
     PostMessageA(second, WM_USER, 0, 0);
@@ -127,8 +125,7 @@ TEST_F(MessageQueueTest, DestroyWindowDestroysOwnedWindowsFirst) {
     HWND owned = Make(o2, 50, 50, owner);
     std::vector<HWND> destroyed;
     auto note = [&destroyed](HWND h, UINT msg, WPARAM, LPARAM) -> LRESULT {
-        if (msg == WM_DESTROY)
-            destroyed.push_back(h);
+        if (msg == WM_DESTROY) destroyed.push_back(h);
         return 0;
     };
     o1.onMessage = note;

@@ -28,7 +28,8 @@ TEST(ModuleCalls, FileNameOfTheExecutableAndTruncation) {
     EXPECT_EQ(AnsiString(buffer, n), ProcSelfExe());
 
     char tiny[5];
-    EXPECT_EQ(GetModuleFileNameA(nullptr, tiny, sizeof tiny), sizeof tiny) << "cut names return the size";
+    EXPECT_EQ(GetModuleFileNameA(nullptr, tiny, sizeof tiny), sizeof tiny)
+        << "cut names return the size";
     EXPECT_EQ(std::strlen(tiny), 4u);
     EXPECT_EQ(AnsiString(tiny), ProcSelfExe().substr(0, 4));
 }
@@ -59,7 +60,8 @@ TEST(ModuleCalls, LoadFindAndFreeAModule) {
 
 TEST(ModuleCalls, FailuresSayWhy) {
     EXPECT_EQ(LoadLibraryA("/nonexistent/libnothing.so"), nullptr);
-    EXPECT_NE(GetLastErrorText().find("/nonexistent/libnothing.so"), AnsiString::npos) << GetLastErrorText();
+    EXPECT_NE(GetLastErrorText().find("/nonexistent/libnothing.so"), AnsiString::npos)
+        << GetLastErrorText();
     EXPECT_EQ(LoadLibraryA(""), nullptr);
     EXPECT_FALSE(GetLastErrorText().empty());
     int local = 0;
@@ -71,5 +73,6 @@ TEST(ModuleCalls, FailuresSayWhy) {
 TEST(ModuleCalls, ProcAddressOfAModuleLoadedByOtherMeans) {
     // This layer's own library was loaded by the dynamic linker, not by LoadLibraryA.
     HMODULE winapi = ModuleOfAddress(reinterpret_cast<const void*>(&PostQuitMessage));
-    EXPECT_EQ(GetProcAddress(winapi, "_Z15PostQuitMessagei"), reinterpret_cast<void*>(&PostQuitMessage));
+    EXPECT_EQ(GetProcAddress(winapi, "_Z15PostQuitMessagei"),
+              reinterpret_cast<void*>(&PostQuitMessage));
 }

@@ -1,8 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <unistd.h>
 #include <cstdio>
 #include <filesystem>
-#include <unistd.h>
 
 #include "platform/rtl/EInOutError.h"
 #include "platform/winapi/Snapshot.h"
@@ -19,8 +19,7 @@ struct Painter {
     double red = 0.8, green = 0.36, blue = 0.17;
 
     LRESULT operator()(HWND hwnd, UINT msg, WPARAM, LPARAM) {
-        if (msg != WM_PAINT)
-            return 0;
+        if (msg != WM_PAINT) return 0;
         PAINTSTRUCT ps;
         cairo_t* cr = BeginPaint(hwnd, &ps);
         cairo_set_source_rgb(cr, red, green, blue);
@@ -34,7 +33,8 @@ struct Painter {
 std::uint32_t PixelAt(cairo_surface_t* image, int x, int y) {
     cairo_surface_flush(image);
     const unsigned char* data = cairo_image_surface_get_data(image);
-    return reinterpret_cast<const std::uint32_t*>(data + y * cairo_image_surface_get_stride(image))[x];
+    return reinterpret_cast<const std::uint32_t*>(data +
+                                                  y * cairo_image_surface_get_stride(image))[x];
 }
 
 }  // namespace
@@ -77,8 +77,7 @@ TEST_F(PaintTest, AnIdleLoopPaintsAndPresentsNothing) {
     const std::size_t messages = r.messages.size();
     MSG msg;
     int found = 0;
-    for (int i = 0; i < 10000; ++i)
-        found += PeekMessageA(&msg, nullptr, 0, 0, PM_REMOVE);
+    for (int i = 0; i < 10000; ++i) found += PeekMessageA(&msg, nullptr, 0, 0, PM_REMOVE);
     EXPECT_EQ(found, 0);
     EXPECT_EQ(system().presentCount(), presents);
     EXPECT_EQ(r.messages.size(), messages);
@@ -114,7 +113,8 @@ TEST_F(PaintTest, SnapshotIsTransparentOutsideTheRegion) {
     SetWindowRgn(hwnd, CreateRoundRectRgn(0, 0, 514, 339, 40, 40), TRUE);
     ShowWindow(hwnd, SW_SHOW);
     Pump();
-    const auto path = std::filesystem::temp_directory_path() / ("winapi-snapshot-" + std::to_string(getpid()) + ".png");
+    const auto path = std::filesystem::temp_directory_path() /
+                      ("winapi-snapshot-" + std::to_string(getpid()) + ".png");
     WriteWindowSnapshotPng(hwnd, path.string());
     cairo_surface_t* png = cairo_image_surface_create_from_png(path.c_str());
     std::filesystem::remove(path);
@@ -125,9 +125,9 @@ TEST_F(PaintTest, SnapshotIsTransparentOutsideTheRegion) {
     struct {
         int x, y;
         std::uint32_t pixel;
-    } const probes[] = {{0, 0, 0},        {513, 0, 0},      {0, 338, 0},    {513, 338, 0},  {5, 5, 0},
-                        {508, 333, 0},    {6, 6, face},     {257, 0, face}, {257, 170, face},
-                        {507, 332, face}, {0, 170, face}};
+    } const probes[] = {{0, 0, 0},        {513, 0, 0},      {0, 338, 0},   {513, 338, 0},
+                        {5, 5, 0},        {508, 333, 0},    {6, 6, face},  {257, 0, face},
+                        {257, 170, face}, {507, 332, face}, {0, 170, face}};
     for (const auto& p : probes)
         EXPECT_EQ(PixelAt(png, p.x, p.y), p.pixel) << "(" << p.x << ", " << p.y << ")";
     cairo_surface_destroy(png);

@@ -27,21 +27,26 @@ TEST(RoundRectRegion, PixelCentresAtAndAroundTheFourCorners) {
     //   (1, 11): 18.5^2 + 8.5^2 = 414.5, out            (1, 12): 18.5^2 + 7.5^2 = 398.5, in
     // Every probe is mirrored into the other three corners (x -> 513 - x, y -> 338 - y).
     const Probe corner[] = {
-        {0, 0, false}, {20, 0, true}, {16, 0, true},  {15, 0, false}, {0, 16, true},  {0, 15, false},
-        {5, 5, false}, {6, 6, true},  {1, 12, true},  {1, 11, false}, {12, 1, true},  {11, 1, false},
-        {0, 20, true}, {20, 20, true},
+        {0, 0, false},  {20, 0, true},  {16, 0, true}, {15, 0, false}, {0, 16, true},
+        {0, 15, false}, {5, 5, false},  {6, 6, true},  {1, 12, true},  {1, 11, false},
+        {12, 1, true},  {11, 1, false}, {0, 20, true}, {20, 20, true},
     };
     for (const Probe& p : corner) {
-        const Probe mirrored[] = {{p.x, p.y, p.inside}, {513 - p.x, p.y, p.inside}, {p.x, 338 - p.y, p.inside},
+        const Probe mirrored[] = {{p.x, p.y, p.inside},
+                                  {513 - p.x, p.y, p.inside},
+                                  {p.x, 338 - p.y, p.inside},
                                   {513 - p.x, 338 - p.y, p.inside}};
         for (const Probe& m : mirrored)
-            EXPECT_EQ(PtInRegion(rgn.h, m.x, m.y) != FALSE, m.inside) << "(" << m.x << ", " << m.y << ")";
+            EXPECT_EQ(PtInRegion(rgn.h, m.x, m.y) != FALSE, m.inside)
+                << "(" << m.x << ", " << m.y << ")";
     }
     // The box's edges: right and bottom are exclusive.
-    const Probe edges[] = {{257, 0, true},    {257, 338, true}, {0, 170, true},    {513, 170, true},
-                           {514, 170, false}, {257, 339, false}, {-1, 170, false}, {257, -1, false}};
+    const Probe edges[] = {{257, 0, true},   {257, 338, true},  {0, 170, true},
+                           {513, 170, true}, {514, 170, false}, {257, 339, false},
+                           {-1, 170, false}, {257, -1, false}};
     for (const Probe& p : edges)
-        EXPECT_EQ(PtInRegion(rgn.h, p.x, p.y) != FALSE, p.inside) << "(" << p.x << ", " << p.y << ")";
+        EXPECT_EQ(PtInRegion(rgn.h, p.x, p.y) != FALSE, p.inside)
+            << "(" << p.x << ", " << p.y << ")";
 }
 
 TEST(RoundRectRegion, RowsAsRectanglesCoverExactlyThePixelsInside) {
@@ -57,7 +62,8 @@ TEST(RoundRectRegion, RowsAsRectanglesCoverExactlyThePixelsInside) {
     const RECT middle{0, 16, 514, 323};
     bool middleFound = false;
     for (const RECT& r : rows)
-        middleFound |= r.left == middle.left && r.top == middle.top && r.right == middle.right && r.bottom == middle.bottom;
+        middleFound |= r.left == middle.left && r.top == middle.top && r.right == middle.right &&
+                       r.bottom == middle.bottom;
     EXPECT_TRUE(middleFound);
     // Every pixel of the box: inside a rectangle exactly when PtInRegion says so, and the
     // rectangles neither overlap nor leave gaps between rows.
@@ -73,7 +79,8 @@ TEST(RoundRectRegion, RowsAsRectanglesCoverExactlyThePixelsInside) {
     int mismatches = 0;
     for (int y = 0; y < 339; ++y)
         for (int x = 0; x < 514; ++x)
-            mismatches += coverage[static_cast<std::size_t>(y * 514 + x)] != (PtInRegion(rgn.h, x, y) ? 1 : 0);
+            mismatches += coverage[static_cast<std::size_t>(y * 514 + x)] !=
+                          (PtInRegion(rgn.h, x, y) ? 1 : 0);
     EXPECT_EQ(mismatches, 0);
 }
 

@@ -31,8 +31,7 @@ struct Recorder {
 
     std::vector<UINT> codes() const {
         std::vector<UINT> out;
-        for (const MSG& m : messages)
-            out.push_back(m.message);
+        for (const MSG& m : messages) out.push_back(m.message);
         return out;
     }
     // The messages among `wanted`, in order.
@@ -40,19 +39,16 @@ struct Recorder {
         std::vector<MSG> out;
         for (const MSG& m : messages)
             for (UINT w : wanted)
-                if (m.message == w)
-                    out.push_back(m);
+                if (m.message == w) out.push_back(m);
         return out;
     }
 };
 
 inline LRESULT RecordingProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
     auto* recorder = static_cast<Recorder*>(GetWindowUserData(hwnd));
-    if (!Recorder::Live().count(recorder))
-        return 0;
+    if (!Recorder::Live().count(recorder)) return 0;
     recorder->messages.push_back(MSG{hwnd, msg, wParam, lParam});
-    if (recorder->onMessage)
-        return recorder->onMessage(hwnd, msg, wParam, lParam);
+    if (recorder->onMessage) return recorder->onMessage(hwnd, msg, wParam, lParam);
     return 0;
 }
 
@@ -67,8 +63,7 @@ protected:
 
     void TearDown() override {
         for (HWND hwnd : m_windows)
-            if (IsWindow(hwnd))
-                DestroyWindow(hwnd);
+            if (IsWindow(hwnd)) DestroyWindow(hwnd);
         Drain();
         SetWindowSystem(nullptr);
     }

@@ -35,9 +35,17 @@ TEST_F(HeadlessKeys, KeysAndTheCharactersTheyGive) {
         bool shift;
         int character;  // -1: no WM_CHAR
     } const cases[] = {
-        {VK_RETURN, false, 13}, {VK_ESCAPE, false, 27},      {'1', false, '1'},         {'A', false, 'a'},
-        {'A', true, 'A'},       {VK_OEM_COMMA, false, ','},  {VK_NUMPAD0 + 7, false, '7'}, {VK_DECIMAL, false, '.'},
-        {VK_DELETE, false, -1}, {VK_UP, false, -1},          {VK_F1, false, -1},
+        {VK_RETURN, false, 13},
+        {VK_ESCAPE, false, 27},
+        {'1', false, '1'},
+        {'A', false, 'a'},
+        {'A', true, 'A'},
+        {VK_OEM_COMMA, false, ','},
+        {VK_NUMPAD0 + 7, false, '7'},
+        {VK_DECIMAL, false, '.'},
+        {VK_DELETE, false, -1},
+        {VK_UP, false, -1},
+        {VK_F1, false, -1},
     };
     for (const auto& c : cases) {
         r.messages.clear();
@@ -78,8 +86,7 @@ TEST_F(HeadlessKeys, WaitingNeverHangsAndAnInjectionFromAnotherThreadWakesIt) {
     WaitMessage(0);
     std::thread typist([this, hwnd] { system().injectKeyPress(hwnd, 'Q'); });
     MSG msg;
-    while (!PeekMessageA(&msg, nullptr, WM_KEYDOWN, WM_KEYDOWN, PM_REMOVE))
-        WaitMessage(-1);
+    while (!PeekMessageA(&msg, nullptr, WM_KEYDOWN, WM_KEYDOWN, PM_REMOVE)) WaitMessage(-1);
     typist.join();
     EXPECT_EQ(msg.wParam, WPARAM{'Q'});
 }
@@ -87,8 +94,7 @@ TEST_F(HeadlessKeys, WaitingNeverHangsAndAnInjectionFromAnotherThreadWakesIt) {
 TEST_F(HeadlessKeys, PumpingDrainsEverythingInjected) {
     Recorder r;
     HWND hwnd = Make(r);
-    for (int i = 0; i < 4; ++i)
-        system().injectClick(hwnd, i, i);
+    for (int i = 0; i < 4; ++i) system().injectClick(hwnd, i, i);
     EXPECT_EQ(system().pendingEvents(), 8u);
     MSG msg;
     PeekMessageA(&msg, nullptr, 0, 0, PM_NOREMOVE);

@@ -2,14 +2,14 @@
 // input as xdotool produces it, close requests, cursors, icons and a lost connection.
 #include <gtest/gtest.h>
 
+#include <sys/wait.h>
+#include <unistd.h>
 #include <chrono>
 #include <csignal>
 #include <cstdlib>
 #include <functional>
 #include <memory>
 #include <string>
-#include <sys/wait.h>
-#include <unistd.h>
 #include <vector>
 
 #include "platform/backends/x11/X11WindowSystem.h"
@@ -48,14 +48,12 @@ LRESULT Record(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
 class X11Test : public ::testing::Test {
 protected:
     static void SetUpTestSuite() {
-        if (XvfbServer::Installed())
-            s_server = std::make_unique<XvfbServer>();
+        if (XvfbServer::Installed()) s_server = std::make_unique<XvfbServer>();
     }
     static void TearDownTestSuite() { s_server.reset(); }
 
     void SetUp() override {
-        if (!s_server)
-            GTEST_SKIP() << "Xvfb is not installed";
+        if (!s_server) GTEST_SKIP() << "Xvfb is not installed";
         auto system = std::make_unique<X11WindowSystem>(s_server->display());
         m_system = system.get();
         SetWindowSystem(std::move(system));
@@ -66,16 +64,13 @@ protected:
     }
 
     void TearDown() override {
-        if (!m_system)
-            return;
-        for (HWND hwnd : m_windows)
-            DestroyWindow(hwnd);
+        if (!m_system) return;
+        for (HWND hwnd : m_windows) DestroyWindow(hwnd);
         MSG msg;
         while (PeekMessageA(&msg, nullptr, 0, 0, PM_REMOVE)) {
         }
         SetWindowSystem(nullptr);
-        if (m_observer)
-            XCloseDisplay(m_observer);
+        if (m_observer) XCloseDisplay(m_observer);
     }
 
     HWND Make(int x, int y, int width, int height, HWND owner = nullptr) {
@@ -97,20 +92,16 @@ protected:
         const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(5);
         for (;;) {
             MSG msg;
-            while (PeekMessageA(&msg, nullptr, 0, 0, PM_REMOVE))
-                DispatchMessageA(&msg);
-            if (done())
-                return true;
-            if (std::chrono::steady_clock::now() > deadline)
-                return false;
+            while (PeekMessageA(&msg, nullptr, 0, 0, PM_REMOVE)) DispatchMessageA(&msg);
+            if (done()) return true;
+            if (std::chrono::steady_clock::now() > deadline) return false;
             WaitMessage(50);
         }
     }
 
     static bool Seen(UINT message, WPARAM wParam) {
         for (const MSG& m : g_messages)
-            if (m.message == message && m.wParam == wParam)
-                return true;
+            if (m.message == message && m.wParam == wParam) return true;
         return false;
     }
 
@@ -147,7 +138,8 @@ TEST_F(X11Test, AWindowMapsWhereAskedWithItsShapeFramelessAndPainted) {
     EXPECT_FALSE(attributes.override_redirect);
     int rootX = 0, rootY = 0;
     ::Window child;
-    XTranslateCoordinates(m_observer, Native(hwnd), DefaultRootWindow(m_observer), 0, 0, &rootX, &rootY, &child);
+    XTranslateCoordinates(m_observer, Native(hwnd), DefaultRootWindow(m_observer), 0, 0, &rootX,
+                          &rootY, &child);
     EXPECT_EQ(rootX, 100);
     EXPECT_EQ(rootY, 80);
 
@@ -170,8 +162,8 @@ TEST_F(X11Test, AWindowMapsWhereAskedWithItsShapeFramelessAndPainted) {
     unsigned long items, after;
     unsigned char* data = nullptr;
     const Atom motif = XInternAtom(m_observer, "_MOTIF_WM_HINTS", False);
-    ASSERT_EQ(XGetWindowProperty(m_observer, Native(hwnd), motif, 0, 5, False, AnyPropertyType, &type, &format,
-                                 &items, &after, &data),
+    ASSERT_EQ(XGetWindowProperty(m_observer, Native(hwnd), motif, 0, 5, False, AnyPropertyType,
+                                 &type, &format, &items, &after, &data),
               Success);
     ASSERT_EQ(items, 5u);
     const auto* hints = reinterpret_cast<const long*>(data);
@@ -201,8 +193,7 @@ TEST_F(X11Test, AClickOutsideTheRegionDoesNotReachTheWindowOneInsideDoes) {
     auto downs = [] {
         std::vector<MSG> out;
         for (const MSG& m : g_messages)
-            if (m.message == WM_LBUTTONDOWN)
-                out.push_back(m);
+            if (m.message == WM_LBUTTONDOWN) out.push_back(m);
         return out;
     };
     ASSERT_TRUE(PumpUntil([&] { return !downs().empty() && Seen(WM_LBUTTONUP, 0); }));
@@ -222,7 +213,7 @@ TEST_F(X11Test, XdotoolKeysArriveAsTheRightMessages) {
         WORD vk;
         int character;  // -1: no WM_CHAR
     } cases[] = {
-        {"BackSpace", VK_BACK, 8}, {"1", '1', '1'},          {"comma", VK_OEM_COMMA, ','},
+        {"BackSpace", VK_BACK, 8}, {"1", '1', '1'},           {"comma", VK_OEM_COMMA, ','},
         {"Return", VK_RETURN, 13}, {"Escape", VK_ESCAPE, 27}, {"period", VK_OEM_PERIOD, '.'},
         {"a", 'A', 'a'},           {"Delete", VK_DELETE, -1}, {"Up", VK_UP, -1},
     };
@@ -232,8 +223,7 @@ TEST_F(X11Test, XdotoolKeysArriveAsTheRightMessages) {
         ASSERT_TRUE(PumpUntil([&] { return Seen(WM_KEYUP, c.vk); })) << c.key;
         std::vector<MSG> keys;
         for (const MSG& m : g_messages)
-            if (m.message == WM_KEYDOWN || m.message == WM_CHAR)
-                keys.push_back(m);
+            if (m.message == WM_KEYDOWN || m.message == WM_CHAR) keys.push_back(m);
         ASSERT_EQ(keys.size(), c.character < 0 ? 1u : 2u) << c.key;
         EXPECT_EQ(keys[0].message, WM_KEYDOWN) << c.key;
         EXPECT_EQ(keys[0].wParam, c.vk) << c.key;
@@ -279,9 +269,10 @@ TEST_F(X11Test, CursorAndIconReachTheServer) {
     int format;
     unsigned long items, after;
     unsigned char* data = nullptr;
-    ASSERT_EQ(XGetWindowProperty(m_observer, Native(hwnd), XInternAtom(m_observer, "_NET_WM_ICON", False), 0, 16, False,
-                                 XA_CARDINAL, &type, &format, &items, &after, &data),
-              Success);
+    ASSERT_EQ(
+        XGetWindowProperty(m_observer, Native(hwnd), XInternAtom(m_observer, "_NET_WM_ICON", False),
+                           0, 16, False, XA_CARDINAL, &type, &format, &items, &after, &data),
+        Success);
     ASSERT_EQ(items, 4u);
     const auto* longs = reinterpret_cast<const unsigned long*>(data);
     EXPECT_EQ(longs[0], 2u);
@@ -302,17 +293,16 @@ TEST_F(X11Test, CursorAndIconReachTheServer) {
             ::Window root, child;
             int rx = -1, ry = -1, wx, wy;
             unsigned mask;
-            XQueryPointer(m_observer, DefaultRootWindow(m_observer), &root, &child, &rx, &ry, &wx, &wy, &mask);
-            if (rx == x && ry == y)
-                break;
+            XQueryPointer(m_observer, DefaultRootWindow(m_observer), &root, &child, &rx, &ry, &wx,
+                          &wy, &mask);
+            if (rx == x && ry == y) break;
             usleep(10000);
         }
         XSync(m_system->display(), False);
         std::vector<unsigned long> pixels;
         // Xvfb may still report its blank 1 x 1 sprite for a moment after the pointer moved.
         for (int i = 0; i < 100 && pixels.size() <= 3; ++i) {
-            if (i > 0)
-                usleep(10000);
+            if (i > 0) usleep(10000);
             XSync(m_observer, False);
             XFixesCursorImage* image = XFixesGetCursorImage(m_observer);
             pixels.assign(image->pixels, image->pixels + image->width * image->height);
@@ -322,7 +312,8 @@ TEST_F(X11Test, CursorAndIconReachTheServer) {
         }
         return pixels;
     };
-    ::Window reference = XCreateSimpleWindow(m_observer, DefaultRootWindow(m_observer), 500, 500, 50, 50, 0, 0, 0);
+    ::Window reference =
+        XCreateSimpleWindow(m_observer, DefaultRootWindow(m_observer), 500, 500, 50, 50, 0, 0, 0);
     XDefineCursor(m_observer, reference, XCreateFontCursor(m_observer, XC_watch));
     XMapWindow(m_observer, reference);
     XSync(m_observer, False);
@@ -342,8 +333,7 @@ TEST_F(X11Test, CursorAndIconReachTheServer) {
 // Not in the fixture: the death test's child runs the fixture's suite set-up again, and its
 // server would outlive the child.
 TEST(X11Lost, ALostConnectionEndsTheProcessWithAClearMessage) {
-    if (!XvfbServer::Installed())
-        GTEST_SKIP() << "Xvfb is not installed";
+    if (!XvfbServer::Installed()) GTEST_SKIP() << "Xvfb is not installed";
     Watchdog watchdog(60, "ALostConnectionEndsTheProcessWithAClearMessage");
     GTEST_FLAG_SET(death_test_style, "threadsafe");
     EXPECT_EXIT(
