@@ -14,6 +14,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <cstdio>
 #include <filesystem>
 #include <fstream>
 
@@ -85,6 +86,8 @@ struct Footprint {
 constexpr long MarginKiB = 4096;
 
 void ExpectNothingLeftBehind(const Footprint& start, const Footprint& end) {
+    std::printf("resident %ld KiB -> %ld KiB, descriptors %d -> %d, forms %d -> %d\n", start.residentKiB,
+                end.residentKiB, start.descriptors, end.descriptors, start.forms, end.forms);
     EXPECT_EQ(end.descriptors, start.descriptors) << "file descriptors left open";
     EXPECT_EQ(end.forms, start.forms) << "forms left alive";
     if (MemoryIsMeaningful) {
