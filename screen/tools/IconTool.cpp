@@ -4,14 +4,19 @@
 //   IconTool OUTDIR      writes OUTDIR/<name>.png for every picture of the table below
 //
 // The pictures are drawn, not shipped, so that their look is in code that can be read and
-// changed. Each picture fills its whole square with its background colour: the button face
+// changed. They are written as 8-bit RGBA PNG (colour type 6) by the small encoder below, since
+// cairo's own writer drops the alpha channel of an opaque picture and would give 24 bits. Each picture fills its whole square with its background colour: the button face
 // may differ (only the Correct button's face matches), and a filled square reads the same on
 // any face.
 #include <cairo.h>
+#include <zlib.h>
 
 #include <cmath>
+#include <cstdint>
 #include <cstdio>
+#include <cstring>
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -64,6 +69,63 @@ void drawCheck(cairo_t* cr) {
     strokeWhite(cr, 4);
 }
 
+void putU32(std::vector<std::uint8_t>& out, std::uint32_t v) {
+    for (int shift = 24; shift >= 0; shift -= 8) out.push_back(static_cast<std::uint8_t>(v >> shift));
+}
+
+// A PNG chunk: length, type, data, CRC of type and data (big-endian, as PNG wants).
+void putChunk(std::vector<std::uint8_t>& out, const char* type, const std::vector<std::uint8_t>& data) {
+    putU32(out, static_cast<std::uint32_t>(data.size()));
+    const std::size_t typeAt = out.size();
+    out.insert(out.end(), type, type + 4);
+    out.insert(out.end(), data.begin(), data.end());
+    const uLong crc = crc32(0L, out.data() + typeAt, static_cast<uInt>(out.size() - typeAt));
+    putU32(out, static_cast<std::uint32_t>(crc));
+}
+
+// The surface's premultiplied native-endian ARGB as straight RGBA rows, each with filter 0.
+std::vector<std::uint8_t> rgbaRows(cairo_surface_t* surface) {
+    const unsigned char* data = cairo_image_surface_get_data(surface);
+    const int stride = cairo_image_surface_get_stride(surface);
+    std::vector<std::uint8_t> rows;
+    for (int y = 0; y < kSize; ++y) {
+        rows.push_back(0);
+        for (int x = 0; x < kSize; ++x) {
+            std::uint32_t p;
+            std::memcpy(&p, data + y * stride + x * 4, 4);
+            const std::uint32_t a = p >> 24;
+            const auto straight = [a](std::uint32_t c) {
+                return static_cast<std::uint8_t>(a == 0 ? 0 : (c * 255 + a / 2) / a);
+            };
+            rows.push_back(straight((p >> 16) & 0xFF));
+            rows.push_back(straight((p >> 8) & 0xFF));
+            rows.push_back(straight(p & 0xFF));
+            rows.push_back(static_cast<std::uint8_t>(a));
+        }
+    }
+    return rows;
+}
+
+bool writePng(const std::string& path, cairo_surface_t* surface) {
+    std::vector<std::uint8_t> png = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n'};
+    std::vector<std::uint8_t> ihdr;
+    putU32(ihdr, kSize);
+    putU32(ihdr, kSize);
+    ihdr.insert(ihdr.end(), {8, 6, 0, 0, 0});  // 8 bits a channel, RGBA, deflate, filters, no interlace
+    putChunk(png, "IHDR", ihdr);
+    const std::vector<std::uint8_t> rows = rgbaRows(surface);
+    uLongf packedSize = compressBound(static_cast<uLong>(rows.size()));
+    std::vector<std::uint8_t> packed(packedSize);
+    if (compress2(packed.data(), &packedSize, rows.data(), static_cast<uLong>(rows.size()), 9) != Z_OK) return false;
+    packed.resize(packedSize);
+    putChunk(png, "IDAT", packed);
+    putChunk(png, "IEND", {});
+    std::FILE* f = std::fopen(path.c_str(), "wb");
+    if (!f) return false;
+    const bool ok = std::fwrite(png.data(), 1, png.size(), f) == png.size();
+    return std::fclose(f) == 0 && ok;
+}
+
 bool writePicture(const std::string& path, Rgb background, void (*draw)(cairo_t*)) {
     cairo_surface_t* surface = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, kSize, kSize);
     cairo_t* cr = cairo_create(surface);
@@ -72,13 +134,10 @@ bool writePicture(const std::string& path, Rgb background, void (*draw)(cairo_t*
     draw(cr);
     cairo_destroy(cr);
     cairo_surface_flush(surface);
-    const cairo_status_t status = cairo_surface_write_to_png(surface, path.c_str());
+    const bool ok = writePng(path, surface);
     cairo_surface_destroy(surface);
-    if (status != CAIRO_STATUS_SUCCESS) {
-        std::fprintf(stderr, "IconTool: cannot write %s: %s\n", path.c_str(), cairo_status_to_string(status));
-        return false;
-    }
-    return true;
+    if (!ok) std::fprintf(stderr, "IconTool: cannot write %s\n", path.c_str());
+    return ok;
 }
 
 struct Picture {

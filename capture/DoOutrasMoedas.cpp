@@ -1,0 +1,94 @@
+// The rate-entry loop: a prompt per currency, the wait, the judgement, the list of accepted
+// rates, the confirmation, the save and the close request.
+//
+// No error is caught here. One that escapes (a save that fails, say) leaves the loop and the
+// activation handler; the UI library's application-wide report shows it and the window stays
+// up without its close request, so the cancel button is then the way out.
+#include "capture/TfrmOutrasMoedas.h"
+#include "host/common/Mensagem.h"
+#include "host/common/TMessages.h"
+#include "host/common/TamFixoR.h"
+#include "platform/db/TClientDataSet.h"
+#include "platform/db/TDateField.h"
+#include "platform/db/TFloatField.h"
+#include "platform/db/TStringField.h"
+#include "platform/rtl/DateUtils.h"
+#include "platform/rtl/SysUtils.h"
+#include "platform/vcl/TApplication.h"
+#include "platform/vcl/TLabel.h"
+#include "platform/vcl/TMemo.h"
+#include "platform/winapi/Windows.h"
+
+namespace UFrmOutrasMoedas {
+
+namespace {
+
+// Three decimals, at most 15 significant digits, the locale's separator: 6.25 is "6,250".
+AnsiString formatoCotacao(double valor) { return FloatToStrF(valor, ffFixed, 15, 3); }
+
+// The name cut to 20 characters and then trimmed (a blank kept by the cut goes), and the value
+// right-aligned so that every line ends in column 30 while the value fits its field.
+AnsiString linhaLista(const AnsiString& nome, double valor) {
+    const AnsiString parteNome = Trim(Copy(nome, 1, 20));
+    return parteNome + TamFixoR(formatoCotacao(valor), 30 - static_cast<int>(parteNome.size()));
+}
+
+}  // namespace
+
+void TfrmOutrasMoedas::DoOutrasMoedas() {
+    boCancelado = false;
+    bool boAlterou = false;
+    InputStep = isNone;
+
+    if (!cdsMoedas->IsEmpty()) {
+        cdsMoedas->First();
+        while (!cdsMoedas->Eof()) {
+            InputStep = isValores;
+            lblTexto->SetCaption(cdsMoedasNMTIPORECE->AsString() + " (" + DateToStr(cdsMoedasDTCOTACAO->AsDateTime()) +
+                                 ")");
+            lblInput->SetCaption(formatoCotacao(cdsMoedasVRCOTACAO->AsFloat()));
+            sValor = lblInput->Caption();
+            boLimpaValor = true;
+
+            // Polls without sleeping: every handler that ends a wait runs inside this call.
+            // boCancelado is tested first, so a cancel handled in the same round as an Enter
+            // wins and the value is not read.
+            while (!boCancelado && InputStep != isNone) Application->ProcessMessages();
+            if (boCancelado) break;
+
+            const double valor = StrToFloat(sValor);
+            if (!(valor > 0)) {
+                Mensagem(msgPadrao->Msg("ValorCotZero"), "", "N", "N", tmAviso, "", sIdEsquema, 0, nullptr);
+                continue;  // the same currency again, pre-filled again
+            }
+            if (valor != cdsMoedasVRORIG->AsFloat()) {
+                boAlterou = true;
+                cdsMoedas->Edit();
+                cdsMoedasVRCOTACAO->SetAsFloat(valor);
+                cdsMoedasDTCOTACAO->SetAsDateTime(Date());
+                cdsMoedas->Post();
+            }
+            memLista->Lines().Add(linhaLista(cdsMoedasNMTIPORECE->AsString(), valor));
+            cdsMoedas->Next();
+        }
+    }
+
+    lblInput->SetCaption("");
+    if (!boCancelado && boAlterou) {
+        if (Mensagem(msgPadrao->Msg("ConfAlterMoedas"), "", "N", "S", tmPergunta, "", sIdEsquema, 0, nullptr)) {
+            // The data library replaces the file atomically: a failed save leaves the earlier
+            // file whole.
+            cdsMoedas->SaveToFile(sDirAplicacao + "cdsMoedas.cds", dfBinary);
+            boResult = true;
+        } else {
+            boCancelado = true;
+            boResult = false;
+        }
+    }
+    cdsMoedas->Close();
+    // Queued, not sent: the window must handle it after this method and the activation handler
+    // have returned, which is what ends the modal display.
+    PostMessageA(Handle(), WM_CLOSE, 0, 0);
+}
+
+}  // namespace UFrmOutrasMoedas

@@ -1,0 +1,43 @@
+// Preparing a new capture form: the packet, the executable's directory, the parameters file and
+// the window's rounded outline. Every error passes to CriaOutrasMoedas, which reports it; the
+// window has not been shown yet.
+#include "capture/TfrmOutrasMoedas.h"
+#include "platform/db/TClientDataSet.h"
+#include "platform/db/TField.h"
+#include "platform/rtl/Paths.h"
+#include "platform/winapi/Windows.h"
+
+namespace UFrmOutrasMoedas {
+
+void TfrmOutrasMoedas::InicializaForm(const OleVariant& Pacote) {
+    boCancelado = false;
+    boLimpaValor = false;
+
+    if (!cdsRecebimento->Active()) cdsRecebimento->CreateDataSet();
+    // SetData copies the packet: the host's variant stays as it was.
+    cdsRecebimento->SetData(Pacote);
+
+    // The host's executable, wherever the module's own file lies. The separator is appended
+    // before the conversion, so the result ends in one. There are no short names here: the
+    // conversion gives the path as it is, or "" when nothing exists there.
+    const AnsiString dirExe = ExtractFileDir(ExeFileName());
+    sDirAplicacao = ExtractShortPathName(dirExe + PathDelim);
+    const AnsiString arquivoParametros = ExtractShortPathName(dirExe + PathDelim + "PARAMETROSQLA.CDS");
+
+    if (FileExists(arquivoParametros)) {
+        cdsParametrosQla->LoadFromFile(arquivoParametros);
+        cdsParametrosQla->Open();
+        // All three must exist, although only the scheme is used: a parameters file without
+        // them is not one of ours.
+        (void)cdsParametrosQla->FieldByName("DisplayOK").AsBoolean();
+        (void)cdsParametrosQla->FieldByName("IDTIPODISP").AsString();
+        sIdEsquema = cdsParametrosQla->FieldByName("IDESQUEMA").AsString();
+    }
+
+    // Corners cut by 40 x 40 ellipses over the whole outer size; the window takes ownership of
+    // the region. Handle() creates the window, still hidden.
+    const HRGN regiao = CreateRoundRectRgn(0, 0, Width(), Height(), 40, 40);
+    SetWindowRgn(Handle(), regiao, TRUE);
+}
+
+}  // namespace UFrmOutrasMoedas

@@ -1,0 +1,3 @@
+#pragma once
+// The module is built with -fvisibility=hidden: only what carries this macro is exported.
+#define OUTRASMOEDAS_EXPORT __attribute__((visibility("default")))
