@@ -1,0 +1,210 @@
+#include "tests/capture/CaptureHarness.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <filesystem>
+
+#include "data/TRecordLayout.h"
+#include "host/common/Mensagem.h"
+#include "host/common/TMensagemChamada.h"
+#include "host/keyboard/Teclado.h"
+#include "platform/db/TClientDataSet.h"
+#include "platform/db/TField.h"
+#include "platform/rtl/FormatSettings.h"
+#include "platform/vcl/TApplication.h"
+#include "platform/vcl/TControl.h"
+#include "platform/vcl/TForm.h"
+#include "platform/vcl/TInputScript.h"
+#include "platform/vcl/TScreen.h"
+#include "tests/capture/RelocatedMain.h"
+#include "tests/support/Watchdog.h"
+
+namespace fs = std::filesystem;
+
+namespace capturetest {
+
+std::string Utf8(const AnsiString& ansi) { return AnsiToUtf8(ansi); }
+
+OleVariant Pacote(const std::vector<TipoRecebimento>& tipos) {
+    TClientDataSet ds(nullptr);
+    TRecordLayout::RecebimentoLayout().DefineFields(ds);
+    ds.CreateDataSet();
+    for (const TipoRecebimento& t : tipos) {
+        ds.Append();
+        ds.FieldByName("CDFILIAL").SetAsString("0001");
+        ds.FieldByName("CDTIPORECE").SetAsString(t.cd);
+        ds.FieldByName("NMTIPORECE").SetAsString(t.nome);
+        ds.FieldByName("IDTIPORECE").SetAsString(t.tipo);
+        ds.FieldByName("CDINDICE").SetAsString(t.indice);
+        ds.Post();
+    }
+    return ds.Data();
+}
+
+OleVariant PacoteLoja() {
+    return Pacote({{"010", "DINHEIRO", "1", ""},
+                   {"002", "EURO", "6", "EUR"},
+                   {"001", "DOLAR AMERICANO", "6", "USD"},
+                   {"020", "CARTAO", "2", ""},
+                   {"003", "PESO ARGENTINO", "6", "ARS"}});
+}
+
+std::string NoDirExe(const std::string& name) { return ExeDir() + "/" + name; }
+
+void GravaParametros(const std::vector<std::string>& campos, const std::vector<std::string>& valores) {
+    TClientDataSet ds(nullptr);
+    for (const std::string& c : campos) ds.FieldDefs().Add(c, ftString, 20);
+    ds.CreateDataSet();
+    if (!valores.empty()) {
+        ds.Append();
+        for (std::size_t i = 0; i < campos.size(); ++i) ds.FieldByName(campos[i]).SetAsString(valores.at(i));
+        ds.Post();
+    }
+    ds.SaveToFile(NoDirExe("PARAMETROSQLA.CDS"));
+}
+
+void RemoveArquivo(const std::string& name) {
+    std::error_code ec;
+    fs::remove_all(NoDirExe(name), ec);
+}
+
+std::optional<std::vector<Cotacao>> LeCotacoes() {
+    const std::string path = NoDirExe("cdsMoedas.cds");
+    if (!fs::is_regular_file(path)) return std::nullopt;
+    TClientDataSet ds(nullptr);
+    ds.LoadFromFile(path);
+    std::vector<Cotacao> out;
+    for (ds.First(); !ds.Eof(); ds.Next()) {
+        Cotacao c;
+        c.cd = ds.FieldByName("CDTIPORECE").AsString();
+        c.nome = ds.FieldByName("NMTIPORECE").AsString();
+        c.indice = ds.FieldByName("CDINDICE").AsString();
+        c.valor = ds.FieldByName("VRCOTACAO").AsFloat();
+        c.origVazio = ds.FieldByName("VRORIG").IsNull();
+        c.data = ds.FieldByName("DTCOTACAO").AsDateTime();
+        out.push_back(c);
+    }
+    return out;
+}
+
+// --- dialog
+
+DialogoRespondido::DialogoRespondido(std::vector<bool> respostas) : m_respostas(std::move(respostas)) {
+    MensagemJournal().Clear();
+    SetMensagemHook([this](const TMensagemChamada& chamada) {
+        if (AoMostrar) AoMostrar(chamada);
+        if (chamada.Tipo != tmPergunta) return false;
+        return m_proxima < m_respostas.size() ? static_cast<bool>(m_respostas[m_proxima++]) : false;
+    });
+}
+
+DialogoRespondido::~DialogoRespondido() { SetMensagemHook({}); }
+
+// --- device
+
+namespace {
+
+DispositivoFalso* g_dispositivo = nullptr;
+bool g_presente = false;
+bool (*g_okOriginal)() = nullptr;
+void (*g_xyOriginal)(int, int) = nullptr;
+void (*g_strOriginal)(const char*) = nullptr;
+
+bool falsoOk() {
+    g_dispositivo->Chamadas.push_back("ok");
+    return g_presente;
+}
+void falsoXY(int linha, int coluna) {
+    g_dispositivo->Chamadas.push_back("xy " + std::to_string(linha) + "," + std::to_string(coluna));
+}
+void falsoStr(const char* texto) { g_dispositivo->Chamadas.push_back(std::string("str ") + (texto ? texto : "<null>")); }
+
+}  // namespace
+
+DispositivoFalso::DispositivoFalso(bool presente) {
+    g_dispositivo = this;
+    g_presente = presente;
+    g_okOriginal = Teclado_OK;
+    g_xyOriginal = ProcTeclGoToXY;
+    g_strOriginal = ProcTeclDispStr;
+    Teclado_OK = falsoOk;
+    ProcTeclGoToXY = falsoXY;
+    ProcTeclDispStr = falsoStr;
+}
+
+DispositivoFalso::~DispositivoFalso() {
+    Teclado_OK = g_okOriginal;
+    ProcTeclGoToXY = g_xyOriginal;
+    ProcTeclDispStr = g_strOriginal;
+    g_dispositivo = nullptr;
+}
+
+void DispositivoFalso::SetPresente(bool presente) { g_presente = presente; }
+
+int DispositivoFalso::Consultas() const {
+    int n = 0;
+    for (const std::string& c : Chamadas) n += c == "ok";
+    return n;
+}
+
+std::vector<std::string> DispositivoFalso::Escritas() const {
+    std::vector<std::string> out;
+    for (const std::string& c : Chamadas)
+        if (c != "ok") out.push_back(c);
+    return out;
+}
+
+// --- error report
+
+RelatorioErros::RelatorioErros() {
+    Application->OnException = [this](TObject*, const Exception& e) {
+        Mensagens.push_back(Utf8(e.Message()));
+        if (AoRelatar) AoRelatar();
+    };
+}
+
+RelatorioErros::~RelatorioErros() { Application->OnException = nullptr; }
+
+// --- scripted runs
+
+namespace {
+
+void cancelaFormAtivo() {
+    TForm* form = Screen->ActiveForm();
+    if (!form) return;
+    if (auto* cancelar = dynamic_cast<TControl*>(form->FindComponent("sbtCancelar"))) cancelar->Click();
+}
+
+}  // namespace
+
+Execucao Executa(const TChamada& chamada, const OleVariant& pacote, const std::string& script,
+                 std::function<void()> aoSnap, int segundos) {
+    Watchdog watchdog(segundos, "captura com o roteiro \"" + script + "\"");
+    Execucao execucao;
+    Application->SetInputScript(
+        TInputScript::Parse(script),
+        [&execucao] {
+            if (execucao.scriptEsgotado) return;
+            execucao.scriptEsgotado = true;
+            cancelaFormAtivo();
+        },
+        std::move(aoSnap));
+    execucao.resultado = chamada(pacote);
+    Application->SetInputScript(TInputScript{});
+    return execucao;
+}
+
+void PreparaProcesso() {
+    UseWindowSystem("headless");
+    ProcessoPadrao();
+}
+
+void ProcessoPadrao() {
+    DecimalSeparator = ',';
+    ThousandSeparator = '.';
+    DateSeparator = '/';
+    ShortDateFormat = "dd/mm/yy";
+}
+
+}  // namespace capturetest

@@ -1,0 +1,170 @@
+// One call of CriaOutrasMoedas: its outcomes, what it leaves behind, and the errors it reports.
+#include <gtest/gtest.h>
+
+#include <fstream>
+
+#include "capture/TfrmOutrasMoedas.h"
+#include "capture/UFrmOutrasMoedas.h"
+#include "host/common/TMensagemChamada.h"
+#include "platform/db/TClientDataSet.h"
+#include "platform/vcl/TScreen.h"
+#include "data/TRecordLayout.h"
+#include "tests/capture/CaptureHarness.h"
+#include "tests/capture/Inspector.h"
+
+using namespace capturetest;
+namespace U = UFrmOutrasMoedas;
+
+namespace {
+
+class CriaOutrasMoedasTest : public testing::Test {
+protected:
+    void SetUp() override {
+        ProcessoPadrao();
+        RemoveArquivo("cdsMoedas.cds");
+        RemoveArquivo("PARAMETROSQLA.CDS");
+    }
+    void TearDown() override {
+        RemoveArquivo("cdsMoedas.cds");
+        RemoveArquivo("PARAMETROSQLA.CDS");
+    }
+
+    static void esperaEstadoDeRepouso(bool resultado) {
+        EXPECT_EQ(U::frmOutrasMoedas, nullptr);
+        EXPECT_EQ(Screen->Cursor(), crDefault);
+        EXPECT_EQ(U::boResult, resultado);
+    }
+};
+
+struct Desfecho {
+    const char* nome;
+    OleVariant pacote;
+    const char* script;
+    std::vector<bool> respostas;
+    bool resultado;
+    bool arquivo;
+    int perguntas;
+    U::TInputStep passoDepois;
+};
+
+TEST_F(CriaOutrasMoedasTest, EachOutcomeGivesItsResultAndLeavesNoForm) {
+    const OleVariant semMoeda = Pacote({{"010", "DINHEIRO", "1", ""}, {"020", "CARTAO", "2", ""}});
+    const Desfecho casos[] = {
+        {"confirmada", PacoteLoja(), "1{Enter}2{Enter}3{Enter}", {true}, true, true, 1, U::isNone},
+        {"recusada", PacoteLoja(), "1{Enter}2{Enter}3{Enter}", {false}, false, false, 1, U::isNone},
+        {"Esc no primeiro pedido", PacoteLoja(), "{Esc}", {}, false, false, 0, U::isValores},
+        {"botao Cancelar no meio", PacoteLoja(), "1{Enter}7{click sbtCancelar}", {}, false, false, 0, U::isValores},
+        {"sem moeda estrangeira", semMoeda, "", {}, false, false, 0, U::isNone},
+    };
+    // Run in this order in one process: a close request left pending by a cancelled capture
+    // must not reach the next one.
+    for (const Desfecho& c : casos) {
+        SCOPED_TRACE(c.nome);
+        DialogoRespondido dialogo(c.respostas);
+        const Execucao e = Executa(U::CriaOutrasMoedas, c.pacote, c.script);
+        EXPECT_FALSE(e.scriptEsgotado);
+        EXPECT_EQ(e.resultado, c.resultado);
+        esperaEstadoDeRepouso(c.resultado);
+        EXPECT_EQ(LeCotacoes().has_value(), c.arquivo);
+        EXPECT_EQ(static_cast<int>(dialogo.Chamadas().size()), c.perguntas);
+        EXPECT_EQ(U::InputStep, c.passoDepois);
+        RemoveArquivo("cdsMoedas.cds");
+    }
+}
+
+TEST_F(CriaOutrasMoedasTest, ACallAfterASavedCaptureStartsFromFalse) {
+    {
+        DialogoRespondido dialogo({true});
+        ASSERT_TRUE(Executa(U::CriaOutrasMoedas, PacoteLoja(), "1{Enter}2{Enter}3{Enter}").resultado);
+    }
+    RemoveArquivo("cdsMoedas.cds");
+    DialogoRespondido dialogo;
+    EXPECT_FALSE(Executa(U::CriaOutrasMoedas, Pacote({{"010", "DINHEIRO", "1", ""}}), "").resultado);
+    esperaEstadoDeRepouso(false);
+    EXPECT_TRUE(dialogo.Chamadas().empty());
+    EXPECT_FALSE(LeCotacoes().has_value());
+}
+
+TEST_F(CriaOutrasMoedasTest, AReferenceLeftByTheHostIsReplacedAndNotFreed) {
+    auto daHost = NovoForm();
+    U::frmOutrasMoedas = daHost.get();
+    U::TfrmOutrasMoedas* duranteACaptura = nullptr;
+    DialogoRespondido dialogo;
+    Executa(U::CriaOutrasMoedas, PacoteLoja(), "{snap}{Esc}", [&] { duranteACaptura = U::frmOutrasMoedas; });
+    EXPECT_NE(duranteACaptura, nullptr);
+    EXPECT_NE(duranteACaptura, daHost.get());
+    EXPECT_EQ(U::frmOutrasMoedas, nullptr);
+    // Still alive: the sanitizer build would report a use after free here.
+    EXPECT_EQ(daHost->Name(), "frmOutrasMoedas");
+}
+
+void gravaArquivo(const std::string& nome, const std::string& bytes) {
+    std::ofstream(NoDirExe(nome), std::ios::binary) << bytes;
+}
+
+struct Falha {
+    const char* nome;
+    std::function<OleVariant()> prepara;  // writes what it needs and gives the packet
+    const char* trecho;                   // part of the message, UTF-8; "" for any
+};
+
+TEST_F(CriaOutrasMoedasTest, AnErrorBeforeTheWindowIsShownIsReportedThroughMensagem) {
+    const Falha casos[] = {
+        {"pacote que nao e um pacote", [] { return OleVariant(OleVariant::Bytes{1, 2, 3, 4}); }, ""},
+        {"variante de texto", [] { return OleVariant("abc"); }, ""},
+        {"pacote sem os campos do tipo de recebimento",
+         [] {
+             TClientDataSet ds(nullptr);
+             TRecordLayout::MoedasLayout().DefineFields(ds);
+             ds.CreateDataSet();
+             return ds.Data();
+         },
+         "CDFILIAL"},
+        {"parametros que nao sao um arquivo de dataset",
+         [] {
+             gravaArquivo("PARAMETROSQLA.CDS", "isto nao e um pacote de dados");
+             return PacoteLoja();
+         },
+         "PARAMETROSQLA.CDS"},
+        {"parametros sem DisplayOK",
+         [] {
+             GravaParametros({"IDTIPODISP", "IDESQUEMA"}, {"1", "2"});
+             return PacoteLoja();
+         },
+         "DisplayOK"},
+        {"parametros sem IDTIPODISP",
+         [] {
+             GravaParametros({"DisplayOK", "IDESQUEMA"}, {"S", "2"});
+             return PacoteLoja();
+         },
+         "IDTIPODISP"},
+    };
+    for (const Falha& c : casos) {
+        SCOPED_TRACE(c.nome);
+        RemoveArquivo("PARAMETROSQLA.CDS");
+        const OleVariant pacote = c.prepara();
+        DialogoRespondido dialogo;
+        bool janelaVisivel = true, cursorPadrao = false, ativada = true;
+        dialogo.AoMostrar = [&](const TMensagemChamada&) {
+            cursorPadrao = Screen->Cursor() == crDefault;
+            U::TfrmOutrasMoedas* f = U::frmOutrasMoedas;
+            janelaVisivel = f && f->Visible();
+            ativada = f && f->cdsMoedas->Active();
+        };
+        const Execucao e = Executa(U::CriaOutrasMoedas, pacote, "");
+        EXPECT_FALSE(e.resultado);
+        esperaEstadoDeRepouso(false);
+        ASSERT_EQ(dialogo.Chamadas().size(), 1u);
+        const TMensagemChamada& m = dialogo.Chamadas()[0].Chamada;
+        EXPECT_FALSE(m.Texto.empty());
+        EXPECT_NE(Utf8(m.Texto).find(c.trecho), std::string::npos) << Utf8(m.Texto);
+        const TMensagemChamada esperada{m.Texto, "", "N", "N", tmAviso, "", "", 0, nullptr};
+        EXPECT_EQ(m, esperada);
+        EXPECT_FALSE(janelaVisivel);
+        EXPECT_FALSE(ativada);
+        EXPECT_TRUE(cursorPadrao);
+        EXPECT_FALSE(LeCotacoes().has_value());
+    }
+}
+
+}  // namespace

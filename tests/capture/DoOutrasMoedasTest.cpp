@@ -1,0 +1,291 @@
+// The rate-entry loop, driven as an operator would drive it: scripted keys and clicks through
+// the whole capture, the dialog answered by the hook.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+
+#include "capture/TfrmOutrasMoedas.h"
+#include "capture/UFrmOutrasMoedas.h"
+#include "host/common/TBlendedBitBtn.h"
+#include "host/common/TMensagemChamada.h"
+#include "platform/db/TClientDataSet.h"
+#include "platform/rtl/DateUtils.h"
+#include "platform/vcl/TLabel.h"
+#include "platform/vcl/TMemo.h"
+#include "tests/capture/CaptureHarness.h"
+#include "tests/capture/Inspector.h"
+
+using namespace capturetest;
+namespace U = UFrmOutrasMoedas;
+
+namespace {
+
+class DoOutrasMoedasTest : public testing::Test {
+protected:
+    void SetUp() override {
+        ProcessoPadrao();
+        RemoveArquivo("cdsMoedas.cds");
+        RemoveArquivo("PARAMETROSQLA.CDS");
+    }
+    void TearDown() override {
+        RemoveArquivo("cdsMoedas.cds");
+        RemoveArquivo("PARAMETROSQLA.CDS");
+    }
+};
+
+// What the window shows at a {snap}.
+struct Tela {
+    std::string prompt, valor;
+    std::vector<std::string> lista;
+    bool visivel = false;
+    U::TInputStep passo = U::isNone;
+};
+
+Tela tela() {
+    Tela t;
+    U::TfrmOutrasMoedas* f = U::frmOutrasMoedas;
+    if (!f) return t;
+    t.prompt = Utf8(f->lblTexto->Caption());
+    t.valor = Utf8(f->lblInput->Caption());
+    for (const AnsiString& l : f->memLista->Lines().ToVector()) t.lista.push_back(Utf8(l));
+    t.visivel = f->Visible();
+    t.passo = U::InputStep;
+    return t;
+}
+
+std::string hoje() { return Utf8(DateToStr(Date())); }
+
+int avisosDeZero(const DialogoRespondido& d) {
+    int n = 0;
+    for (const TMensagemEntrada& e : d.Chamadas()) n += Utf8(e.Chamada.Texto) == "Valor da cotação deve ser maior que zero.";
+    return n;
+}
+
+TEST_F(DoOutrasMoedasTest, ARejectedValueBringsTheNoticeAndTheSameCurrencyAgain) {
+    GravaParametros({"DisplayOK", "IDTIPODISP", "IDESQUEMA"}, {"S", "1", "2"});
+    DialogoRespondido dialogo({true});
+    std::vector<Tela> telas;
+    const Execucao e = Executa(U::CriaOutrasMoedas, Pacote({{"002", "EURO", "6", ""}}),
+                               "{snap}{Enter}{snap}0{Enter}{snap}0,{Enter}{snap}0,0{Enter}{snap}3{Enter}",
+                               [&] { telas.push_back(tela()); });
+    EXPECT_TRUE(e.resultado);
+    ASSERT_EQ(telas.size(), 5u);
+    for (const Tela& t : telas) {
+        EXPECT_EQ(t.prompt, "EURO (" + hoje() + ")");
+        EXPECT_EQ(t.valor, "0,000");  // pre-filled again, from the unchanged rate
+        EXPECT_TRUE(t.lista.empty());
+        EXPECT_EQ(t.passo, U::isValores);
+    }
+    ASSERT_EQ(dialogo.Chamadas().size(), 5u);
+    EXPECT_EQ(avisosDeZero(dialogo), 4);
+    const AnsiString aviso = "Valor da cotação deve ser maior que zero."_ansi;
+    EXPECT_EQ(dialogo.Chamadas()[0].Chamada, (TMensagemChamada{aviso, "", "N", "N", tmAviso, "", "2", 0, nullptr}));
+    const AnsiString pergunta = "Confirma a alteração nas cotações das moedas?"_ansi;
+    EXPECT_EQ(dialogo.Chamadas()[4].Chamada,
+              (TMensagemChamada{pergunta, "", "N", "S", tmPergunta, "", "2", 0, nullptr}));
+}
+
+TEST_F(DoOutrasMoedasTest, AcceptedValuesAreStoredWhole_AndListedWithThreeDecimals) {
+    struct Caso {
+        const char* digitado;
+        double guardado;
+        const char* naLista;  // the value's part of the line
+    };
+    const Caso casos[] = {
+        {"12,", 12.0, "12,000"},
+        {"0,0001", 0.0001, "0,000"},
+        {"5,1234", 5.1234, "5,123"},
+        {"6,25", 6.25, "6,250"},
+        {"123456789012345", 123456789012345.0, "123456789012345,000"},
+    };
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.digitado);
+        RemoveArquivo("cdsMoedas.cds");
+        DialogoRespondido dialogo({true});
+        std::vector<std::string> lista;
+        dialogo.AoMostrar = [&](const TMensagemChamada& m) {
+            if (m.Tipo == tmPergunta) lista = tela().lista;
+        };
+        const Execucao e =
+            Executa(U::CriaOutrasMoedas, Pacote({{"002", "EURO", "6", ""}}), std::string(c.digitado) + "{Enter}");
+        EXPECT_TRUE(e.resultado);
+        EXPECT_EQ(avisosDeZero(dialogo), 0);
+        ASSERT_EQ(lista.size(), 1u);
+        const std::string valor = c.naLista;
+        const std::size_t largura = std::max<std::size_t>(26, valor.size());
+        EXPECT_EQ(lista[0], "EURO" + std::string(largura - valor.size(), ' ') + valor);
+        const auto cotacoes = LeCotacoes();
+        ASSERT_TRUE(cotacoes.has_value());
+        ASSERT_EQ(cotacoes->size(), 1u);
+        EXPECT_EQ((*cotacoes)[0].valor, c.guardado);
+    }
+}
+
+TEST_F(DoOutrasMoedasTest, ListLinesCutTheNameThenTrimItAndEndInColumnThirty) {
+    const AnsiString libra = "LIBRA ESTERLINA     REINO UNIDO";
+    const AnsiString peso = "PESO ARGENTINO OFICIAL";
+    DialogoRespondido dialogo({true});
+    std::vector<std::string> lista;
+    std::vector<std::string> prompts;
+    dialogo.AoMostrar = [&](const TMensagemChamada& m) {
+        if (m.Tipo == tmPergunta) lista = tela().lista;
+    };
+    // Asked in descending code order: 003, 002, 001.
+    const Execucao e = Executa(U::CriaOutrasMoedas,
+                               Pacote({{"001", "EURO", "6", ""}, {"002", peso, "6", ""}, {"003", libra, "6", ""}}),
+                               "{snap}7,125{Enter}{snap}0,2{Enter}{snap}6,25{Enter}",
+                               [&] { prompts.push_back(tela().prompt); });
+    EXPECT_TRUE(e.resultado);
+    const std::vector<std::string> esperadas = {
+        "LIBRA ESTERLINA" + std::string(10, ' ') + "7,125",
+        "PESO ARGENTINO OFICI" + std::string(5, ' ') + "0,200",
+        "EURO" + std::string(21, ' ') + "6,250",
+    };
+    EXPECT_EQ(lista, esperadas);
+    for (const std::string& l : lista) EXPECT_EQ(l.size(), 30u);
+    // The prompt holds the name as stored, neither cut nor trimmed.
+    ASSERT_EQ(prompts.size(), 3u);
+    EXPECT_EQ(prompts[0], Utf8(libra) + " (" + hoje() + ")");
+    EXPECT_EQ(prompts[1], Utf8(peso) + " (" + hoje() + ")");
+}
+
+TEST_F(DoOutrasMoedasTest, AConfirmedCaptureSavesEveryCurrencyInTheOrderAsked) {
+    DialogoRespondido dialogo({true});
+    Tela fim;
+    dialogo.AoMostrar = [&](const TMensagemChamada&) { fim = tela(); };
+    const Execucao e = Executa(U::CriaOutrasMoedas, PacoteLoja(), "1,5{Enter}2{Enter}3,25{Enter}");
+    ASSERT_TRUE(e.resultado);
+    EXPECT_EQ(fim.valor, "");  // emptied before the question
+    EXPECT_EQ(fim.prompt, "DOLAR AMERICANO (" + hoje() + ")");  // the last prompt stays
+    const auto cotacoes = LeCotacoes();
+    ASSERT_TRUE(cotacoes.has_value());
+    ASSERT_EQ(cotacoes->size(), 3u);
+    const char* codigos[] = {"003", "002", "001"};
+    const char* indices[] = {"ARS", "EUR", "USD"};
+    const double valores[] = {1.5, 2, 3.25};
+    for (int i = 0; i < 3; ++i) {
+        SCOPED_TRACE(i);
+        EXPECT_EQ((*cotacoes)[i].cd, codigos[i]);
+        EXPECT_EQ((*cotacoes)[i].indice, indices[i]);
+        EXPECT_EQ((*cotacoes)[i].valor, valores[i]);
+        EXPECT_TRUE((*cotacoes)[i].origVazio);
+        EXPECT_EQ((*cotacoes)[i].data, Date());
+    }
+}
+
+TEST_F(DoOutrasMoedasTest, ASavedFileIsReplacedWholeByTheNextConfirmedCapture) {
+    {
+        DialogoRespondido dialogo({true});
+        ASSERT_TRUE(Executa(U::CriaOutrasMoedas, PacoteLoja(), "1{Enter}2{Enter}3{Enter}").resultado);
+    }
+    DialogoRespondido dialogo({true});
+    ASSERT_TRUE(Executa(U::CriaOutrasMoedas, Pacote({{"005", "IENE", "6", "JPY"}}), "9{Enter}").resultado);
+    const auto cotacoes = LeCotacoes();
+    ASSERT_TRUE(cotacoes.has_value());
+    ASSERT_EQ(cotacoes->size(), 1u);
+    EXPECT_EQ((*cotacoes)[0].cd, "005");
+}
+
+TEST_F(DoOutrasMoedasTest, DecliningOrCancellingWritesNothingAndKeepsAnEarlierFile) {
+    {
+        DialogoRespondido dialogo({true});
+        ASSERT_TRUE(Executa(U::CriaOutrasMoedas, Pacote({{"005", "IENE", "6", "JPY"}}), "9{Enter}").resultado);
+    }
+    const auto antes = LeCotacoes();
+    struct Caso {
+        const char* nome;
+        const char* script;
+        std::vector<bool> respostas;
+        std::size_t linhas;  // listed when the capture ended
+        U::TInputStep passo;
+    };
+    const Caso casos[] = {
+        {"recusa", "1{Enter}2{Enter}3{Enter}4{Enter}5{Enter}", {false}, 5, U::isNone},
+        {"cancelamento no terceiro de cinco", "1{Enter}2{Enter}{snap}{Esc}", {}, 2, U::isValores},
+    };
+    const OleVariant cinco = Pacote({{"001", "A", "6", ""},
+                                     {"002", "B", "6", ""},
+                                     {"003", "C", "6", ""},
+                                     {"004", "D", "6", ""},
+                                     {"005", "E", "6", ""}});
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.nome);
+        DialogoRespondido dialogo(c.respostas);
+        Tela noFim;
+        bool alterouEmMemoria = false;
+        const Execucao e = Executa(U::CriaOutrasMoedas, cinco, c.script, [&] {
+            noFim = tela();
+            // The two accepted rates are changed in memory.
+            TClientDataSet& m = *U::frmOutrasMoedas->cdsMoedas;
+            m.First();
+            alterouEmMemoria = m.FieldByName("VRCOTACAO").AsFloat() == 1;
+        });
+        dialogo.AoMostrar = nullptr;
+        EXPECT_FALSE(e.resultado);
+        EXPECT_FALSE(e.scriptEsgotado);
+        EXPECT_FALSE(U::boResult);
+        EXPECT_EQ(U::InputStep, c.passo);
+        const auto depois = LeCotacoes();
+        ASSERT_TRUE(depois.has_value());
+        EXPECT_EQ(depois->size(), antes->size());
+        EXPECT_EQ((*depois)[0].cd, "005");
+        if (c.respostas.empty()) {
+            EXPECT_TRUE(dialogo.Chamadas().empty());
+            EXPECT_EQ(noFim.lista.size(), c.linhas);
+            EXPECT_TRUE(alterouEmMemoria);
+        }
+    }
+}
+
+TEST_F(DoOutrasMoedasTest, ACancelHandledInTheSameRoundAsAnEnterWins) {
+    DialogoRespondido dialogo({true});
+    const Execucao e = Executa(U::CriaOutrasMoedas, Pacote({{"002", "EURO", "6", ""}}), "5{snap}", [] {
+        // Both inside one call of ProcessMessages: the wait looks only after it returns.
+        U::TfrmOutrasMoedas* f = U::frmOutrasMoedas;
+        SendMessageA(f->Handle(), WM_KEYDOWN, VK_RETURN, 0);
+        f->sbtCancelarClick(f->sbtCancelar);
+    });
+    EXPECT_FALSE(e.resultado);
+    EXPECT_FALSE(e.scriptEsgotado);
+    EXPECT_TRUE(dialogo.Chamadas().empty());  // neither notice nor question
+    EXPECT_FALSE(LeCotacoes().has_value());
+    EXPECT_EQ(U::InputStep, U::isNone);  // the Enter did run
+}
+
+TEST_F(DoOutrasMoedasTest, AFailedSaveIsReportedAndTheWindowStaysUntilCancel) {
+    // A directory where the file should go: the final rename fails, for root as well.
+    std::filesystem::create_directory(NoDirExe("cdsMoedas.cds"));
+    DialogoRespondido dialogo({true});
+    RelatorioErros relatorio;
+    Tela aoRelatar, depoisDoEsc;
+    relatorio.AoRelatar = [&] { aoRelatar = tela(); };
+    const Execucao e = Executa(U::CriaOutrasMoedas, Pacote({{"002", "EURO", "6", ""}}),
+                               "4{Enter}{Esc}5{Enter}{snap}{click sbtCancelar}", [&] { depoisDoEsc = tela(); });
+    EXPECT_FALSE(e.resultado);
+    EXPECT_FALSE(e.scriptEsgotado);
+    EXPECT_FALSE(U::boResult);
+    ASSERT_EQ(relatorio.Mensagens.size(), 1u);
+    EXPECT_NE(relatorio.Mensagens[0].find("cdsMoedas.cds"), std::string::npos) << relatorio.Mensagens[0];
+    EXPECT_TRUE(aoRelatar.visivel);
+    EXPECT_EQ(aoRelatar.lista.size(), 1u);
+    // Keys do nothing any more, Esc included; the window is still up until the button.
+    EXPECT_TRUE(depoisDoEsc.visivel);
+    EXPECT_EQ(depoisDoEsc.valor, "");
+    EXPECT_EQ(depoisDoEsc.passo, U::isNone);
+    EXPECT_EQ(U::frmOutrasMoedas, nullptr);
+    EXPECT_TRUE(std::filesystem::is_directory(NoDirExe("cdsMoedas.cds")));
+}
+
+TEST_F(DoOutrasMoedasTest, ANewPromptLeavesTheDeviceDisplayAlone) {
+    DispositivoFalso dispositivo(true);
+    DialogoRespondido dialogo({true});
+    std::vector<std::size_t> escritas;
+    Executa(U::CriaOutrasMoedas, Pacote({{"001", "A", "6", ""}, {"002", "B", "6", ""}}),
+            "{snap}7{Enter}{snap}8{snap}{Enter}", [&] { escritas.push_back(dispositivo.Escritas().size()); });
+    ASSERT_EQ(escritas.size(), 3u);
+    EXPECT_EQ(escritas[0], 0u);  // nothing at the first prompt
+    EXPECT_EQ(escritas[1], 4u);  // the echo of "7", and nothing at the second prompt
+    EXPECT_EQ(escritas[2], 8u);
+}
+
+}  // namespace

@@ -1,0 +1,414 @@
+// The module as a host sees it: loaded with the runtime's package loader, its exports found by
+// name, its state after loading and after each kind of call, its unit table and its resources.
+#include <cairo.h>
+#include <cxxabi.h>
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <filesystem>
+#include <map>
+#include <memory>
+#include <set>
+
+#include "host/common/HostCommonUnit.h"
+#include "host/device2/Device2.h"
+#include "host/device2/HostDevice2Unit.h"
+#include "host/keyboard/HostKeyboardUnit.h"
+#include "platform/rtl/Module.h"
+#include "platform/rtl/Package.h"
+#include "platform/rtl/Resources.h"
+#include "platform/rtl/VersionInfo.h"
+#include "platform/vcl/TScreen.h"
+#include "tests/capture/CaptureHarness.h"
+#include "tests/capture/RelocatedMain.h"
+
+using namespace capturetest;
+
+namespace {
+
+constexpr const char* kArquivo = "libOutrasMoedas.so";
+
+// The module's exports, found as a host finds them.
+struct Exportacoes {
+    HMODULE handle = nullptr;
+    bool (*cria)(const OleVariant&) = nullptr;
+    bool (*criaQualificada)(const OleVariant&) = nullptr;
+    void** frm = nullptr;
+    bool* boResult = nullptr;
+    bool* boIdCriado = nullptr;
+    std::uint8_t* inputStep = nullptr;
+
+    explicit Exportacoes(HMODULE h) : handle(h) {
+        cria = reinterpret_cast<bool (*)(const OleVariant&)>(GetPackageProc(h, "CriaOutrasMoedas"));
+        criaQualificada = reinterpret_cast<bool (*)(const OleVariant&)>(
+            GetPackageProc(h, "_ZN16UFrmOutrasMoedas16CriaOutrasMoedasERK10OleVariant"));
+        frm = static_cast<void**>(GetPackageProc(h, "_ZN16UFrmOutrasMoedas15frmOutrasMoedasE"));
+        boResult = static_cast<bool*>(GetPackageProc(h, "_ZN16UFrmOutrasMoedas8boResultE"));
+        boIdCriado = static_cast<bool*>(GetPackageProc(h, "_ZN16UFrmOutrasMoedas10boIdCriadoE"));
+        inputStep = static_cast<std::uint8_t*>(GetPackageProc(h, "_ZN16UFrmOutrasMoedas9InputStepE"));
+    }
+    bool completas() const { return cria && criaQualificada && frm && boResult && boIdCriado && inputStep; }
+};
+
+// The module is loaded once for the whole program, as a host does; the first test sees the
+// state right after loading.
+class ModuloCarregado : public testing::Test {
+protected:
+    static void SetUpTestSuite() { s_handle = LoadPackage(NoDirExe(kArquivo)); }
+    static void TearDownTestSuite() {
+        UnloadPackage(s_handle);
+        s_handle = nullptr;
+    }
+    void SetUp() override {
+        ProcessoPadrao();
+        RemoveArquivo("cdsMoedas.cds");
+    }
+    void TearDown() override { RemoveArquivo("cdsMoedas.cds"); }
+
+    static HMODULE s_handle;
+};
+HMODULE ModuloCarregado::s_handle = nullptr;
+
+TEST_F(ModuloCarregado, RightAfterLoadingNothingIsSet) {
+    Exportacoes e(s_handle);
+    ASSERT_TRUE(e.completas());
+    EXPECT_EQ(*e.frm, nullptr);
+    EXPECT_FALSE(*e.boResult);
+    EXPECT_FALSE(*e.boIdCriado);
+    EXPECT_EQ(*e.inputStep, 0);  // isNone
+}
+
+TEST_F(ModuloCarregado, AfterEachKindOfCallTheFormIsNilAndBoResultIsTheResult) {
+    Exportacoes e(s_handle);
+    ASSERT_TRUE(e.completas());
+    *e.boIdCriado = true;  // the host's: no call touches it
+    struct Caso {
+        const char* nome;
+        OleVariant pacote;
+        const char* script;
+        std::vector<bool> respostas;
+        bool resultado;
+        std::uint8_t passo;
+    };
+    const Caso casos[] = {
+        {"gravada", PacoteLoja(), "1{Enter}2{Enter}3{Enter}", {true}, true, 0},
+        {"recusada", PacoteLoja(), "1{Enter}2{Enter}3{Enter}", {false}, false, 0},
+        {"cancelada", PacoteLoja(), "4{Esc}", {}, false, 1},
+        {"sem moeda", Pacote({{"001", "DINHEIRO", "1", ""}}), "", {}, false, 0},
+        {"erro", OleVariant("nao e um pacote"), "", {}, false, 0},
+    };
+    for (bool qualificada : {false, true}) {
+        for (const Caso& c : casos) {
+            SCOPED_TRACE(std::string(c.nome) + (qualificada ? " (nome qualificado)" : ""));
+            DialogoRespondido dialogo(c.respostas);
+            const Execucao x = Executa(qualificada ? e.criaQualificada : e.cria, c.pacote, c.script);
+            EXPECT_FALSE(x.scriptEsgotado);
+            EXPECT_EQ(x.resultado, c.resultado);
+            EXPECT_EQ(*e.boResult, c.resultado);
+            EXPECT_EQ(*e.frm, nullptr);
+            EXPECT_EQ(*e.inputStep, c.passo);
+            EXPECT_TRUE(*e.boIdCriado);
+            EXPECT_EQ(Screen->Cursor(), crDefault);
+            EXPECT_EQ(LeCotacoes().has_value(), c.resultado);
+            RemoveArquivo("cdsMoedas.cds");
+        }
+    }
+    *e.boIdCriado = false;
+}
+
+TEST_F(ModuloCarregado, TheFormsUnitClearsBoResultOncePerInitialisation) {
+    Exportacoes e(s_handle);
+    auto* initialize = reinterpret_cast<void (*)()>(GetPackageProc(s_handle, "Initialize"));
+    auto* finalize = reinterpret_cast<void (*)()>(GetPackageProc(s_handle, "Finalize"));
+    ASSERT_TRUE(initialize && finalize);
+    *e.boResult = true;
+    initialize();  // repeated without a finalisation: nothing
+    EXPECT_TRUE(*e.boResult);
+    finalize();
+    EXPECT_TRUE(*e.boResult);  // nothing to finalise
+    initialize();
+    EXPECT_FALSE(*e.boResult);
+}
+
+TEST_F(ModuloCarregado, TheUnitTableListsTheRequiredUnitsThenTheModulesOwn) {
+    auto* get = reinterpret_cast<const PackageInfoTable* (*)()>(GetPackageProc(s_handle, "GetPackageInfoTable"));
+    ASSERT_NE(get, nullptr);
+    const PackageInfoTable* t = get();
+    ASSERT_NE(t, nullptr);
+    std::vector<const TPackageUnit*> units(t->Units, t->Units + t->UnitCount);
+    ASSERT_GE(units.size(), 6u);
+    EXPECT_EQ(units[0], &HostDevice2Unit);
+    EXPECT_EQ(units[1], &HostKeyboardUnit);
+    EXPECT_EQ(units[2], &HostCommonUnit);
+    std::vector<std::string> ultimas;
+    for (std::size_t i = units.size() - 3; i < units.size(); ++i) ultimas.push_back(units[i]->Name);
+    EXPECT_EQ(ultimas, (std::vector<std::string>{"OutrasMoedas", "SysInit", "UFrmOutrasMoedas"}));
+}
+
+// --- exports, as the dynamic symbol table lists them
+
+struct Simbolo {
+    std::string nome;      // demangled
+    std::string bruto;
+    std::size_t tamanho = 0;
+};
+
+std::vector<Simbolo> simbolosDefinidos(const std::string& arquivo) {
+    std::vector<Simbolo> out;
+    const std::string comando = "nm -D --defined-only -S '" + arquivo + "' 2>/dev/null";
+    std::unique_ptr<FILE, int (*)(FILE*)> p(popen(comando.c_str(), "r"), pclose);
+    if (!p) return out;
+    char linha[4096];
+    while (std::fgets(linha, sizeof linha, p.get())) {
+        std::vector<std::string> campos;
+        for (char* t = std::strtok(linha, " \n"); t; t = std::strtok(nullptr, " \n")) campos.emplace_back(t);
+        if (campos.size() < 3) continue;
+        Simbolo s;
+        s.bruto = campos.back();
+        if (campos.size() == 4) s.tamanho = std::strtoul(campos[1].c_str(), nullptr, 16);
+        int status = 0;
+        char* d = abi::__cxa_demangle(s.bruto.c_str(), nullptr, nullptr, &status);
+        s.nome = status == 0 && d ? d : s.bruto;
+        std::free(d);
+        out.push_back(s);
+    }
+    return out;
+}
+
+TEST(ModuleExports, PlainNamesWithCLinkageAndEverythingElseQualifiedByTheUnit) {
+    const std::vector<Simbolo> simbolos = simbolosDefinidos(NoDirExe(kArquivo));
+    ASSERT_FALSE(simbolos.empty()) << "nm gave nothing";
+    std::map<std::string, Simbolo> porNome;
+    for (const Simbolo& s : simbolos) porNome[s.nome] = s;
+
+    const char* exigidos[] = {
+        "CriaOutrasMoedas",
+        "Initialize",
+        "Finalize",
+        "GetPackageInfoTable",
+        "UFrmOutrasMoedas::CriaOutrasMoedas(OleVariant const&)",
+        "UFrmOutrasMoedas::frmOutrasMoedas",
+        "UFrmOutrasMoedas::boResult",
+        "UFrmOutrasMoedas::boIdCriado",
+        "UFrmOutrasMoedas::InputStep",
+        "typeinfo for UFrmOutrasMoedas::TfrmOutrasMoedas",
+        "typeinfo for UFrmOutrasMoedas::TInputStep",
+        "vtable for UFrmOutrasMoedas::TfrmOutrasMoedas",
+        "UFrmOutrasMoedas::TfrmOutrasMoedas::DoOutrasMoedas()",
+        "UFrmOutrasMoedas::TfrmOutrasMoedas::InicializaForm(OleVariant const&)",
+        "UFrmOutrasMoedas::TfrmOutrasMoedas::sbtCancelarClick(TObject*)",
+    };
+    for (const char* nome : exigidos) EXPECT_TRUE(porNome.count(nome)) << nome;
+    EXPECT_EQ(porNome["UFrmOutrasMoedas::InputStep"].tamanho, 1u);
+    EXPECT_EQ(porNome["UFrmOutrasMoedas::boResult"].tamanho, 1u);
+
+    const std::set<std::string> simples = {"CriaOutrasMoedas", "Initialize", "Finalize", "GetPackageInfoTable",
+                                           "_edata", "_end", "__bss_start", "_init", "_fini"};
+    const char* prefixos[] = {"UFrmOutrasMoedas::", "typeinfo for UFrmOutrasMoedas::",
+                              "typeinfo name for UFrmOutrasMoedas::", "vtable for UFrmOutrasMoedas::"};
+    for (const Simbolo& s : simbolos) {
+        if (simples.count(s.nome)) continue;
+        bool qualificado = false;
+        for (const char* p : prefixos) qualificado = qualificado || s.nome.rfind(p, 0) == 0;
+        EXPECT_TRUE(qualificado) << "exported but not part of the interface: " << s.nome;
+    }
+}
+
+// --- loading and unloading
+
+TEST(ModuleLoading, TheModuleRegistersItselfAndItsUnitsRunOncePerProcess) {
+    const TDevice2Estado inicio = Device2Estado();
+    const std::string arquivo = NoDirExe(kArquivo);
+    auto registrado = [&] {
+        for (const TLibModule& m : Modules())
+            if (std::filesystem::equivalent(m.FileName, arquivo)) return true;
+        return false;
+    };
+    HMODULE a = LoadPackage(arquivo);
+    EXPECT_TRUE(registrado());
+    EXPECT_EQ(Device2Estado().Inicializacoes, inicio.Inicializacoes + 1);
+    EXPECT_TRUE(Device2Estado().Ativo);
+    HMODULE b = LoadPackage(arquivo);  // counted once more, not initialised again
+    EXPECT_EQ(Device2Estado().Inicializacoes, inicio.Inicializacoes + 1);
+    UnloadPackage(b);
+    EXPECT_TRUE(Device2Estado().Ativo);
+    UnloadPackage(a);
+    EXPECT_FALSE(Device2Estado().Ativo);
+    EXPECT_EQ(Device2Estado().Finalizacoes, inicio.Finalizacoes + 1);
+    EXPECT_FALSE(registrado());
+}
+
+TEST(ModuleLoading, FromAnotherFolderTheFilesAreStillTheExecutables) {
+    // The module's file in the build folder, the executable in the temporary one.
+    RemoveArquivo("cdsMoedas.cds");
+    const std::string noBuild = BuildDir() + "/cdsMoedas.cds";
+    ASSERT_FALSE(std::filesystem::exists(noBuild)) << "left by an earlier run";
+    HMODULE h = LoadPackage(BuildDir() + "/" + kArquivo);
+    Exportacoes e(h);
+    ASSERT_TRUE(e.completas());
+    {
+        DialogoRespondido dialogo({true});
+        EXPECT_TRUE(Executa(e.cria, Pacote({{"001", "DOLAR", "6", "USD"}}), "5{Enter}").resultado);
+    }
+    UnloadPackage(h);
+    EXPECT_TRUE(LeCotacoes().has_value());
+    EXPECT_FALSE(std::filesystem::exists(noBuild));
+    RemoveArquivo("cdsMoedas.cds");
+}
+
+TEST(ModuleLoading, WithoutALocalisedResourceModuleTheModuleServesItsOwn) {
+    setenv("LC_ALL", "pt_BR.UTF-8", 1);
+    HMODULE h = LoadPackage(NoDirExe(kArquivo));
+    EXPECT_EQ(FindResourceHInstance(h), h);
+    EXPECT_TRUE(HasResource(h, "LAYOUT", "TFRMOUTRASMOEDAS"));
+    UnloadPackage(h);
+    unsetenv("LC_ALL");
+}
+
+// --- resources
+
+class Recursos : public ModuloCarregado {};
+
+std::string texto(std::span<const std::uint8_t> b) { return std::string(reinterpret_cast<const char*>(b.data()), b.size()); }
+
+TEST_F(Recursos, TheLayoutAndThePackageInformation) {
+    const std::string layout = texto(LoadResource(s_handle, "LAYOUT", "TFRMOUTRASMOEDAS"));
+    EXPECT_NE(layout.find("object frmOutrasMoedas: TfrmOutrasMoedas"), std::string::npos);
+    const std::string info = texto(LoadResource(s_handle, "RCDATA", "PACKAGEINFO"));
+    EXPECT_NE(info.find("Requires=hostdevice2,hostkeyboard,hostcommon,vcl,db"), std::string::npos) << info;
+    EXPECT_NE(info.find("Contains=OutrasMoedas,UFrmOutrasMoedas,SysInit"), std::string::npos) << info;
+}
+
+TEST_F(Recursos, TheIconsAre34By34In32Bits) {
+    struct Icone {
+        const char* nome;
+        std::uint32_t fundo;
+    };
+    const Icone icones[] = {
+        {"ICOCORRIGIR", 0xFF808080}, {"ICOCORRIGIRDIS", 0xFFCCCCCC}, {"ICOCANCELAR", 0xFFE74C3C},
+        {"ICOCANCELARDIS", 0xFFCCCCCC}, {"ICOENTER", 0xFF27AE60},    {"ICOENTERDIS", 0xFFCCCCCC},
+    };
+    for (const Icone& i : icones) {
+        SCOPED_TRACE(i.nome);
+        auto dados = LoadResource(s_handle, "PNG", i.nome);
+        struct Leitor {
+            std::span<const std::uint8_t> d;
+            std::size_t pos = 0;
+        } leitor{dados};
+        cairo_surface_t* s = cairo_image_surface_create_from_png_stream(
+            [](void* closure, unsigned char* out, unsigned int n) {
+                auto* l = static_cast<Leitor*>(closure);
+                if (l->pos + n > l->d.size()) return CAIRO_STATUS_READ_ERROR;
+                std::memcpy(out, l->d.data() + l->pos, n);
+                l->pos += n;
+                return CAIRO_STATUS_SUCCESS;
+            },
+            &leitor);
+        ASSERT_EQ(cairo_surface_status(s), CAIRO_STATUS_SUCCESS);
+        EXPECT_EQ(cairo_image_surface_get_format(s), CAIRO_FORMAT_ARGB32);
+        EXPECT_EQ(cairo_image_surface_get_width(s), 34);
+        EXPECT_EQ(cairo_image_surface_get_height(s), 34);
+        // 32 bits per pixel in the file itself: colour type 6 (RGBA), 8 bits a channel.
+        EXPECT_EQ(dados[24], 8);
+        EXPECT_EQ(dados[25], 6);
+        const auto* px = reinterpret_cast<const std::uint32_t*>(cairo_image_surface_get_data(s));
+        EXPECT_EQ(px[0], i.fundo);  // opaque: premultiplied equals plain
+        bool branco = false;
+        for (int k = 0; k < 34 * 34; ++k) branco = branco || px[k] == 0xFFFFFFFF;
+        EXPECT_TRUE(branco) << "the white mark";
+        cairo_surface_destroy(s);
+    }
+}
+
+std::uint32_t u32(std::span<const std::uint8_t> d, std::size_t at) {
+    return d[at] | d[at + 1] << 8 | d[at + 2] << 16 | static_cast<std::uint32_t>(d[at + 3]) << 24;
+}
+std::uint16_t u16(std::span<const std::uint8_t> d, std::size_t at) {
+    return static_cast<std::uint16_t>(d[at] | d[at + 1] << 8);
+}
+std::string cc(std::span<const std::uint8_t> d, std::size_t at) {
+    return std::string(reinterpret_cast<const char*>(d.data() + at), 4);
+}
+
+TEST_F(Recursos, TheClipIsAnUncompressedAviOf31FramesOf145By5In16Bits) {
+    const auto d = LoadResource(s_handle, "AVI", "SHOWAVI");
+    ASSERT_GT(d.size(), 12u + 8 + 56);
+    EXPECT_EQ(cc(d, 0), "RIFF");
+    EXPECT_EQ(u32(d, 4), d.size() - 8);
+    EXPECT_EQ(cc(d, 8), "AVI ");
+    ASSERT_EQ(cc(d, 12), "LIST");
+    EXPECT_EQ(cc(d, 20), "hdrl");
+    ASSERT_EQ(cc(d, 24), "avih");
+    ASSERT_EQ(u32(d, 28), 56u);
+    const std::size_t avih = 32;
+    EXPECT_EQ(u32(d, avih + 0), 1000000u / 12);  // microseconds per frame
+    EXPECT_EQ(u32(d, avih + 16), 31u);           // frames
+    EXPECT_EQ(u32(d, avih + 24), 1u);            // streams
+    EXPECT_EQ(u32(d, avih + 32), 145u);
+    EXPECT_EQ(u32(d, avih + 36), 5u);
+    const std::size_t strl = avih + 56;
+    ASSERT_EQ(cc(d, strl), "LIST");
+    EXPECT_EQ(cc(d, strl + 8), "strl");
+    const std::size_t strh = strl + 12;
+    ASSERT_EQ(cc(d, strh), "strh");
+    EXPECT_EQ(cc(d, strh + 8), "vids");
+    EXPECT_EQ(u32(d, strh + 8 + 20), 1u);   // scale
+    EXPECT_EQ(u32(d, strh + 8 + 24), 12u);  // rate: 12 frames a second
+    EXPECT_EQ(u32(d, strh + 8 + 32), 31u);  // length
+    const std::size_t strf = strh + 8 + u32(d, strh + 4);
+    ASSERT_EQ(cc(d, strf), "strf");
+    const std::size_t bih = strf + 8;
+    EXPECT_EQ(u32(d, bih + 4), 145u);
+    EXPECT_EQ(u32(d, bih + 8), 5u);
+    EXPECT_EQ(u16(d, bih + 14), 16);  // bits per pixel
+    EXPECT_EQ(u32(d, bih + 16), 0u);  // BI_RGB: uncompressed
+    const std::uint32_t quadro = u32(d, bih + 20);
+    EXPECT_EQ(quadro, 292u * 5);  // rows of 290 bytes padded to 292
+
+    // The frames: one chunk each, of the frame's size, and an index naming them all.
+    const std::size_t movi = 12 + 8 + u32(d, 16);
+    ASSERT_EQ(cc(d, movi), "LIST");
+    ASSERT_EQ(cc(d, movi + 8), "movi");
+    std::size_t at = movi + 12;
+    int quadros = 0;
+    while (at < movi + 8 + u32(d, movi + 4)) {
+        EXPECT_EQ(cc(d, at), "00db");
+        EXPECT_EQ(u32(d, at + 4), quadro);
+        at += 8 + quadro;
+        ++quadros;
+    }
+    EXPECT_EQ(quadros, 31);
+    ASSERT_EQ(cc(d, at), "idx1");
+    EXPECT_EQ(u32(d, at + 4), 31u * 16);
+    EXPECT_EQ(at + 8 + 31 * 16, d.size());
+}
+
+TEST_F(Recursos, TheVersion) {
+    const TVersionInfo v = ReadVersionInfo(s_handle);
+    EXPECT_EQ(v.FileVersion, "6.25.11.0");
+    EXPECT_EQ(v.Major, 6);
+    EXPECT_EQ(v.Minor, 25);
+    EXPECT_EQ(v.Release, 11);
+    EXPECT_EQ(v.Build, 0);
+    EXPECT_EQ(v.ProductVersion, "6.25.11.0");
+    EXPECT_EQ(v.VersionText, "6.25.011");
+    EXPECT_EQ(v.Language, "pt-BR");
+    EXPECT_EQ(v.CodePage, 1252);
+    for (const char* chave : {"CompanyName", "ProductName", "FileDescription", "LegalCopyright"}) {
+        SCOPED_TRACE(chave);
+        ASSERT_TRUE(v.Strings.count(chave));
+        EXPECT_NE(Utf8(v.Strings.at(chave)).find("Cotações do Dia"), std::string::npos);
+    }
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    const int relaunched = RelaunchInTempFolder(argc, argv);
+    if (relaunched >= 0) return relaunched;
+    testing::InitGoogleTest(&argc, argv);
+    PreparaProcesso();
+    return RUN_ALL_TESTS();
+}
