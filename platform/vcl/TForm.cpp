@@ -270,11 +270,18 @@ LRESULT TForm::handleMessage(UINT msg, WPARAM wParam, LPARAM lParam) {
         // closed) raises nothing.
         if (m_inActivate) return 0;
         m_inActivate = true;
+        // An error escaping the handler is reported while the activation still counts as
+        // running: closing the report makes this window active again, and that must not raise
+        // the handler (and maybe the same error) once more.
         try {
             if (OnActivate) OnActivate(this);
         } catch (...) {
-            m_inActivate = false;
-            throw;
+            try {
+                if (Application) Application->HandleException(this);
+            } catch (...) {
+                m_inActivate = false;
+                throw;
+            }
         }
         m_inActivate = false;
         return 0;

@@ -9,8 +9,9 @@
 // was set has returned (the loop looks at the result only between two messages). Close on a
 // modal form sets mrCancel; a WM_CLOSE that reaches the form acts as Close. The activation event
 // is never raised again while its handler runs, so a dialog that opens and closes inside that
-// handler raises no second one. At the end the other windows are enabled again, the form is
-// hidden and the window that was active before becomes active again.
+// handler raises no second one; nor does the report of an error that escaped the handler (it is
+// shown before the activation counts as finished). At the end the other windows are enabled
+// again, the form is hidden and the window that was active before becomes active again.
 //
 // Creation from a layout (TForm::Create<T>): the layout resource of type "LAYOUT" named after the
 // class name in upper case ("TFRMOUTRASMOEDAS"), in the module that holds T's code (its

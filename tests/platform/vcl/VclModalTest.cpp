@@ -1,0 +1,226 @@
+// The modal display: when it ends, what runs inside it, and what the display does to the other
+// windows. Every case runs under a watchdog, since a fault here is a loop that never ends.
+#include <gtest/gtest.h>
+
+#include <stdexcept>
+
+#include "platform/vcl/TForm.h"
+#include "platform/vcl/TLabel.h"
+#include "platform/vcl/TScreen.h"
+#include "tests/platform/vcl/VclTestSupport.h"
+#include "tests/support/Watchdog.h"
+
+namespace {
+
+class Modal : public ::testing::Test {
+protected:
+    void SetUp() override {
+        Headless();
+        Drain();
+        Application->OnException = nullptr;
+    }
+    void TearDown() override { Application->OnException = nullptr; }
+
+    static std::unique_ptr<TForm> NewForm() {
+        auto form = std::make_unique<TForm>(nullptr);
+        form->SetBorderStyle(bsNone);
+        form->SetBounds(0, 0, 200, 100);
+        return form;
+    }
+};
+
+// How the activation handler asks for the end, and what the test expects of the display.
+struct EndCase {
+    const char* name;
+    std::function<void(TForm&)> inHandler;
+    TModalResult expected;
+};
+
+TEST_F(Modal, TheDisplayEndsOnlyAfterTheActivationHandlerReturns) {
+    Watchdog watchdog(20, "Modal.TheDisplayEndsOnlyAfterTheActivationHandlerReturns");
+    const EndCase cases[] = {
+        {"Close inside the handler", [](TForm& f) { f.Close(); }, mrCancel},
+        {"a modal result inside the handler", [](TForm& f) { f.SetModalResult(mrOk); }, mrOk},
+        {"a posted WM_CLOSE", [](TForm& f) { PostMessageA(f.Handle(), WM_CLOSE, 0, 0); }, mrCancel},
+        // The request is handled by the handler's own wait, yet the display still waits for the
+        // handler to return.
+        {"a WM_CLOSE handled inside the handler",
+         [](TForm& f) {
+             PostMessageA(f.Handle(), WM_CLOSE, 0, 0);
+             Application->ProcessMessages();
+             EXPECT_EQ(f.ModalResult(), mrCancel);
+         },
+         mrCancel},
+    };
+    for (const EndCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        auto form = NewForm();
+        std::vector<std::string> events;
+        form->OnActivate = [&](TObject*) {
+            events.push_back("activate");
+            c.inHandler(*form);
+            // However the end was asked for, the window is still displayed while this runs.
+            for (int i = 0; i < 3; ++i) Application->ProcessMessages();
+            EXPECT_TRUE(IsWindowVisible(form->Handle()));
+            events.push_back("handler returns");
+        };
+        const TModalResult result = form->ShowModal();
+        events.push_back("display ended");
+        EXPECT_EQ(result, c.expected);
+        EXPECT_EQ(events, (std::vector<std::string>{"activate", "handler returns", "display ended"}));
+        EXPECT_FALSE(IsWindowVisible(form->Handle())) << "the form is hidden after the display";
+        EXPECT_FALSE(form->Visible());
+    }
+}
+
+TEST_F(Modal, KeysAndClicksArriveThroughProcessMessagesInsideTheHandler) {
+    Watchdog watchdog(20, "Modal.KeysAndClicksArriveThroughProcessMessagesInsideTheHandler");
+    auto form = NewForm();
+    TLabel* button = new TLabel(form.get());
+    button->SetParent(form.get());
+    button->SetAutoSize(false);
+    button->SetBounds(50, 20, 60, 30);
+    std::vector<std::string> got;
+    form->OnKeyDown = [&](TObject*, WORD& key, TShiftState) { got.push_back("down " + std::to_string(key)); };
+    form->OnKeyPress = [&](TObject*, char& key) { got.push_back("press " + std::to_string(key)); };
+    button->OnClick = [&](TObject*) { got.push_back("click"); };
+    form->OnActivate = [&](TObject*) {
+        Headless().injectKeyPress(form->Handle(), '7');
+        Headless().injectClick(form->Handle(), 60, 30);
+        // The capture's wait: handle what is pending until the input has arrived.
+        PumpUntil([&] { return got.size() >= 3; });
+        form->Close();
+    };
+    EXPECT_EQ(form->ShowModal(), mrCancel);
+    EXPECT_EQ(got, (std::vector<std::string>{"down 55", "press 55", "click"}));
+}
+
+TEST_F(Modal, ACloseRequestPendingForAFreedFormDoesNotReachTheNextForm) {
+    Watchdog watchdog(20, "Modal.ACloseRequestPendingForAFreedFormDoesNotReachTheNextForm");
+    {
+        auto first = NewForm();
+        first->OnActivate = [&](TObject*) {
+            // The capture's ending: a close request to its own window, then the modal result
+            // comes from elsewhere before the request was handled.
+            PostMessageA(first->Handle(), WM_CLOSE, 0, 0);
+            PostMessageA(first->Handle(), WM_CLOSE, 0, 0);
+            first->SetModalResult(mrOk);
+        };
+        EXPECT_EQ(first->ShowModal(), mrOk);
+    }  // freed with the requests maybe still queued
+    auto second = NewForm();
+    int rounds = 0;
+    second->OnActivate = [&](TObject*) {
+        for (rounds = 0; rounds < 10; ++rounds) {
+            Application->ProcessMessages();
+            if (second->ModalResult() != mrNone) break;
+        }
+        second->SetModalResult(mrYes);
+    };
+    EXPECT_EQ(second->ShowModal(), mrYes);
+    EXPECT_EQ(rounds, 10) << "no stale close request reached the new form";
+}
+
+TEST_F(Modal, AnErrorThatEscapesAHandlerIsReportedAndTheDisplayGoesOn) {
+    Watchdog watchdog(20, "Modal.AnErrorThatEscapesAHandlerIsReportedAndTheDisplayGoesOn");
+    struct ErrorCase {
+        const char* name;
+        std::function<void()> raise;
+        std::string message;
+    };
+    const ErrorCase cases[] = {
+        {"an Exception", [] { throw Exception("falha na grava\xE7\xE3o"); }, "falha na grava\xE7\xE3o"},
+        {"another std::exception", [] { throw std::runtime_error("bad thing"); }, "bad thing"},
+    };
+    for (const ErrorCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        auto form = NewForm();
+        std::vector<std::string> reports;
+        bool visibleAtReport = false;
+        Application->OnException = [&](TObject*, const Exception& e) {
+            reports.push_back(e.Message());
+            visibleAtReport = IsWindowVisible(form->Handle());
+        };
+        int activations = 0;
+        form->OnActivate = [&](TObject*) {
+            ++activations;
+            c.raise();
+        };
+        // The loop goes on after the report: a later key still reaches the form and closes it.
+        form->OnKeyDown = [&](TObject*, WORD& key, TShiftState) {
+            if (key == VK_ESCAPE) form->Close();
+        };
+        Application->SetInputScript(TInputScript::Parse("{Esc}"));
+        EXPECT_EQ(form->ShowModal(), mrCancel);
+        EXPECT_EQ(reports, std::vector<std::string>{c.message});
+        EXPECT_TRUE(visibleAtReport) << "the window stays while the error is reported";
+        EXPECT_EQ(activations, 1);
+    }
+}
+
+TEST_F(Modal, TheDefaultReportIsAModalMessageWindowThatEnterCloses) {
+    Watchdog watchdog(20, "Modal.TheDefaultReportIsAModalMessageWindowThatEnterCloses");
+    auto form = NewForm();
+    HWND formHandle = form->Handle();
+    AnsiString shownText;
+    bool formDisabled = false;
+    form->OnActivate = [&](TObject*) { throw Exception("sem papel"); };
+    form->OnKeyDown = [&](TObject*, WORD& key, TShiftState) {
+        if (key == VK_ESCAPE) form->Close();
+    };
+    Application->SetInputScript(TInputScript::Parse("{snap}{Enter}{Esc}"), {}, [&] {
+        TForm* report = Screen->ActiveForm();
+        ASSERT_NE(report, nullptr);
+        ASSERT_NE(report, form.get());
+        if (auto* text = dynamic_cast<TLabel*>(report->FindComponent("lblMensagem"))) shownText = text->Caption();
+        formDisabled = !IsWindowEnabled(formHandle);
+    });
+    EXPECT_EQ(form->ShowModal(), mrCancel) << "Enter closed the report, Esc then reached the form";
+    EXPECT_EQ(shownText, "sem papel");
+    EXPECT_TRUE(formDisabled) << "the report is modal over the form";
+    EXPECT_EQ(Screen->FormCount(), 1) << "the report is gone; closing it raised no second report";
+}
+
+TEST_F(Modal, ADialogInsideTheActivationHandlerRaisesNoSecondActivation) {
+    Watchdog watchdog(20, "Modal.ADialogInsideTheActivationHandlerRaisesNoSecondActivation");
+    auto form = NewForm();
+    int activations = 0;
+    bool activeAgain = false;
+    form->OnActivate = [&](TObject*) {
+        ++activations;
+        auto dialog = NewForm();
+        dialog->OnActivate = [&](TObject*) { dialog->SetModalResult(mrYes); };
+        EXPECT_EQ(dialog->ShowModal(), mrYes);
+        activeAgain = GetActiveWindow() == form->Handle();
+        for (int i = 0; i < 5; ++i) Application->ProcessMessages();
+        form->Close();
+    };
+    EXPECT_EQ(form->ShowModal(), mrCancel);
+    EXPECT_EQ(activations, 1);
+    EXPECT_TRUE(activeAgain) << "the form is the active window again once the dialog is gone";
+}
+
+TEST_F(Modal, OtherWindowsAreDisabledDuringTheDisplayAndEnabledAfter) {
+    Watchdog watchdog(20, "Modal.OtherWindowsAreDisabledDuringTheDisplayAndEnabledAfter");
+    auto background = NewForm();
+    background->Show();
+    auto form = NewForm();
+    bool backgroundEnabledDuring = true;
+    bool formEnabledDuring = false;
+    bool formActiveDuring = false;
+    form->OnActivate = [&](TObject*) {
+        backgroundEnabledDuring = IsWindowEnabled(background->Handle());
+        formEnabledDuring = IsWindowEnabled(form->Handle());
+        formActiveDuring = GetActiveWindow() == form->Handle() && form->Active();
+        form->SetModalResult(mrOk);
+    };
+    EXPECT_EQ(form->ShowModal(), mrOk);
+    EXPECT_FALSE(backgroundEnabledDuring);
+    EXPECT_TRUE(formEnabledDuring);
+    EXPECT_TRUE(formActiveDuring);
+    EXPECT_TRUE(IsWindowEnabled(background->Handle()));
+    EXPECT_EQ(GetActiveWindow(), background->Handle()) << "the window active before is active again";
+    EXPECT_THROW(background->ShowModal(), Exception) << "a visible form cannot be shown modally";
+}
+
+}  // namespace
