@@ -16,6 +16,14 @@ bool WindowRecord::hitTest(int x, int y) const {
     return !region || region->contains(x, y);
 }
 
+ThreadState::~ThreadState() {
+    // At exit this runs before the window system (a static) is destroyed.
+    WindowSystem* system = WindowSystemOrNull();
+    for (const auto& [id, window] : windows)
+        if (system) system->destroyWindow(window->handle);
+    LiveWindowCount() -= windows.size();
+}
+
 ThreadState& State() {
     thread_local ThreadState state;
     return state;

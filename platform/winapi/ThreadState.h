@@ -18,6 +18,12 @@
 namespace winapi::detail {
 
 struct ThreadState {
+    ThreadState() = default;
+    // A thread that ends with windows still open: they go with it, natively too.
+    ~ThreadState();
+    ThreadState(const ThreadState&) = delete;
+    ThreadState& operator=(const ThreadState&) = delete;
+
     std::map<std::uintptr_t, std::unique_ptr<WindowRecord>> windows;  // creation order
     std::deque<MSG> posted;
     bool quitPending = false;

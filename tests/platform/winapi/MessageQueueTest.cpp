@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <thread>
+
 #include "platform/rtl/EOSError.h"
 #include "tests/platform/winapi/WindowFixture.h"
 #include "tests/support/Watchdog.h"
@@ -148,4 +150,22 @@ TEST(WindowSystemSeam, NoSystemAndReplacingOneInUseAreErrors) {
     EXPECT_THROW(SetWindowSystem(std::make_unique<HeadlessWindowSystem>()), EOSError);
     DestroyWindow(hwnd);
     SetWindowSystem(nullptr);
+}
+
+TEST(WindowSystemSeam, WindowsOfAThreadThatEndsGoWithIt) {
+    auto owned = std::make_unique<HeadlessWindowSystem>();
+    HeadlessWindowSystem* system = owned.get();
+    SetWindowSystem(std::move(owned));
+    HWND made = nullptr;
+    std::thread worker([&made] {
+        WindowCreateParams params;
+        params.width = 10;
+        params.height = 10;
+        made = CreateWindowA(params);
+        PostMessageA(made, WM_USER, 0, 0);
+    });
+    worker.join();
+    EXPECT_EQ(system->window(made), nullptr);
+    EXPECT_FALSE(IsWindow(made)) << "a window is its thread's: another thread never sees it";
+    EXPECT_NO_THROW(SetWindowSystem(nullptr));
 }
