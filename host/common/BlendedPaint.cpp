@@ -9,7 +9,8 @@ namespace hostcommon::detail {
 namespace {
 
 void corCairo(cairo_t* cr, TColor cor) {
-    cairo_set_source_rgb(cr, GetRValue(cor) / 255.0, GetGValue(cor) / 255.0, GetBValue(cor) / 255.0);
+    cairo_set_source_rgb(cr, GetRValue(cor) / 255.0, GetGValue(cor) / 255.0,
+                         GetBValue(cor) / 255.0);
 }
 
 void paradaCairo(cairo_pattern_t* p, double offset, TColor cor) {
@@ -66,7 +67,8 @@ void CaminhoForma(TCanvas& canvas, const TRect& rect, TShapeType shape) {
     if (cairo_t* cr = canvas.Handle()) caminho(cr, rect, shape, 0);
 }
 
-void PreencheGradiente(TCanvas& canvas, const TRect& rect, TShapeType shape, TColor topo, TColor base) {
+void PreencheGradiente(TCanvas& canvas, const TRect& rect, TShapeType shape, TColor topo,
+                       TColor base) {
     cairo_t* cr = canvas.Handle();
     if (!cr) return;
     cairo_save(cr);
@@ -123,7 +125,8 @@ void Rosto(TCanvas& canvas, const TRect& rect, const TBitmap* glyph, const AnsiS
     }
     if (!caption.empty()) {
         if (temGlyph) {
-            canvas.TextRect(Rect(x, rect.top, rect.right, rect.bottom), caption, taLeftJustify, false, tlCenter);
+            canvas.TextRect(Rect(x, rect.top, rect.right, rect.bottom), caption, taLeftJustify,
+                            false, tlCenter);
         } else {
             canvas.TextRect(rect, caption, taCenter, false, tlCenter);
         }

@@ -15,7 +15,8 @@ inline constexpr double RaioCanto = 10.0;
 // on the shorter side). Nothing while the canvas has no context.
 void CaminhoForma(TCanvas& canvas, const TRect& rect, TShapeType shape);
 // Fills the path with a vertical gradient from `topo` to `base`.
-void PreencheGradiente(TCanvas& canvas, const TRect& rect, TShapeType shape, TColor topo, TColor base);
+void PreencheGradiente(TCanvas& canvas, const TRect& rect, TShapeType shape, TColor topo,
+                       TColor base);
 void PreencheCor(TCanvas& canvas, const TRect& rect, TShapeType shape, TColor cor);
 // The pen's outline, inside the figure (nothing for psClear).
 void Contorno(TCanvas& canvas, const TRect& rect, TShapeType shape, const TPen& pen);

@@ -4,17 +4,37 @@
 
 namespace hostcommon::textos {
 
-AnsiString BotaoSim() { return "Sim"; }
-AnsiString BotaoNao() { return "Não"_ansi; }
-AnsiString BotaoOk() { return "OK"; }
-AnsiString TituloInformacao() { return "Informação"_ansi; }
-AnsiString TituloPergunta() { return "Confirmação"_ansi; }
-AnsiString TituloAlerta() { return "Atenção"_ansi; }
-AnsiString TituloAviso() { return "Aviso"; }
-AnsiString TituloErro() { return "Erro"; }
-AnsiString Codigo(int codigo) { return "Código "_ansi + IntToStr(codigo); }
+AnsiString BotaoSim() {
+    return "Sim";
+}
+AnsiString BotaoNao() {
+    return "Não"_ansi;
+}
+AnsiString BotaoOk() {
+    return "OK";
+}
+AnsiString TituloInformacao() {
+    return "Informação"_ansi;
+}
+AnsiString TituloPergunta() {
+    return "Confirmação"_ansi;
+}
+AnsiString TituloAlerta() {
+    return "Atenção"_ansi;
+}
+AnsiString TituloAviso() {
+    return "Aviso";
+}
+AnsiString TituloErro() {
+    return "Erro";
+}
+AnsiString Codigo(int codigo) {
+    return "Código "_ansi + IntToStr(codigo);
+}
 
-AnsiString TraducaoSemIgual() { return "linha sem \"=\" entre a chave e o texto"; }
+AnsiString TraducaoSemIgual() {
+    return "linha sem \"=\" entre a chave e o texto";
+}
 AnsiString TraducaoChaveInvalida(const AnsiString& chave) {
     return "chave inválida \""_ansi + chave +
            "\" (use Classe.Propriedade, Classe.Componente.Propriedade ou "

@@ -24,7 +24,8 @@ bool Mensagem(const AnsiString& texto, const AnsiString& titulo, const AnsiStrin
               const AnsiString& padraoSim, TTipoMsg tipo, const AnsiString& detalhe,
               const AnsiString& idEsquema, int codigo, TClientDataSet* dataset) {
     TMensagemEntrada entrada;
-    entrada.Chamada = {texto, titulo, mostraDetalhe, padraoSim, tipo, detalhe, idEsquema, codigo, dataset};
+    entrada.Chamada = {texto,   titulo,    mostraDetalhe, padraoSim, tipo,
+                       detalhe, idEsquema, codigo,        dataset};
     // A copy: the hook may replace itself (or the window may run code that does) while it runs.
     const TMensagemHook hook = hostcommon::detail::gancho();
     bool resposta;

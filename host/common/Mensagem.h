@@ -1,7 +1,8 @@
 #pragma once
 // Mensagem: the host's modal dialog, made for a touch screen.
 //
-//   bool Mensagem(texto, titulo, mostraDetalhe, padraoSim, tipo, detalhe, idEsquema, codigo, dataset)
+//   bool Mensagem(texto, titulo, mostraDetalhe, padraoSim, tipo, detalhe, idEsquema, codigo,
+//   dataset)
 //
 // The nine arguments, in order:
 //   1 texto          the message; wrapped on the dialog's width.

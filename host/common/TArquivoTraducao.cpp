@@ -22,7 +22,8 @@ std::vector<std::string_view> partes(std::string_view chave) {
     std::size_t inicio = 0;
     for (;;) {
         const auto ponto = chave.find('.', inicio);
-        out.push_back(chave.substr(inicio, ponto == std::string_view::npos ? ponto : ponto - inicio));
+        out.push_back(
+            chave.substr(inicio, ponto == std::string_view::npos ? ponto : ponto - inicio));
         if (ponto == std::string_view::npos) return out;
         inicio = ponto + 1;
     }
@@ -80,8 +81,9 @@ TArquivoTraducao TArquivoTraducao::Le(std::string_view utf8) {
             ok = false;
         }
         const bool chaveMensagem = t.Propriedade.rfind("Messages.", 0) == 0;
-        if (ok) ok = (p.size() == 2 || identificador(t.Componente)) &&
-                     (chaveMensagem ? t.Propriedade.size() > 9 : identificador(t.Propriedade));
+        if (ok)
+            ok = (p.size() == 2 || identificador(t.Componente)) &&
+                 (chaveMensagem ? t.Propriedade.size() > 9 : identificador(t.Propriedade));
         if (!ok) {
             arquivo.m_erros.push_back({numero, textos::TraducaoChaveInvalida(chave)});
             continue;

@@ -24,10 +24,18 @@ void TBlendedBitBtn::setColor(TColor& member, TColor color) {
     Invalidate();
 }
 
-void TBlendedBitBtn::SetDownColor(TColor color) { setColor(m_downColor, color); }
-void TBlendedBitBtn::SetDownFontColor(TColor color) { setColor(m_downFontColor, color); }
-void TBlendedBitBtn::SetDisabledColor(TColor color) { setColor(m_disabledColor, color); }
-void TBlendedBitBtn::SetDisabledFontColor(TColor color) { setColor(m_disabledFontColor, color); }
+void TBlendedBitBtn::SetDownColor(TColor color) {
+    setColor(m_downColor, color);
+}
+void TBlendedBitBtn::SetDownFontColor(TColor color) {
+    setColor(m_downFontColor, color);
+}
+void TBlendedBitBtn::SetDisabledColor(TColor color) {
+    setColor(m_disabledColor, color);
+}
+void TBlendedBitBtn::SetDisabledFontColor(TColor color) {
+    setColor(m_disabledFontColor, color);
+}
 
 void TBlendedBitBtn::MouseDown(TMouseButton button, TShiftState shift, int x, int y) {
     if (button == mbLeft && EnabledWithParents()) {

@@ -11,10 +11,14 @@ constexpr std::uint32_t bgr(std::uint32_t rgb) {
 
 // Index = identifier. Keep Mensagem.h's table in step with this one.
 const TEsquemaCores kEsquemas[] = {
-    {"padrao", bgr(0xCC5B2C), bgr(0xFFFFFF), bgr(0xCC5B2C), bgr(0xFFFFFF), bgr(0x000080), bgr(0x808080), bgr(0xFFFFFF)},
-    {"azul", bgr(0x1F5FAF), bgr(0xFFFFFF), bgr(0x1F5FAF), bgr(0xF4F8FC), bgr(0x102A4C), bgr(0x7A8799), bgr(0xFFFFFF)},
-    {"verde", bgr(0x1E8C4E), bgr(0xFFFFFF), bgr(0x1E8C4E), bgr(0xF3FAF5), bgr(0x143D24), bgr(0x7D8F84), bgr(0xFFFFFF)},
-    {"escuro", bgr(0x2B2B2B), bgr(0xF0F0F0), bgr(0x707070), bgr(0x3C3C3C), bgr(0xF0F0F0), bgr(0x5A5A5A), bgr(0xF0F0F0)},
+    {"padrao", bgr(0xCC5B2C), bgr(0xFFFFFF), bgr(0xCC5B2C), bgr(0xFFFFFF), bgr(0x000080),
+     bgr(0x808080), bgr(0xFFFFFF)},
+    {"azul", bgr(0x1F5FAF), bgr(0xFFFFFF), bgr(0x1F5FAF), bgr(0xF4F8FC), bgr(0x102A4C),
+     bgr(0x7A8799), bgr(0xFFFFFF)},
+    {"verde", bgr(0x1E8C4E), bgr(0xFFFFFF), bgr(0x1E8C4E), bgr(0xF3FAF5), bgr(0x143D24),
+     bgr(0x7D8F84), bgr(0xFFFFFF)},
+    {"escuro", bgr(0x2B2B2B), bgr(0xF0F0F0), bgr(0x707070), bgr(0x3C3C3C), bgr(0xF0F0F0),
+     bgr(0x5A5A5A), bgr(0xF0F0F0)},
 };
 
 }  // namespace

@@ -9,20 +9,29 @@ namespace {
 
 // ASCII letters only, as the platform's text comparison: 1252 accents compare as they are.
 bool sameKey(const AnsiString& line, std::size_t length, const AnsiString& key) {
-    return length == key.size() && std::equal(key.begin(), key.end(), line.begin(), [](char a, char b) {
-               return std::tolower(static_cast<unsigned char>(a)) == std::tolower(static_cast<unsigned char>(b));
+    return length == key.size() &&
+           std::equal(key.begin(), key.end(), line.begin(), [](char a, char b) {
+               return std::tolower(static_cast<unsigned char>(a)) ==
+                      std::tolower(static_cast<unsigned char>(b));
            });
 }
 
 }  // namespace
 
-TMessages::TMessages(TComponent* owner) : TComponent(owner), m_messages(std::make_unique<TStringList>()) {}
+TMessages::TMessages(TComponent* owner)
+    : TComponent(owner), m_messages(std::make_unique<TStringList>()) {}
 
 TMessages::~TMessages() = default;
 
-TStrings& TMessages::Messages() noexcept { return *m_messages; }
-const TStrings& TMessages::Messages() const noexcept { return *m_messages; }
-void TMessages::SetMessages(const TStrings& lines) { m_messages->Assign(lines); }
+TStrings& TMessages::Messages() noexcept {
+    return *m_messages;
+}
+const TStrings& TMessages::Messages() const noexcept {
+    return *m_messages;
+}
+void TMessages::SetMessages(const TStrings& lines) {
+    m_messages->Assign(lines);
+}
 
 int TMessages::indexOf(const AnsiString& key) const {
     for (int i = 0; i < m_messages->Count(); ++i) {

@@ -5,8 +5,8 @@
 
 #include "host/common/HostCommonTextos.h"
 #include "host/common/TBlendedBitBtn.h"
-#include "platform/vcl/TCanvas.h"
 #include "platform/rtl/SysUtils.h"
+#include "platform/vcl/TCanvas.h"
 #include "platform/vcl/TLabel.h"
 #include "platform/winapi/Windows.h"
 
@@ -27,11 +27,16 @@ bool sim(const AnsiString& s) {
 
 AnsiString tituloDe(TTipoMsg tipo) {
     switch (tipo) {
-        case tmInformacao: return textos::TituloInformacao();
-        case tmPergunta: return textos::TituloPergunta();
-        case tmAlerta: return textos::TituloAlerta();
-        case tmErro: return textos::TituloErro();
-        case tmAviso: break;
+        case tmInformacao:
+            return textos::TituloInformacao();
+        case tmPergunta:
+            return textos::TituloPergunta();
+        case tmAlerta:
+            return textos::TituloAlerta();
+        case tmErro:
+            return textos::TituloErro();
+        case tmAviso:
+            break;
     }
     return textos::TituloAviso();  // kind 3, and values outside the enumeration
 }
@@ -41,11 +46,12 @@ TColor escurece(TColor cor) {
 }
 
 void corCairo(cairo_t* cr, TColor cor) {
-    cairo_set_source_rgb(cr, GetRValue(cor) / 255.0, GetGValue(cor) / 255.0, GetBValue(cor) / 255.0);
+    cairo_set_source_rgb(cr, GetRValue(cor) / 255.0, GetGValue(cor) / 255.0,
+                         GetBValue(cor) / 255.0);
 }
 
-TLabel* novoRotulo(TForm* form, const char* nome, const AnsiString& texto, const char* fonte, int altura,
-                   bool negrito, TColor cor) {
+TLabel* novoRotulo(TForm* form, const char* nome, const AnsiString& texto, const char* fonte,
+                   int altura, bool negrito, TColor cor) {
     auto* l = new TLabel(form);
     l->SetName(nome);
     l->SetParent(form);
@@ -120,7 +126,8 @@ TfrmMensagem::TfrmMensagem(TComponent* owner, const TMensagemChamada& c)
     y += kAlturaBotao + 18;
 
     if (c.Codigo != 0) {
-        TLabel* lc = novoRotulo(this, "lblCodigo", textos::Codigo(c.Codigo), "Tahoma", 11, false, texto);
+        TLabel* lc =
+            novoRotulo(this, "lblCodigo", textos::Codigo(c.Codigo), "Tahoma", 11, false, texto);
         lc->SetWordWrap(false);
         lc->SetAlignment(taRightJustify);
         lc->SetBounds(kMargem, y - 12, larguraTexto, 14);
@@ -135,8 +142,10 @@ TBlendedBitBtn* TfrmMensagem::novoBotao(const char* nome, const AnsiString& capt
     b->SetName(nome);
     b->SetParent(this);
     b->SetCaption(caption);
-    const TColor face = TColor(static_cast<std::int32_t>(destaque ? m_cores.Destaque : m_cores.Botao));
-    const TColor texto = TColor(static_cast<std::int32_t>(destaque ? m_cores.TextoDestaque : m_cores.TextoBotao));
+    const TColor face =
+        TColor(static_cast<std::int32_t>(destaque ? m_cores.Destaque : m_cores.Botao));
+    const TColor texto =
+        TColor(static_cast<std::int32_t>(destaque ? m_cores.TextoDestaque : m_cores.TextoBotao));
     b->Brush().SetColor(face);
     b->SetDownColor(escurece(face));
     b->SetDownFontColor(texto);

@@ -34,7 +34,8 @@ protected:
 
 private:
     void teclaBaixo(TObject* sender, WORD& key, TShiftState shift);
-    TBlendedBitBtn* novoBotao(const char* nome, const AnsiString& caption, bool destaque, TModalResult result);
+    TBlendedBitBtn* novoBotao(const char* nome, const AnsiString& caption, bool destaque,
+                              TModalResult result);
 
     const TEsquemaCores& m_cores;
     bool m_pergunta = false;

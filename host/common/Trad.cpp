@@ -1,9 +1,9 @@
 #include "host/common/Trad.h"
 
+#include <strings.h>
 #include <cstdio>
 #include <fstream>
 #include <sstream>
-#include <strings.h>
 
 #include "host/common/HostCommonTextos.h"
 #include "host/common/TArquivoTraducao.h"
@@ -26,7 +26,8 @@ std::string paraTerminal(const AnsiString& texto) {
 }
 
 void reporta(const AnsiString& caminho, int linha, const AnsiString& motivo) {
-    std::fprintf(stderr, "Trad: %s:%d: %s\n", paraTerminal(caminho).c_str(), linha, paraTerminal(motivo).c_str());
+    std::fprintf(stderr, "Trad: %s:%d: %s\n", paraTerminal(caminho).c_str(), linha,
+                 paraTerminal(motivo).c_str());
 }
 
 // What one line does to the form; the reason when it cannot be applied, "" when it was.

@@ -32,7 +32,9 @@ void finaliza() {
 }  // namespace
 }  // namespace hostdevice2::detail
 
-TDevice2Estado Device2Estado() { return hostdevice2::detail::g_estado; }
+TDevice2Estado Device2Estado() {
+    return hostdevice2::detail::g_estado;
+}
 
 const TPackageUnit HostDevice2Unit = {"HostDevice2", &hostdevice2::detail::inicializa,
                                       &hostdevice2::detail::finaliza};

@@ -35,13 +35,19 @@ void reportaErro(const char* onde, const Exception& e) {
 }
 
 // none
-bool nenhumOk() { return false; }
+bool nenhumOk() {
+    return false;
+}
 void nenhumGoToXY(int, int) {}
 void nenhumDispStr(const char*) {}
 
 // sim
-bool simOk() { return true; }
-void simGoToXY(int linha, int coluna) { g_linhas.GoToXY(linha, coluna); }
+bool simOk() {
+    return true;
+}
+void simGoToXY(int linha, int coluna) {
+    g_linhas.GoToXY(linha, coluna);
+}
 void simDispStr(const char* texto) {
     if (!g_linhas.Escreve(texto)) return;
     if (g_simFalhou) return;
@@ -57,7 +63,9 @@ void simDispStr(const char* texto) {
 // serial
 constexpr char ESC = 0x1B;
 
-bool serialOk() { return g_porta.Aberta(); }
+bool serialOk() {
+    return g_porta.Aberta();
+}
 void serialGoToXY(int linha, int coluna) {
     if (g_porta.Aberta()) g_linhas.GoToXY(linha, coluna);
 }
@@ -129,7 +137,9 @@ void inicializa() {
     }
 }
 
-void finaliza() { fechaTudo(); }
+void finaliza() {
+    fechaTudo();
+}
 
 }  // namespace
 }  // namespace hostkeyboard::detail
@@ -155,7 +165,9 @@ void SelecionaTeclado(const AnsiString& setting) {
     throw ETecladoError(hostkeyboard::textos::ConfiguracaoInvalida(setting));
 }
 
-AnsiString TecladoSelecionado() { return hostkeyboard::detail::g_selecionado; }
+AnsiString TecladoSelecionado() {
+    return hostkeyboard::detail::g_selecionado;
+}
 
 std::array<AnsiString, TecladoLinhas> TecladoConteudo() {
     return hostkeyboard::detail::g_linhas.Linhas();

@@ -30,6 +30,8 @@ AnsiString PortaNaoConfigura(const AnsiString& path, const AnsiString& cause) {
     return "Não foi possível configurar a porta do teclado \""_ansi + path + "\": " + cause;
 }
 
-AnsiString TituloSimulador() { return "Visor do teclado (simulado)"_ansi; }
+AnsiString TituloSimulador() {
+    return "Visor do teclado (simulado)"_ansi;
+}
 
 }  // namespace hostkeyboard::textos

@@ -82,7 +82,9 @@ void TfrmVisorSimulado::Mostra(const std::array<AnsiString, TecladoLinhas>& linh
     ShowWindow(h, SW_SHOWNOACTIVATE);
 }
 
-TfrmVisorSimulado* SimJanela() noexcept { return g_visor; }
+TfrmVisorSimulado* SimJanela() noexcept {
+    return g_visor;
+}
 
 void SimMostra(const std::array<AnsiString, TecladoLinhas>& linhas) {
     const HWND ativa = GetActiveWindow();

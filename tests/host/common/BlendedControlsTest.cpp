@@ -77,7 +77,8 @@ std::unique_ptr<TfrmTeste> ReadForm() {
     auto form = std::make_unique<TfrmTeste>(nullptr);
     TPublished<TfrmTeste> published;
     TfrmTeste::Publish(published);
-    TLayoutReader::Read(*form, *FindClassInfo(typeid(TForm)), "TfrmTeste", published, kLayout, nullptr);
+    TLayoutReader::Read(*form, *FindClassInfo(typeid(TForm)), "TfrmTeste", published, kLayout,
+                        nullptr);
     return form;
 }
 
@@ -107,7 +108,8 @@ TEST(BlendedControls, AreStreamedFromALayoutByTheirPropertyNames) {
     ASSERT_NE(form->blsCabec, nullptr);
     EXPECT_EQ(form->blsCabec->Shape(), stRoundRect);
     ASSERT_NE(form->msgPadrao, nullptr);
-    EXPECT_EQ(form->msgPadrao->Msg("ValorCotZero"), "Valor da cotação deve ser maior que zero."_ansi);
+    EXPECT_EQ(form->msgPadrao->Msg("ValorCotZero"),
+              "Valor da cotação deve ser maior que zero."_ansi);
     EXPECT_EQ(form->msgPadrao->Msg("SAIR"), "Sair");
 }
 
@@ -150,7 +152,7 @@ TEST(BlendedControls, ButtonShowsItsPressedAndDisabledFacesAndClicksOnlyOnARelea
     event(NativeEvent::Kind::MouseMove, 250, 20);  // held, outside: the normal face again
     EXPECT_FALSE(b.Down());
     EXPECT_EQ(hosttest::Pixel(w, fx, fy), 0x808080u);
-    event(NativeEvent::Kind::MouseUp, 250, 20);    // released outside: no click
+    event(NativeEvent::Kind::MouseUp, 250, 20);  // released outside: no click
     EXPECT_EQ(form->clicks, 0);
 
     event(NativeEvent::Kind::MouseDown, gx, gy);

@@ -29,7 +29,8 @@ inline std::uint32_t Pixel(HWND hwnd, int x, int y) {
     const unsigned char* data = cairo_image_surface_get_data(s);
     const int stride = cairo_image_surface_get_stride(s);
     std::uint32_t argb = 0;
-    if (x >= 0 && y >= 0 && x < cairo_image_surface_get_width(s) && y < cairo_image_surface_get_height(s)) {
+    if (x >= 0 && y >= 0 && x < cairo_image_surface_get_width(s) &&
+        y < cairo_image_surface_get_height(s)) {
         argb = *reinterpret_cast<const std::uint32_t*>(data + y * stride + x * 4);
     }
     cairo_surface_destroy(s);

@@ -41,16 +41,16 @@ TEST_F(MensagemTest, KeysAndClicksAnswerAsTheDialogsButtonsSay) {
         const char* padraoSim;
         bool expected;
     } const cases[] = {
-        {"{Enter}", tmPergunta, "S", true},         // "S": Enter presses Sim
-        {"{Enter}", tmPergunta, "N", false},        // otherwise Enter presses Não
+        {"{Enter}", tmPergunta, "S", true},   // "S": Enter presses Sim
+        {"{Enter}", tmPergunta, "N", false},  // otherwise Enter presses Não
         {"{Enter}", tmPergunta, " s ", true},
-        {"{Esc}", tmPergunta, "S", false},          // Esc answers Não whatever the default
+        {"{Esc}", tmPergunta, "S", false},  // Esc answers Não whatever the default
         {"{click btnSim}", tmPergunta, "N", true},
         {"{click btnNao}", tmPergunta, "S", false},
-        {"x{Enter}", tmAviso, "N", false},          // a stray character changes nothing
+        {"x{Enter}", tmAviso, "N", false},  // a stray character changes nothing
         {"{Esc}", tmAviso, "N", false},
         {"{click btnOk}", tmAviso, "N", false},
-        {"{Enter}", tmErro, "S", false},            // notices never answer true
+        {"{Enter}", tmErro, "S", false},                    // notices never answer true
         {"{Enter}", static_cast<TTipoMsg>(9), "S", false},  // an unknown kind is a notice
     };
     for (const auto& c : cases) {
@@ -64,7 +64,8 @@ TEST_F(MensagemTest, JournalHoldsEveryArgumentAndTheAnswerAndTheHookAnswersInste
     Watchdog watchdog(30, "MensagemTest.JournalHoldsEveryArgumentAndTheAnswer");
     auto* dataset = reinterpret_cast<TClientDataSet*>(0x1234);  // never dereferenced
     Application->SetInputScript(TInputScript::Parse("{click btnSim}"));
-    EXPECT_TRUE(Mensagem("Salvar?", "Cotações"_ansi, "S", "N", tmPergunta, "detalhe", "2", 17, dataset));
+    EXPECT_TRUE(
+        Mensagem("Salvar?", "Cotações"_ansi, "S", "N", tmPergunta, "detalhe", "2", 17, dataset));
     Application->SetInputScript(TInputScript::Parse("{Enter}"));
     EXPECT_FALSE(Mensagem("Valor zero", "", "N", "N", tmAviso, "", "", 0, nullptr));
 
@@ -75,13 +76,15 @@ TEST_F(MensagemTest, JournalHoldsEveryArgumentAndTheAnswerAndTheHookAnswersInste
     });
     EXPECT_FALSE(previous);
     EXPECT_TRUE(Mensagem("sim", "", "N", "S", tmPergunta, "", "", 0, nullptr));
-    EXPECT_FALSE(Mensagem("sim", "", "N", "S", tmAviso, "", "", 0, nullptr));  // a notice stays false
+    EXPECT_FALSE(
+        Mensagem("sim", "", "N", "S", tmAviso, "", "", 0, nullptr));  // a notice stays false
     SetMensagemHook({});
     EXPECT_EQ(asked, 2);
 
     const auto& e = MensagemJournal().Entradas();
     ASSERT_EQ(e.size(), 4u);
-    const TMensagemChamada first{"Salvar?", "Cotações"_ansi, "S", "N", tmPergunta, "detalhe", "2", 17, dataset};
+    const TMensagemChamada first{"Salvar?", "Cotações"_ansi, "S", "N", tmPergunta, "detalhe", "2",
+                                 17,        dataset};
     EXPECT_EQ(e[0].Chamada, first);
     EXPECT_TRUE(e[0].Resposta);
     EXPECT_FALSE(e[0].PeloGancho);
@@ -134,7 +137,8 @@ TEST_F(MensagemTest, SitsCentredOverTheActiveWindowAndKeepsInputFromIt) {
         GetWindowRect(owner, &o);
         EXPECT_NEAR((d.left + d.right) / 2, (o.left + o.right) / 2, 1);
         EXPECT_NEAR((d.top + d.bottom) / 2, (o.top + o.bottom) / 2, 1);
-        EXPECT_EQ(hosttest::Headless().window(dialog)->params.owner, owner) << "not transient for it";
+        EXPECT_EQ(hosttest::Headless().window(dialog)->params.owner, owner)
+            << "not transient for it";
         EXPECT_FALSE(hosttest::Headless().window(dialog)->shape.empty()) << "no rounded region";
         EXPECT_FALSE(IsWindowEnabled(owner));
         // The operator taps the window below and types on it: nothing may reach it.
@@ -175,14 +179,17 @@ TEST_F(MensagemTest, SchemeColoursTheHeaderAndTheArgumentsChooseWhatIsShown) {
     struct Case {
         const char* id;
         std::uint32_t header;
-    } const cases[] = {{"", 0xCC5B2C}, {"0", 0xCC5B2C}, {"1", 0x1F5FAF}, {" 2 ", 0x1E8C4E},
-                       {"3", 0x2B2B2B}, {"77", 0xCC5B2C}};
+    } const cases[] = {{"", 0xCC5B2C},    {"0", 0xCC5B2C}, {"1", 0x1F5FAF},
+                       {" 2 ", 0x1E8C4E}, {"3", 0x2B2B2B}, {"77", 0xCC5B2C}};
     for (const auto& c : cases) {
         std::uint32_t header = 0;
-        Answer("{snap}{Enter}", tmAviso, "N", [&] {
-            hosttest::Settle();
-            header = hosttest::Pixel(GetActiveWindow(), 240, 6);
-        }, c.id);
+        Answer(
+            "{snap}{Enter}", tmAviso, "N",
+            [&] {
+                hosttest::Settle();
+                header = hosttest::Pixel(GetActiveWindow(), 240, 6);
+            },
+            c.id);
         EXPECT_EQ(header, c.header) << "scheme \"" << c.id << '"';
     }
 

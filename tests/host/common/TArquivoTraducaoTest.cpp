@@ -9,20 +9,20 @@ using hostcommon::detail::TArquivoTraducao;
 
 TEST(TArquivoTraducao, ReadsTheThreeKindsOfLineAndRefusesMalformedOnesByNumber) {
     const std::string file =
-        "\xEF\xBB\xBF# comentario\r\n"                                    // 1 BOM + comment
+        "\xEF\xBB\xBF# comentario\r\n"                                         // 1 BOM + comment
         "TfrmOutrasMoedas.lblCabec.Caption=Enter today\xE2\x80\x99s rate\r\n"  // 2 ’ is in 1252
-        "\n"                                                             // 3
-        "TfrmOutrasMoedas.Caption= Rates \\n of the day \n"              // 4 form, blanks kept
-        "TfrmOutrasMoedas.msgPadrao.Messages.Conf.Alter=Confirm?\n"      // 5 key with a dot
-        "; outro comentario\n"                                           // 6
-        "TfrmOutrasMoedas.lblCabec.Caption\n"                            // 7 no '='
-        "lblCabec.Caption=x\n"                                           // 8
-        "TfrmOutrasMoedas..Caption=x\n"                                  // 9 empty component
-        "TfrmOutrasMoedas.lbl.Font.Name=x\n"                             // 10 nested property
-        "TfrmOutrasMoedas.lblCabec.Caption=\xE4\xB8\xAD\n"               // 11 not in 1252
-        "TfrmOutrasMoedas.lblCabec.Caption=\xC3\n"                       // 12 bad UTF-8
-        "TfrmOutrasMoedas.msgPadrao.Messages.=x\n"                       // 13 empty key
-        "TOutra.lblX.Caption=  =y";                                      // 14 no final newline
+        "\n"                                                                   // 3
+        "TfrmOutrasMoedas.Caption= Rates \\n of the day \n"          // 4 form, blanks kept
+        "TfrmOutrasMoedas.msgPadrao.Messages.Conf.Alter=Confirm?\n"  // 5 key with a dot
+        "; outro comentario\n"                                       // 6
+        "TfrmOutrasMoedas.lblCabec.Caption\n"                        // 7 no '='
+        "lblCabec.Caption=x\n"                                       // 8
+        "TfrmOutrasMoedas..Caption=x\n"                              // 9 empty component
+        "TfrmOutrasMoedas.lbl.Font.Name=x\n"                         // 10 nested property
+        "TfrmOutrasMoedas.lblCabec.Caption=\xE4\xB8\xAD\n"           // 11 not in 1252
+        "TfrmOutrasMoedas.lblCabec.Caption=\xC3\n"                   // 12 bad UTF-8
+        "TfrmOutrasMoedas.msgPadrao.Messages.=x\n"                   // 13 empty key
+        "TOutra.lblX.Caption=  =y";                                  // 14 no final newline
     const auto a = TArquivoTraducao::Le(file);
 
     ASSERT_EQ(a.Linhas().size(), 5u);

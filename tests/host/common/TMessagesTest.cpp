@@ -21,10 +21,10 @@ TEST(TMessages, MsgGivesTheTextOfTheKeyAndTheKeyItselfWhenItHasNoLine) {
     } const cases[] = {
         {"ValorCotZero", "Valor da cotação deve ser maior que zero."_ansi},
         {"valorcotzero", "Valor da cotação deve ser maior que zero."_ansi},  // keys ignore case
-        {"Pipe", "a|b"},                                                     // only the first bar splits
-        {"Vazio", ""},                                                       // present but empty
-        {"ConfAlterMoedas", "ConfAlterMoedas"},                              // absent: the key
-        {"sem barra", "sem barra"},                                          // not an entry
+        {"Pipe", "a|b"},                         // only the first bar splits
+        {"Vazio", ""},                           // present but empty
+        {"ConfAlterMoedas", "ConfAlterMoedas"},  // absent: the key
+        {"sem barra", "sem barra"},              // not an entry
         {"", ""},
     };
     for (const auto& c : cases) EXPECT_EQ(m.Msg(c.key), c.expected) << c.key;

@@ -12,9 +12,9 @@ TEST(TamFixoR, RightAlignsAndNeverCutsALongerText) {
     } const cases[] = {
         {"5,000", 10, "     5,000"},
         {"", 3, "   "},
-        {"1234567,892", 11, "1234567,892"},   // exact
+        {"1234567,892", 11, "1234567,892"},            // exact
         {"123456789012,345", 10, "123456789012,345"},  // longer: every digit kept
-        {"  1,5", 6, "   1,5"},            // blanks of the text itself count as characters
+        {"  1,5", 6, "   1,5"},  // blanks of the text itself count as characters
         {"abc", 0, "abc"},
         {"abc", -4, "abc"},
         {"D\xF3lar", 30, "                         D\xF3lar"},  // 1252 bytes are one character each

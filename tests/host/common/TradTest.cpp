@@ -26,8 +26,8 @@ public:
         sbtEnter->SetName("sbtEnter");
         msgPadrao = new TMessages(this);
         msgPadrao->SetName("msgPadrao");
-        msgPadrao->Messages().Assign(std::vector<AnsiString>{"ValorCotZero|Valor da cotação deve ser maior que zero."_ansi,
-                                                             "SAIR|Sair"});
+        msgPadrao->Messages().Assign(std::vector<AnsiString>{
+            "ValorCotZero|Valor da cotação deve ser maior que zero."_ansi, "SAIR|Sair"});
     }
     TLabel* lblCabec;
     TBlendedBitBtn* sbtEnter;
@@ -49,18 +49,19 @@ protected:
 };
 
 TEST_F(TradTest, AppliesTheLinesOfItsFormAndReportsTheBadOnesByLine) {
-    Write("# traduções para o espanhol\n"
-          "TfrmTrad.Caption=Informe la cotización del día\n"              // 2
-          "TfrmTrad.lblCabec.Caption=Cotización\\ndel día\r\n"            // 3
-          "TfrmTrad.sbtEnter.Caption=OK\n"                                // 4
-          "tfrmtrad.msgPadrao.Messages.ValorCotZero=El valor debe ser mayor que cero.\n"  // 5
-          "TfrmOutro.lblCabec.Caption=de outro formulário\n"              // 6: silent
-          "TfrmOutro.naoExiste.Caption=também silenciosa\n"               // 7: silent
-          "TfrmTrad.lblCabec Caption\n"                                   // 8: no '='
-          "TfrmTrad.lblNada.Caption=x\n"                                  // 9: no such component
-          "TfrmTrad.lblCabec.Hint=x\n"                                    // 10: not translatable
-          "TfrmTrad.msgPadrao.Messages.Nada=x\n"                          // 11: no such key
-          "TfrmTrad.lblCabec.Messages.SAIR=x\n");                         // 12: not a table
+    Write(
+        "# traduções para o espanhol\n"
+        "TfrmTrad.Caption=Informe la cotización del día\n"                              // 2
+        "TfrmTrad.lblCabec.Caption=Cotización\\ndel día\r\n"                            // 3
+        "TfrmTrad.sbtEnter.Caption=OK\n"                                                // 4
+        "tfrmtrad.msgPadrao.Messages.ValorCotZero=El valor debe ser mayor que cero.\n"  // 5
+        "TfrmOutro.lblCabec.Caption=de outro formulário\n"                              // 6: silent
+        "TfrmOutro.naoExiste.Caption=também silenciosa\n"                               // 7: silent
+        "TfrmTrad.lblCabec Caption\n"                                                   // 8: no '='
+        "TfrmTrad.lblNada.Caption=x\n"           // 9: no such component
+        "TfrmTrad.lblCabec.Hint=x\n"             // 10: not translatable
+        "TfrmTrad.msgPadrao.Messages.Nada=x\n"   // 11: no such key
+        "TfrmTrad.lblCabec.Messages.SAIR=x\n");  // 12: not a table
     TfrmTrad form(nullptr);
     testing::internal::CaptureStderr();
     Trad(&form);
@@ -74,11 +75,13 @@ TEST_F(TradTest, AppliesTheLinesOfItsFormAndReportsTheBadOnesByLine) {
 
     for (int line : {8, 9, 10, 11, 12}) {
         EXPECT_NE(err.find("TRADUCAO.TXT:" + std::to_string(line) + ":"), std::string::npos)
-            << "line " << line << " not reported in:\n" << err;
+            << "line " << line << " not reported in:\n"
+            << err;
     }
     for (int line : {1, 2, 3, 4, 5, 6, 7}) {
         EXPECT_EQ(err.find("TRADUCAO.TXT:" + std::to_string(line) + ":"), std::string::npos)
-            << "line " << line << " reported in:\n" << err;
+            << "line " << line << " reported in:\n"
+            << err;
     }
     EXPECT_NE(err.find("lblNada"), std::string::npos) << err;
 }
@@ -91,7 +94,8 @@ TEST_F(TradTest, WithoutAFileNothingChanges) {
     EXPECT_EQ(testing::internal::GetCapturedStderr(), "");
     EXPECT_EQ(form.Caption(), "Informe a cotação do dia"_ansi);
     EXPECT_EQ(form.lblCabec->Caption(), "Informe a cotação do dia"_ansi);
-    EXPECT_EQ(form.msgPadrao->Msg("ValorCotZero"), "Valor da cotação deve ser maior que zero."_ansi);
+    EXPECT_EQ(form.msgPadrao->Msg("ValorCotZero"),
+              "Valor da cotação deve ser maior que zero."_ansi);
 }
 
 }  // namespace

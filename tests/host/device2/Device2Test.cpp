@@ -15,8 +15,12 @@ namespace {
 // A unit of a module that lists the device library before itself: it notes whether the device
 // unit was active when its own initialisation and finalisation ran.
 std::vector<std::string> g_seen;
-void moduleInit() { g_seen.push_back(Device2Estado().Ativo ? "init:device2 ativo" : "init:device2 inativo"); }
-void moduleFin() { g_seen.push_back(Device2Estado().Ativo ? "fin:device2 ativo" : "fin:device2 inativo"); }
+void moduleInit() {
+    g_seen.push_back(Device2Estado().Ativo ? "init:device2 ativo" : "init:device2 inativo");
+}
+void moduleFin() {
+    g_seen.push_back(Device2Estado().Ativo ? "fin:device2 ativo" : "fin:device2 inativo");
+}
 const TPackageUnit ModuleUnit = {"Modulo", &moduleInit, &moduleFin};
 const TPackageUnit OtherUnit = {"Outro", nullptr, nullptr};
 
@@ -56,7 +60,8 @@ TEST(Device2Unit, TracesOnStderrOnlyWhenAsked) {
     HostDevice2Unit.Initialization();
     HostDevice2Unit.Finalization();
     EXPECT_EQ(testing::internal::GetCapturedStderr(),
-              "device2: inicializacao " + std::to_string(n) + "\ndevice2: finalizacao " + std::to_string(n) + "\n");
+              "device2: inicializacao " + std::to_string(n) + "\ndevice2: finalizacao " +
+                  std::to_string(n) + "\n");
     unsetenv("POS_DEVICE2_TRACE");
 }
 

@@ -30,7 +30,8 @@ private:
             m_col = 1;
             m_row = m_row == 2 ? 1 : 2;
         }
-        m_lines[static_cast<std::size_t>(m_row - 1)][static_cast<std::size_t>(m_col - 1)] = static_cast<char>(b);
+        m_lines[static_cast<std::size_t>(m_row - 1)][static_cast<std::size_t>(m_col - 1)] =
+            static_cast<char>(b);
         ++m_col;
     }
     void feedByte(unsigned char b) {

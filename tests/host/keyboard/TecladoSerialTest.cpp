@@ -93,11 +93,14 @@ TEST_F(SerialDisplay, NothingWrapsOrLeaksPastTheDisplaysEdges) {
     ProcTeclDispStr("ABCDEFGHIJ");  // columns 35..44: the last four are cut
     ProcTeclDispStr("XYZ");         // the position is now past 40: nothing at all
     ProcTeclGoToXY(2, 0);
-    ProcTeclDispStr("-abc");        // column 0 is off the left edge
+    ProcTeclDispStr("-abc");  // column 0 is off the left edge
     ProcTeclGoToXY(3, 1);
-    ProcTeclDispStr("row three");   // no such row
+    ProcTeclDispStr("row three");  // no such row
     ProcTeclGoToXY(2, 10);
-    ProcTeclDispStr("A\x0C" "B\x1B" "C");  // control bytes must not reach the device as commands
+    ProcTeclDispStr(
+        "A\x0C"
+        "B\x1B"
+        "C");  // control bytes must not reach the device as commands
     ProcTeclDispStr(nullptr);
 
     DisplayEmulator display;
@@ -111,7 +114,8 @@ TEST_F(SerialDisplay, NothingWrapsOrLeaksPastTheDisplaysEdges) {
 }
 
 TEST_F(SerialDisplay, PortIsRawEightNOneAtTheGivenSpeed) {
-    for (auto [setting, speed] : {std::pair{std::string(",115200"), B115200}, {std::string(""), B9600},
+    for (auto [setting, speed] : {std::pair{std::string(",115200"), B115200},
+                                  {std::string(""), B9600},
                                   {std::string(", 2400 "), B2400}}) {
         SelecionaTeclado("serial:" + m_path + setting);
         termios t{};
