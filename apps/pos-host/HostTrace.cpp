@@ -16,9 +16,9 @@ void (*g_goToXY)(int, int) = nullptr;
 void (*g_dispStr)(const char*) = nullptr;
 int g_written = 0;  // journal entries already traced
 
-void WriteLine(const nlohmann::json& line) {
+void WriteLine(const nlohmann::ordered_json& line) {
     // One fputs per line: a line must never be split by another writer of stderr.
-    const std::string text = line.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace) + "\n";
+    const std::string text = line.dump(-1, ' ', false, nlohmann::ordered_json::error_handler_t::replace) + "\n";
     std::fputs(text.c_str(), stderr);
     std::fflush(stderr);
 }
@@ -38,7 +38,7 @@ void TracedGoToXY(int row, int column) {
 
 void TracedDispStr(const char* text) {
     HostTrace::Flush();
-    WriteLine({{"call", "ProcTeclDispStr"}, {"text", text ? nlohmann::json(AnsiToUtf8Lossy(text)) : nlohmann::json()}});
+    WriteLine({{"call", "ProcTeclDispStr"}, {"text", text ? nlohmann::ordered_json(AnsiToUtf8Lossy(text)) : nlohmann::ordered_json()}});
     g_dispStr(text);
 }
 
@@ -88,7 +88,7 @@ void HostTrace::Flush() {
                    {"detalhe", AnsiToUtf8Lossy(c.Detalhe)},
                    {"idEsquema", AnsiToUtf8Lossy(c.IdEsquema)},
                    {"codigo", c.Codigo},
-                   {"dataset", c.Dataset ? nlohmann::json("<dataset>") : nlohmann::json()},
+                   {"dataset", c.Dataset ? nlohmann::ordered_json("<dataset>") : nlohmann::ordered_json()},
                    {"result", e.Resposta},
                    {"byHook", e.PeloGancho}});
     }

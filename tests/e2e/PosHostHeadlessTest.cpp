@@ -2,6 +2,7 @@
 // the rate file, the exit statuses, and a run from a relocated copy of the program's folder.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 
 #include "platform/rtl/DateUtils.h"
@@ -122,7 +123,9 @@ class ExitStatus : public ::testing::TestWithParam<ExitCase> {};
 TEST_P(ExitStatus, EndsWithTheStatusOfItsOutcome) {
     const ExitCase& c = GetParam();
     RuntimeFolder folder;
-    std::vector<std::string> args = Args({});
+    // A case that names its own locale gets no other.
+    const bool ownLocale = std::find(c.args.begin(), c.args.end(), "--locale") != c.args.end();
+    std::vector<std::string> args = ownLocale ? std::vector<std::string>{"--headless"} : Args({});
     for (const std::string& a : c.args)
         args.push_back(a == "@PACKET" ? folder.file(c.packetName) : a);
     if (*c.packetName)
