@@ -5,8 +5,11 @@
 
 #include "capture/TfrmOutrasMoedas.h"
 #include "capture/UFrmOutrasMoedas.h"
+#include "host/common/TBlendedBitBtn.h"
 #include "host/common/TMensagemChamada.h"
 #include "platform/db/TClientDataSet.h"
+#include "platform/vcl/TApplication.h"
+#include "platform/vcl/TLabel.h"
 #include "platform/vcl/TScreen.h"
 #include "data/TRecordLayout.h"
 #include "tests/capture/CaptureHarness.h"
@@ -70,6 +73,42 @@ TEST_F(CriaOutrasMoedasTest, EachOutcomeGivesItsResultAndLeavesNoForm) {
         EXPECT_EQ(U::InputStep, c.passoDepois);
         RemoveArquivo("cdsMoedas.cds");
     }
+}
+
+TEST_F(CriaOutrasMoedasTest, ACancelOutsideTheWaitEndsTheLoopAtItsNextTestAndTheWindowStaysUntilThen) {
+    // The cancel button pressed while the notice is up (the hook stands for the press): the
+    // close it asks for must wait for the loop, which sees the cancel at its next wait.
+    DialogoRespondido dialogo({true});
+    bool visivelDepoisDoCancel = false;
+    dialogo.AoMostrar = [&](const TMensagemChamada& m) {
+        if (m.Tipo != tmAviso) return;
+        U::TfrmOutrasMoedas* f = U::frmOutrasMoedas;
+        f->sbtCancelarClick(f->sbtCancelar);
+        visivelDepoisDoCancel = f->Visible();
+    };
+    const Execucao e = Executa(U::CriaOutrasMoedas, PacoteLoja(), "{Enter}");
+    EXPECT_FALSE(e.scriptEsgotado);
+    EXPECT_FALSE(e.resultado);
+    EXPECT_TRUE(visivelDepoisDoCancel);
+    ASSERT_EQ(dialogo.Chamadas().size(), 1u);  // the notice; no question after the cancel
+    EXPECT_FALSE(LeCotacoes().has_value());
+    EXPECT_EQ(U::InputStep, U::isValores);
+    esperaEstadoDeRepouso(false);
+}
+
+TEST_F(CriaOutrasMoedasTest, CreationTranslatesTheFormAndTakesTheApplicationsIcon) {
+    {
+        std::ofstream(NoDirExe("TRADUCAO.TXT")) << "TfrmOutrasMoedas.lblCabec.Caption=Cotações de hoje\n";
+    }
+    TBitmap icone;
+    icone.SetSize(16, 16);
+    Application->Icon().Assign(icone);
+    auto form = NovoForm();
+    RemoveArquivo("TRADUCAO.TXT");
+    Application->Icon().SetSize(0, 0);
+    EXPECT_EQ(Utf8(form->lblCabec->Caption()), "Cotações de hoje");
+    EXPECT_EQ(form->Icon().Width(), 16);
+    EXPECT_EQ(form->Icon().Height(), 16);
 }
 
 TEST_F(CriaOutrasMoedasTest, ACallAfterASavedCaptureStartsFromFalse) {
