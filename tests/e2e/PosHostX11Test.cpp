@@ -105,7 +105,12 @@ TEST(X11Capture, TypedAndClickedOnTheKeypadDownToTheSavedFile) {
     ASSERT_TRUE(x.waitForMappedWindow(formSize, std::chrono::seconds(30)))
         << "no capture window on " << server.display() << "\n"
         << host.errSoFar();
-    // The activation runs the list build before the first prompt awaits input.
+    // Shown modally, it takes the focus; then the activation runs the list build before the first
+    // prompt awaits input, and a key handled before that would be ignored.
+    const auto focusDeadline = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+    while (x.focusedSize() != formSize && std::chrono::steady_clock::now() < focusDeadline)
+        std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    ASSERT_EQ(x.focusedSize(), formSize) << host.errSoFar();
     std::this_thread::sleep_for(std::chrono::milliseconds(500));
 
     // Centred on the screen; a keypad button's centre from its cell.
