@@ -1,0 +1,226 @@
+// What the form paints and when: the capture-like window's pixels through a snapshot, painting
+// only what was invalidated, an idle loop that presents nothing, the fonts the layouts name.
+#include <gtest/gtest.h>
+
+#include <fontconfig/fontconfig.h>
+#include <nlohmann/json.hpp>
+
+#include <filesystem>
+#include <fstream>
+
+#include "platform/vcl/SnapshotForm.h"
+#include "platform/vcl/TBitmap.h"
+#include "platform/vcl/TForm.h"
+#include "platform/vcl/TLabel.h"
+#include "platform/vcl/TMemo.h"
+#include "platform/vcl/TPanel.h"
+#include "platform/vcl/TShape.h"
+#include "tests/platform/vcl/VclTestSupport.h"
+#include "tests/support/Watchdog.h"
+
+namespace {
+
+constexpr std::uint32_t kFrame = 0xFFCC5B2Cu;  // 2907084 as opaque #CC5B2C
+constexpr std::uint32_t kWhite = 0xFFFFFFFFu;
+constexpr std::uint32_t kGrey = 0xFF808080u;
+
+std::filesystem::path TempDir() {
+    auto dir = std::filesystem::temp_directory_path() / ("vcl_paint_" + std::to_string(::getpid()));
+    std::filesystem::create_directories(dir);
+    return dir;
+}
+
+class Paint : public ::testing::Test {
+protected:
+    void SetUp() override {
+        Headless();
+        Drain();
+    }
+
+    // The capture window in small: a borderless 514 x 339 form with the rounded outline, the
+    // white frame shape with a 2-pixel #CC5B2C pen, a grey rounded shape standing for a keypad
+    // button, a text label and a memo on a disabled panel.
+    std::unique_ptr<TForm> CaptureLike() {
+        auto form = std::make_unique<TForm>(nullptr);
+        form->SetName("frmOutrasMoedas");
+        form->SetBorderStyle(bsNone);
+        form->SetBounds(0, 0, 514, 339);
+        form->SetColor(clBtnFace);
+        auto* border = new TShape(form.get());
+        border->SetName("blsBorda");
+        border->SetParent(form.get());
+        border->SetBounds(0, 0, 514, 339);
+        border->Brush().SetColor(clWhite);
+        border->Pen().SetColor(TColor(2907084));
+        border->Pen().SetWidth(2);
+        auto* button = new TShape(form.get());
+        button->SetName("sbt1");
+        button->SetParent(form.get());
+        button->SetBounds(283, 81, 70, 46);
+        button->SetShape(stRoundRect);
+        button->Brush().SetColor(clGray);
+        button->Pen().SetStyle(psClear);
+        auto* label = new TLabel(form.get());
+        label->SetName("lblTexto");
+        label->SetParent(form.get());
+        label->SetAutoSize(false);
+        label->SetTransparent(true);
+        label->SetBounds(36, 36, 437, 27);
+        label->Font().SetName("Tahoma");
+        label->Font().SetHeight(16);
+        label->Font().SetColor(clNavy);
+        label->SetCaption("EURO em 18/12/2026");
+        auto* panel = new TPanel(form.get());
+        panel->SetName("panLista");
+        panel->SetParent(form.get());
+        panel->SetBounds(11, 132, 262, 197);
+        panel->SetBevelOuter(bvNone);
+        panel->SetEnabled(false);
+        auto* memo = new TMemo(form.get());
+        memo->SetName("memLista");
+        memo->SetParent(panel);
+        memo->SetBounds(0, 0, 262, 197);
+        memo->SetColor(clWhite);
+        memo->SetBorderStyle(bsNone);
+        memo->Font().SetName("Fixedsys");
+        memo->Font().SetHeight(13);
+        memo->Lines().Add("EURO                     6,250");
+        SetWindowRgn(form->Handle(), CreateRoundRectRgn(0, 0, 514, 339, 40, 40), TRUE);
+        return form;
+    }
+};
+
+TEST_F(Paint, TheSnapshotShowsTheRoundedOutlineTheFrameAndTheButtonFace) {
+    Watchdog watchdog(20, "Paint.TheSnapshotShowsTheRoundedOutlineTheFrameAndTheButtonFace");
+    auto form = CaptureLike();
+    form->SetPosition(poScreenCenter);
+    form->Show();
+    const auto dir = TempDir();
+    SnapshotForm(*form, (dir / "form.png").string(), (dir / "form.json").string());
+
+    TBitmap png;
+    png.LoadFromFile((dir / "form.png").string());
+    ASSERT_EQ(png.Width(), 514);
+    ASSERT_EQ(png.Height(), 339);
+    for (auto [x, y] : {std::pair{0, 0}, {513, 0}, {0, 338}, {513, 338}, {3, 3}}) {
+        EXPECT_EQ(png.Pixel(x, y) >> 24, 0u) << "corner pixel " << x << "," << y << " is outside the region";
+    }
+    // The frame on each edge, two pixels wide, then the white fill.
+    for (auto [x, y] : {std::pair{257, 0}, {257, 1}, {0, 170}, {1, 170}, {513, 170}, {512, 170}, {257, 338}}) {
+        EXPECT_EQ(png.Pixel(x, y), kFrame) << "frame at " << x << "," << y;
+    }
+    EXPECT_EQ(png.Pixel(257, 2), kWhite);
+    EXPECT_EQ(png.Pixel(2, 170), kWhite);
+    // The grey face stands where the button is, with rounded corners.
+    EXPECT_EQ(png.Pixel(283 + 35, 81 + 23), kGrey);
+    EXPECT_EQ(png.Pixel(284, 105), kGrey);
+    EXPECT_EQ(png.Pixel(283, 81), kWhite) << "the button's corner is rounded off";
+    // The prompt text drew something navy-ish within its box.
+    int dark = 0;
+    for (int y = 36; y < 63; ++y) {
+        for (int x = 36; x < 300; ++x) {
+            const std::uint32_t p = png.Pixel(x, y);
+            if ((p & 0xFF) > 0x40 && ((p >> 16) & 0xFF) < 0x60) ++dark;
+        }
+    }
+    EXPECT_GT(dark, 50) << "the label's text is painted";
+
+    std::ifstream in(dir / "form.json");
+    const nlohmann::json tree = nlohmann::json::parse(in);
+    EXPECT_EQ(tree["name"], "frmOutrasMoedas");
+    EXPECT_EQ(tree["bounds"], nlohmann::json({(1024 - 514) / 2, (768 - 339) / 2, 514, 339})) << "centred on the screen";
+    ASSERT_EQ(tree["children"].size(), 4u);
+    EXPECT_EQ(tree["children"][0]["class"], "TShape");
+    EXPECT_EQ(tree["children"][0]["color"], "#F0F0F0");
+    EXPECT_EQ(tree["children"][2]["caption"], "EURO em 18/12/2026");
+    EXPECT_EQ(tree["children"][2]["font"]["color"], "#000080");
+    const nlohmann::json& panel = tree["children"][3];
+    EXPECT_EQ(panel["enabled"], false);
+    EXPECT_EQ(panel["children"][0]["class"], "TMemo");
+    EXPECT_EQ(panel["children"][0]["lines"], nlohmann::json({"EURO                     6,250"}));
+    std::filesystem::remove_all(dir);
+}
+
+TEST_F(Paint, OnlyWhatWasInvalidatedIsPaintedAndAnIdleLoopPresentsNothing) {
+    Watchdog watchdog(20, "Paint.OnlyWhatWasInvalidatedIsPaintedAndAnIdleLoopPresentsNothing");
+    auto form = CaptureLike();
+    form->Show();
+    Drain();
+    const auto* state = Headless().window(form->Handle());
+    ASSERT_NE(state, nullptr);
+    const std::size_t afterShow = Headless().presentCount();
+    for (int i = 0; i < 1000; ++i) Application->ProcessMessages();
+    EXPECT_EQ(Headless().presentCount(), afterShow) << "waiting with nothing to do draws nothing";
+
+    auto* label = dynamic_cast<TLabel*>(form->FindComponent("lblTexto"));
+    label->SetCaption("LIBRA em 18/12/2026");
+    label->SetCaption("DOLAR em 18/12/2026");  // two changes, one paint
+    Drain();
+    EXPECT_EQ(Headless().presentCount(), afterShow + 1);
+    const RECT area = Headless().window(form->Handle())->lastPresented;
+    EXPECT_EQ(area.left, 36);
+    EXPECT_EQ(area.top, 36);
+    EXPECT_EQ(area.right, 36 + 437);
+    EXPECT_EQ(area.bottom, 36 + 27);
+
+    auto* memo = dynamic_cast<TMemo*>(form->FindComponent("memLista"));
+    memo->Lines().Add("LIBRA                    7,125");  // the memo repaints on its lines
+    Drain();
+    EXPECT_EQ(Headless().presentCount(), afterShow + 2);
+    EXPECT_EQ(Headless().window(form->Handle())->lastPresented.top, 132);
+}
+
+TEST_F(Paint, TheFontsTheLayoutsNameAreMappedByTheShippedFile) {
+    struct Case {
+        const char* family;
+        const char* expected;
+    };
+    const Case cases[] = {{"Tahoma", "Tahoma"}, {"Fixedsys", "Fixedsys"}, {"Arial", "Liberation Sans"}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.family);
+        FcPattern* pattern = FcNameParse(reinterpret_cast<const FcChar8*>(c.family));
+        FcConfigSubstitute(nullptr, pattern, FcMatchPattern);
+        FcDefaultSubstitute(pattern);
+        FcResult result;
+        FcPattern* match = FcFontMatch(nullptr, pattern, &result);
+        ASSERT_NE(match, nullptr);
+        FcChar8* family = nullptr;
+        FcPatternGetString(match, FC_FAMILY, 0, &family);
+        EXPECT_STREQ(reinterpret_cast<const char*>(family), c.expected);
+        FcPatternDestroy(match);
+        FcPatternDestroy(pattern);
+    }
+}
+
+TEST_F(Paint, TheCanvasDrawsPicturesWithTheirAlphaAndTextInItsRectangle) {
+    TBitmap target;
+    target.SetSize(20, 10);
+    TCanvas& canvas = target.Canvas();
+    canvas.Brush().SetColor(clBlue);
+    canvas.FillRect(Rect(0, 0, 20, 10));
+    TBitmap glyph;  // left half opaque red, right half transparent (the test resource)
+    glyph.LoadFromResourceName(ModuleOfAddress(reinterpret_cast<const void*>(&TempDir)), "GLYPHTESTE");
+    canvas.Draw(5, 2, glyph);
+    EXPECT_EQ(target.Pixel(5, 2), 0xFFFF0000u);
+    EXPECT_EQ(target.Pixel(7, 2), 0xFF0000FFu) << "transparent pixels leave what was below";
+    EXPECT_EQ(target.Pixel(4, 2), 0xFF0000FFu);
+
+    // Text never leaves its rectangle.
+    TBitmap text;
+    text.SetSize(60, 30);
+    text.Canvas().Brush().SetColor(clWhite);
+    text.Canvas().FillRect(Rect(0, 0, 60, 30));
+    text.Canvas().Font().SetHeight(24);
+    text.Canvas().TextRect(Rect(10, 5, 30, 25), "WWWWWW", taLeftJustify, true);
+    for (int y = 0; y < 30; ++y) {
+        for (int x = 0; x < 60; ++x) {
+            if (x >= 10 && x < 30 && y >= 5 && y < 25) continue;
+            ASSERT_EQ(text.Pixel(x, y), kWhite) << x << "," << y;
+        }
+    }
+    EXPECT_GT(text.Canvas().TextWidth("WWW"), text.Canvas().TextWidth("W"));
+    EXPECT_THROW(glyph.LoadFromResourceName(ModuleOfAddress(reinterpret_cast<const void*>(&TempDir)), "NOTPNG"),
+                 Exception);
+}
+
+}  // namespace
