@@ -177,6 +177,12 @@ TEST_F(CriaOutrasMoedasTest, AnErrorBeforeTheWindowIsShownIsReportedThroughMensa
              return PacoteLoja();
          },
          "IDTIPODISP"},
+        {"DisplayOK que nao se le como booleano",
+         [] {
+             GravaParametros({"DisplayOK", "IDTIPODISP", "IDESQUEMA"}, {"X", "1", "2"});
+             return PacoteLoja();
+         },
+         ""},
     };
     for (const Falha& c : casos) {
         SCOPED_TRACE(c.nome);
