@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <filesystem>
+#include <functional>
 
 #include "platform/rtl/DateUtils.h"
 #include "tests/e2e/PosHostFixture.h"
@@ -257,4 +258,61 @@ TEST(Relocated, RunsFromACopyOfTheFolderAndWritesThere) {
     const auto calls = TraceLines(r.err, "Mensagem");
     ASSERT_FALSE(calls.empty()) << r.err;
     EXPECT_EQ(calls.back()["idEsquema"], "2");
+}
+
+// --- snapshots -------------------------------------------------------------------------------
+
+TEST(Snapshots, EverySnapWritesEachVisibleWindowNumberedInOrder) {
+    RuntimeFolder folder;
+    const std::string snaps = folder.file("snaps");
+    std::filesystem::create_directory(snaps);
+    // The first at the first prompt, the second with the question open over the capture window.
+    const ChildResult r = RunPosHost(
+        folder, Args({"--keys", "7{snap}{Enter}8{Enter}9{Enter}{snap}{Esc}", "--snapshots", snaps}));
+    ASSERT_EQ(r.exitStatus, 1) << r.describe();
+
+    std::vector<std::string> names;
+    for (const auto& entry : std::filesystem::directory_iterator(snaps))
+        names.push_back(entry.path().filename().string());
+    std::sort(names.begin(), names.end());
+    ASSERT_EQ(names.size(), 6u) << ::testing::PrintToString(names);
+    EXPECT_EQ(names[0], "snap-001-1-frmOutrasMoedas.json");
+    EXPECT_EQ(names[1], "snap-001-1-frmOutrasMoedas.png");
+    EXPECT_EQ(names[2], "snap-002-1-frmOutrasMoedas.json");
+    EXPECT_EQ(names[4].rfind("snap-002-2-", 0), 0u) << "the question, the second visible window";
+
+    const std::string png = ReadFile(snaps + "/" + names[1]);
+    ASSERT_GE(png.size(), 8u);
+    EXPECT_EQ(png.substr(1, 3), "PNG");
+    // The tree tells what the operator saw: the value typed at the first prompt.
+    const nlohmann::json tree = nlohmann::json::parse(ReadFile(snaps + "/" + names[0]));
+    EXPECT_EQ(tree["name"], "frmOutrasMoedas");
+    bool found = false;
+    std::function<void(const nlohmann::json&)> walk = [&](const nlohmann::json& node) {
+        if (node.value("name", "") == "lblInput")
+            found = node.value("caption", "") == "7";
+        for (const auto& child : node.value("children", nlohmann::json::array()))
+            walk(child);
+    };
+    walk(tree);
+    EXPECT_TRUE(found) << tree.dump(1);
+}
+
+TEST(Relocated, TheInstallRuleLaysOutAFolderThatRuns) {
+    const std::string base = MakeTempDir(std::filesystem::temp_directory_path().string(), "install-");
+    const std::string prefix = base + "/pos";
+    const ChildResult install =
+        ChildProcess::Run({COT_CMAKE_COMMAND, "--install", COT_BUILD_DIR, "--prefix", prefix}, {}, RunLimit);
+    ASSERT_EQ(install.exitStatus, 0) << install.describe();
+    for (const char* name : {"pos-host", "libOutrasMoedas.so", "librtl.so", "libvcl.so", "fonts.conf"})
+        EXPECT_TRUE(FileExistsAt(prefix + "/" + name)) << name;
+
+    ChildProcess::Options o = PosHostEnvironment("");
+    o.workDir = base;
+    const ChildResult r = ChildProcess::Run(
+        {prefix + "/pos-host", "--headless", "--locale", "pt_BR.UTF-8", "--keys", "4{Enter}5{Enter}6{Enter}{Enter}"},
+        std::move(o), RunLimit);
+    EXPECT_EQ(r.exitStatus, 0) << r.describe();
+    EXPECT_TRUE(FileExistsAt(prefix + "/cdsMoedas.cds"));
+    RemoveTree(base);
 }
