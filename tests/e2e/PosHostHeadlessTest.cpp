@@ -202,6 +202,15 @@ TEST(ExitStatus, ScriptRunningOutEndsAfterTheGracePeriodNotBefore) {
     EXPECT_GE(elapsed, std::chrono::milliseconds(1500));
 }
 
+TEST(ExitStatus, WithoutADisplayItRunsHeadlessAndSaysSo) {
+    RuntimeFolder folder;
+    // No --headless, and no DISPLAY in the environment (RunPosHost removes it).
+    const ChildResult r = RunPosHost(folder, {"--locale", "pt_BR.UTF-8", "--keys", "1{Enter}2{Enter}3{Enter}{Enter}"});
+    ASSERT_EQ(r.exitStatus, 0) << r.describe();
+    EXPECT_NE(r.err.find("headless"), std::string::npos) << r.err;
+    EXPECT_TRUE(FileExistsAt(folder.rateFile()));
+}
+
 TEST(Help, ListsEveryOption) {
     RuntimeFolder folder;
     const ChildResult r = RunPosHost(folder, {"--help"});
