@@ -1,0 +1,100 @@
+// The input script's text, the screen cursor over every window, the choice of window system.
+#include <gtest/gtest.h>
+
+#include "platform/vcl/EInvalidOperation.h"
+#include "platform/vcl/TForm.h"
+#include "platform/vcl/TInputScript.h"
+#include "platform/vcl/TScreen.h"
+#include "tests/platform/vcl/VclTestSupport.h"
+
+namespace {
+
+using Kind = TInputScript::Step::Kind;
+
+TEST(InputScript, ReadsCharactersKeysClicksAndSnapshots) {
+    const TInputScript script = TInputScript::Parse("6,{BS}{enter}\n{Esc}{Del}{Up}{Tab}{click  sbtEnter }{snap}ç€{{");
+    struct Expected {
+        Kind kind;
+        WORD key;
+        char character;
+        const char* target;
+    };
+    const Expected expected[] = {
+        {Kind::Key, '6', '6', ""},
+        {Kind::Key, VK_OEM_COMMA, ',', ""},
+        {Kind::Key, VK_BACK, 8, ""},
+        {Kind::Key, VK_RETURN, 13, ""},
+        {Kind::Key, VK_ESCAPE, 27, ""},
+        {Kind::Key, VK_DELETE, 0, ""},
+        {Kind::Key, VK_UP, 0, ""},
+        {Kind::Key, VK_TAB, 9, ""},
+        {Kind::Click, 0, 0, "sbtEnter"},
+        {Kind::Snap, 0, 0, ""},
+        {Kind::Key, 0, '\xE7', ""},  // no key types it on a plain keyboard: the character alone
+        {Kind::Key, 0, '\x80', ""},
+        {Kind::Key, 0, '{', ""},
+    };
+    ASSERT_EQ(script.Steps().size(), std::size(expected));
+    for (std::size_t i = 0; i < std::size(expected); ++i) {
+        SCOPED_TRACE(i);
+        const TInputScript::Step& step = script.Steps()[i];
+        EXPECT_EQ(step.kind, expected[i].kind);
+        EXPECT_EQ(step.virtualKey, expected[i].key);
+        EXPECT_EQ(step.character, expected[i].character);
+        EXPECT_EQ(step.target, expected[i].target);
+    }
+}
+
+TEST(InputScript, ErrorsNameTheCommandAndItsPosition) {
+    struct Case {
+        const char* script;
+        std::vector<const char*> says;
+    };
+    const Case cases[] = {
+        {"12{Bogus}", {"{Bogus}", "posição 3"}},
+        {"1{Enter", {"posição 2"}},
+        {"{click }", {"posição 1"}},
+        {"ab→", {"1252", "posição 3"}},
+        {"{snap now}", {"snap now"}},
+        {"\xFF", {"posição 1"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.script);
+        try {
+            TInputScript::Parse(c.script);
+            ADD_FAILURE() << "parsed";
+        } catch (const EInputScriptError& e) {
+            const std::string message = AnsiToUtf8(e.Message());
+            for (const char* part : c.says) EXPECT_NE(message.find(part), std::string::npos) << message;
+        }
+    }
+}
+
+TEST(ScreenCursor, AppliesToEveryWindowAndToWindowsMadeLater) {
+    Headless();
+    TForm first(nullptr);
+    TForm second(nullptr);
+    first.Handle();
+    second.Handle();
+    Screen->SetCursor(crHourGlass);
+    EXPECT_EQ(Headless().window(first.Handle())->cursorId, IDC_WAIT);
+    EXPECT_EQ(Headless().window(second.Handle())->cursorId, IDC_WAIT);
+    TForm later(nullptr);
+    EXPECT_EQ(Headless().window(later.Handle())->cursorId, IDC_WAIT);
+    Screen->SetCursor(crDefault);
+    EXPECT_EQ(Headless().window(first.Handle())->cursorId, IDC_ARROW);
+    EXPECT_EQ(Headless().window(later.Handle())->cursorId, IDC_ARROW);
+    EXPECT_EQ(Screen->Width(), 1024);
+}
+
+TEST(WindowSystemChoice, AnUnknownNameIsRefusedWithTheChoices) {
+    try {
+        UseWindowSystem("wayland");
+        FAIL();
+    } catch (const EInvalidOperation& e) {
+        EXPECT_NE(e.Message().find("wayland"), std::string::npos);
+        EXPECT_NE(e.Message().find("headless"), std::string::npos);
+    }
+}
+
+}  // namespace
