@@ -27,6 +27,7 @@ inline constexpr const char* ModuleLoad = "pos-host: não foi possível carregar
 inline constexpr const char* ModuleLoadNamed = "pos-host: %1";
 inline constexpr const char* ModuleExport = "pos-host: o módulo %1 não exporta %2";
 inline constexpr const char* ScriptRanOut = "pos-host: o script de teclas acabou e a captura ainda espera entrada; encerrando após %1 s";
+inline constexpr const char* NoInputHeadless = "pos-host: sem janelas e sem --keys ninguém pode digitar, e a captura espera entrada; encerrando após %1 s (use --keys para um script)";
 inline constexpr const char* UnhandledError = "pos-host: erro: %1";
 inline constexpr const char* SnapshotError = "pos-host: {snap}: %1";
 

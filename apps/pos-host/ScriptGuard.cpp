@@ -17,11 +17,12 @@ ScriptGuard::~ScriptGuard() {
         m_thread.join();
 }
 
-void ScriptGuard::RanOut() {
+void ScriptGuard::RanOut(const char* why) {
     std::lock_guard lock(m_mutex);
     if (m_started || m_ended)
         return;
     m_started = true;
+    m_why = why;
     m_thread = std::thread([this] { watch(); });
 }
 
@@ -40,7 +41,7 @@ void ScriptGuard::watch() {
         return;
     std::ostringstream seconds;
     seconds << m_graceSeconds;
-    const std::string line = PosHostText(texts::ScriptRanOut, {seconds.str()}) + "\n";
+    const std::string line = PosHostText(m_why, {seconds.str()}) + "\n";
     // The UI thread may be writing too; a flush that races it may lose or mix a partial line of
     // stdout, never the exit status.
     std::fflush(nullptr);

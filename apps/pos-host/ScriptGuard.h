@@ -19,8 +19,9 @@ public:
     ScriptGuard(const ScriptGuard&) = delete;
     ScriptGuard& operator=(const ScriptGuard&) = delete;
 
-    // The script has no event left while input is awaited. Starts the grace period once.
-    void RanOut();
+    // The script has no event left while input is awaited. Starts the grace period once; `why`
+    // is what the process says if it ends (a template of PosHostTexts.h with %1 the seconds).
+    void RanOut(const char* why);
     // The capture has returned: the guard will not end the process any more.
     void CaptureEnded();
 
@@ -32,6 +33,7 @@ private:
     std::condition_variable m_wake;
     bool m_ended = false;
     bool m_started = false;
+    const char* m_why = nullptr;
     std::thread m_thread;
 };
 

@@ -89,11 +89,12 @@ void UiSession::StartInput() {
     if (!m_impl->script && !m_headless)
         return;
     Impl* impl = m_impl.get();
+    const char* why = m_impl->script ? texts::ScriptRanOut : texts::NoInputHeadless;
     Application->SetInputScript(
         m_impl->script ? *m_impl->script : TInputScript(),
-        [impl] {
+        [impl, why] {
             HostTrace::Flush();
-            impl->guard.RanOut();
+            impl->guard.RanOut(why);
         },
         [impl] { impl->snap(); });
 }

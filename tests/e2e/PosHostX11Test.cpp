@@ -5,6 +5,7 @@
 
 #include <unistd.h>
 
+#include <filesystem>
 #include <regex>
 #include <thread>
 
@@ -150,4 +151,25 @@ TEST(X11Capture, TypedAndClickedOnTheKeypadDownToTheSavedFile) {
     for (const SavedRate& rate : rates)
         EXPECT_DOUBLE_EQ(rate.date, Date());
     EXPECT_NE(r.out.find("PESO ARGENTINO"), std::string::npos) << r.out;
+}
+
+TEST(X11Capture, AKeysScriptDrivesTheRealWindowsToo) {
+    if (!XvfbServer::Installed())
+        GTEST_SKIP() << "Xvfb is not installed";
+    XvfbServer server(ScreenWidth, ScreenHeight);
+    RuntimeFolder folder;
+    const std::string snaps = folder.file("snaps");
+    std::filesystem::create_directory(snaps);
+    const ChildResult r = RunPosHost(folder,
+                                     {"--locale", "pt_BR.UTF-8", "--snapshots", snaps, "--keys",
+                                      "12,5{snap}{Enter}{click sbt6}{Enter}0,75{Enter}{click btnSim}"},
+                                     RunLimit, server.display());
+    ASSERT_EQ(r.exitStatus, 0) << r.describe();
+    EXPECT_EQ(r.err.find("headless"), std::string::npos) << "a display was there: " << r.err;
+    const std::vector<SavedRate> rates = ReadRateFile(folder.rateFile());
+    ASSERT_EQ(rates.size(), 3u);
+    EXPECT_DOUBLE_EQ(rates[0].rate, 12.5);
+    EXPECT_DOUBLE_EQ(rates[1].rate, 6);
+    EXPECT_DOUBLE_EQ(rates[2].rate, 0.75);
+    EXPECT_TRUE(FileExistsAt(snaps + "/snap-001-1-frmOutrasMoedas.png"));
 }
