@@ -22,7 +22,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     static const TPublished<TComponent> published;
     TComponent root(nullptr);
     try {
-        TLayoutReader::Read(root, *FindClass("TComponent"), layout.className, published, layout, nullptr);
+        TLayoutReader::Read(root, *FindClass("TComponent"), layout.className, published, layout,
+                            nullptr);
     } catch (const EReadError&) {
     }
     return 0;

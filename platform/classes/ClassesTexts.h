@@ -7,7 +7,8 @@
 namespace classes::texts {
 
 inline constexpr const char* AtLine = " (linha %1)";
-inline constexpr const char* ListIndex = "índice de lista fora dos limites: %1 (a lista tem %2 linhas)";
+inline constexpr const char* ListIndex =
+    "índice de lista fora dos limites: %1 (a lista tem %2 linhas)";
 inline constexpr const char* UnexpectedEnd = "fim inesperado do layout";
 inline constexpr const char* UnexpectedChar = "caractere inesperado '%1' no layout";
 inline constexpr const char* Expected = "esperado %1, encontrado \"%2\"";

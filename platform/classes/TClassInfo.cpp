@@ -16,7 +16,9 @@ bool TClassInfo::InheritsFrom(const TClassInfo& other) const {
     return false;
 }
 
-TComponent* TClassInfo::Create(TComponent* owner) const { return m_factory ? m_factory(owner) : nullptr; }
+TComponent* TClassInfo::Create(TComponent* owner) const {
+    return m_factory ? m_factory(owner) : nullptr;
+}
 
 const TClassInfo::Setter* TClassInfo::FindProperty(const AnsiString& name) const {
     for (const TClassInfo* c = this; c; c = c->m_parent) {
@@ -42,8 +44,14 @@ const TClassInfo::Event* TClassInfo::FindEvent(const AnsiString& name) const {
     return nullptr;
 }
 
-void TClassInfo::AddProperty(const AnsiString& name, Setter setter) { m_properties.insert_or_assign(name, std::move(setter)); }
+void TClassInfo::AddProperty(const AnsiString& name, Setter setter) {
+    m_properties.insert_or_assign(name, std::move(setter));
+}
 
-void TClassInfo::AddNested(const AnsiString& name, Nested nested) { m_nested.insert_or_assign(name, std::move(nested)); }
+void TClassInfo::AddNested(const AnsiString& name, Nested nested) {
+    m_nested.insert_or_assign(name, std::move(nested));
+}
 
-void TClassInfo::AddEvent(const AnsiString& name, Event event) { m_events.insert_or_assign(name, std::move(event)); }
+void TClassInfo::AddEvent(const AnsiString& name, Event event) {
+    m_events.insert_or_assign(name, std::move(event));
+}

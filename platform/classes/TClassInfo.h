@@ -19,7 +19,8 @@ class TComponent;
 class TClassInfo {
 public:
     using Factory = std::function<TComponent*(TComponent* owner)>;
-    using Setter = std::function<void(TObject& object, const TLayoutValue& value, const TReadContext& context)>;
+    using Setter = std::function<void(TObject& object, const TLayoutValue& value,
+                                      const TReadContext& context)>;
     using Getter = std::function<TObject&(TObject& object)>;
 
     struct Nested {

@@ -1,8 +1,8 @@
 #include "platform/classes/TClassRegistry.h"
 
+#include <strings.h>
 #include <map>
 #include <stdexcept>
-#include <strings.h>
 
 #include "platform/classes/ClassesTexts.h"
 #include "platform/classes/TPublished.h"
@@ -12,7 +12,9 @@ namespace classes::detail {
 namespace {
 
 struct NoCase {
-    bool operator()(const AnsiString& a, const AnsiString& b) const { return strcasecmp(a.c_str(), b.c_str()) < 0; }
+    bool operator()(const AnsiString& a, const AnsiString& b) const {
+        return strcasecmp(a.c_str(), b.c_str()) < 0;
+    }
 };
 
 struct EnumTable {
@@ -36,17 +38,20 @@ Registry& registry() {
 }
 
 AnsiString wrongKind(const TLayoutValue& value, const TReadContext& context, const char* expected) {
-    return Fill(texts::WrongKind, {context.propertyPath, Utf8ToAnsi(expected), TLayoutValue::KindName(value.kind)});
+    return Fill(texts::WrongKind,
+                {context.propertyPath, Utf8ToAnsi(expected), TLayoutValue::KindName(value.kind)});
 }
 
 const EnumTable& enumTable(std::type_index type, const TReadContext& context) {
     auto& enums = registry().enums;
     auto it = enums.find(type);
-    if (it == enums.end()) context.Fail(Fill(texts::NoEnumNames, {context.propertyPath, DemangledName(type.name())}));
+    if (it == enums.end())
+        context.Fail(Fill(texts::NoEnumNames, {context.propertyPath, DemangledName(type.name())}));
     return it->second;
 }
 
-std::int64_t lookupIdentifier(const EnumTable& table, const AnsiString& name, const TReadContext& context) {
+std::int64_t lookupIdentifier(const EnumTable& table, const AnsiString& name,
+                              const TReadContext& context) {
     for (const auto& [n, v] : table.names) {
         if (strcasecmp(n.c_str(), name.c_str()) == 0) return v;
     }
@@ -55,14 +60,15 @@ std::int64_t lookupIdentifier(const EnumTable& table, const AnsiString& name, co
 
 }  // namespace
 
-TClassInfo& AddClass(const AnsiString& name, std::type_index type, std::optional<std::type_index> parent) {
+TClassInfo& AddClass(const AnsiString& name, std::type_index type,
+                     std::optional<std::type_index> parent) {
     Registry& r = registry();
     const TClassInfo* parentInfo = nullptr;
     if (parent) {
         auto it = r.byType.find(*parent);
         if (it == r.byType.end()) {
-            throw std::logic_error("RegisterClass(" + name + "): the base class " + DemangledName(parent->name()) +
-                                   " is not registered");
+            throw std::logic_error("RegisterClass(" + name + "): the base class " +
+                                   DemangledName(parent->name()) + " is not registered");
         }
         parentInfo = it->second;
     }
@@ -84,9 +90,10 @@ TClassInfo& AddClass(const AnsiString& name, std::type_index type, std::optional
     return ref;
 }
 
-void AddEnum(std::type_index type, const char* typeName, std::vector<std::pair<AnsiString, std::int64_t>> names,
-             bool acceptsIntegers) {
-    registry().enums.insert_or_assign(type, EnumTable{DemangledName(typeName), std::move(names), acceptsIntegers});
+void AddEnum(std::type_index type, const char* typeName,
+             std::vector<std::pair<AnsiString, std::int64_t>> names, bool acceptsIntegers) {
+    registry().enums.insert_or_assign(
+        type, EnumTable{DemangledName(typeName), std::move(names), acceptsIntegers});
 }
 
 void AddConverter(std::type_index type, Converter converter) {
@@ -102,10 +109,13 @@ bool BoolValue(const TLayoutValue& value, const TReadContext& context) {
     context.Fail(wrongKind(value, context, "True ou False"));
 }
 
-std::int64_t IntegerValue(const TLayoutValue& value, const TReadContext& context, std::int64_t min, std::int64_t max) {
-    if (value.kind != TLayoutValue::Kind::Integer) context.Fail(wrongKind(value, context, "inteiro"));
+std::int64_t IntegerValue(const TLayoutValue& value, const TReadContext& context, std::int64_t min,
+                          std::int64_t max) {
+    if (value.kind != TLayoutValue::Kind::Integer)
+        context.Fail(wrongKind(value, context, "inteiro"));
     if (value.integer < min || value.integer > max) {
-        context.Fail(Fill(texts::OutOfRange, {context.propertyPath, std::to_string(value.integer)}));
+        context.Fail(
+            Fill(texts::OutOfRange, {context.propertyPath, std::to_string(value.integer)}));
     }
     return value.integer;
 }
@@ -116,7 +126,8 @@ AnsiString StringValue(const TLayoutValue& value, const TReadContext& context) {
 }
 
 std::vector<AnsiString> StringListValue(const TLayoutValue& value, const TReadContext& context) {
-    if (value.kind != TLayoutValue::Kind::List) context.Fail(wrongKind(value, context, "lista de textos"));
+    if (value.kind != TLayoutValue::Kind::List)
+        context.Fail(wrongKind(value, context, "lista de textos"));
     std::vector<AnsiString> lines;
     lines.reserve(value.list.size());
     for (const TLayoutValue& item : value.list) {
@@ -130,19 +141,22 @@ std::vector<AnsiString> StringListValue(const TLayoutValue& value, const TReadCo
     return lines;
 }
 
-std::int64_t EnumValue(std::type_index type, const TLayoutValue& value, const TReadContext& context) {
+std::int64_t EnumValue(std::type_index type, const TLayoutValue& value,
+                       const TReadContext& context) {
     const EnumTable& table = enumTable(type, context);
     if (value.kind == TLayoutValue::Kind::Integer && table.acceptsIntegers) {
         return IntegerValue(value, context, std::numeric_limits<std::int32_t>::min(),
                             std::numeric_limits<std::uint32_t>::max());
     }
     if (value.kind != TLayoutValue::Kind::Identifier) {
-        context.Fail(wrongKind(value, context, table.acceptsIntegers ? "identificador ou inteiro" : "identificador"));
+        context.Fail(wrongKind(
+            value, context, table.acceptsIntegers ? "identificador ou inteiro" : "identificador"));
     }
     return lookupIdentifier(table, value.text, context);
 }
 
-std::uint32_t SetValue(std::type_index type, const TLayoutValue& value, const TReadContext& context) {
+std::uint32_t SetValue(std::type_index type, const TLayoutValue& value,
+                       const TReadContext& context) {
     if (value.kind != TLayoutValue::Kind::Set) context.Fail(wrongKind(value, context, "conjunto"));
     const EnumTable& table = enumTable(type, context);
     std::uint32_t bits = 0;
@@ -154,10 +168,12 @@ std::uint32_t SetValue(std::type_index type, const TLayoutValue& value, const TR
     return bits;
 }
 
-std::shared_ptr<const void> ConvertedValue(std::type_index type, const TLayoutValue& value, const TReadContext& context) {
+std::shared_ptr<const void> ConvertedValue(std::type_index type, const TLayoutValue& value,
+                                           const TReadContext& context) {
     auto& converters = registry().converters;
     auto it = converters.find(type);
-    if (it == converters.end()) context.Fail(Fill(texts::NoConverter, {context.propertyPath, DemangledName(type.name())}));
+    if (it == converters.end())
+        context.Fail(Fill(texts::NoConverter, {context.propertyPath, DemangledName(type.name())}));
     return it->second(value, context);
 }
 

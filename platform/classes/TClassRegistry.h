@@ -49,21 +49,27 @@
 
 namespace classes::detail {
 
-TClassInfo& AddClass(const AnsiString& name, std::type_index type, std::optional<std::type_index> parent);
-void AddEnum(std::type_index type, const char* typeName, std::vector<std::pair<AnsiString, std::int64_t>> names,
-             bool acceptsIntegers);
-using Converter = std::function<std::shared_ptr<const void>(const TLayoutValue&, const TReadContext&)>;
+TClassInfo& AddClass(const AnsiString& name, std::type_index type,
+                     std::optional<std::type_index> parent);
+void AddEnum(std::type_index type, const char* typeName,
+             std::vector<std::pair<AnsiString, std::int64_t>> names, bool acceptsIntegers);
+using Converter =
+    std::function<std::shared_ptr<const void>(const TLayoutValue&, const TReadContext&)>;
 void AddConverter(std::type_index type, Converter converter);
 
 bool BoolValue(const TLayoutValue& value, const TReadContext& context);
-std::int64_t IntegerValue(const TLayoutValue& value, const TReadContext& context, std::int64_t min, std::int64_t max);
+std::int64_t IntegerValue(const TLayoutValue& value, const TReadContext& context, std::int64_t min,
+                          std::int64_t max);
 AnsiString StringValue(const TLayoutValue& value, const TReadContext& context);
 std::vector<AnsiString> StringListValue(const TLayoutValue& value, const TReadContext& context);
 // An identifier of the enumeration's table (or an integer where the table allows it).
-std::int64_t EnumValue(std::type_index type, const TLayoutValue& value, const TReadContext& context);
+std::int64_t EnumValue(std::type_index type, const TLayoutValue& value,
+                       const TReadContext& context);
 // The bits of a set of identifiers of the enumeration's table.
-std::uint32_t SetValue(std::type_index type, const TLayoutValue& value, const TReadContext& context);
-std::shared_ptr<const void> ConvertedValue(std::type_index type, const TLayoutValue& value, const TReadContext& context);
+std::uint32_t SetValue(std::type_index type, const TLayoutValue& value,
+                       const TReadContext& context);
+std::shared_ptr<const void> ConvertedValue(std::type_index type, const TLayoutValue& value,
+                                           const TReadContext& context);
 
 template <class V>
 struct IsSet : std::false_type {};
@@ -83,9 +89,10 @@ void Apply(Set&& set, const TLayoutValue& value, const TReadContext& context) {
     } else if constexpr (std::is_enum_v<D>) {
         set(static_cast<D>(EnumValue(std::type_index(typeid(D)), value, context)));
     } else if constexpr (std::is_integral_v<D>) {
-        constexpr std::int64_t max = std::numeric_limits<D>::max() > std::numeric_limits<std::int64_t>::max()
-                                         ? std::numeric_limits<std::int64_t>::max()
-                                         : static_cast<std::int64_t>(std::numeric_limits<D>::max());
+        constexpr std::int64_t max =
+            std::numeric_limits<D>::max() > std::numeric_limits<std::int64_t>::max()
+                ? std::numeric_limits<std::int64_t>::max()
+                : static_cast<std::int64_t>(std::numeric_limits<D>::max());
         set(static_cast<D>(IntegerValue(value, context, std::numeric_limits<D>::min(), max)));
     } else if constexpr (std::is_same_v<D, AnsiString>) {
         set(StringValue(value, context));
@@ -95,9 +102,11 @@ void Apply(Set&& set, const TLayoutValue& value, const TReadContext& context) {
         TStringList list(StringListValue(value, context));
         set(static_cast<const TStrings&>(list));
     } else if constexpr (IsSet<D>::value) {
-        set(D::FromInt(SetValue(std::type_index(typeid(typename IsSet<D>::Element)), value, context)));
+        set(D::FromInt(
+            SetValue(std::type_index(typeid(typename IsSet<D>::Element)), value, context)));
     } else {
-        std::shared_ptr<const void> converted = ConvertedValue(std::type_index(typeid(D)), value, context);
+        std::shared_ptr<const void> converted =
+            ConvertedValue(std::type_index(typeid(D)), value, context);
         set(*static_cast<const D*>(converted.get()));
     }
 }
@@ -124,9 +133,10 @@ public:
     }
     TClassBuilder& Property(const AnsiString& name,
                             std::function<void(T&, const TLayoutValue&, const TReadContext&)> set) {
-        m_info.AddProperty(name, [set = std::move(set)](TObject& o, const TLayoutValue& v, const TReadContext& c) {
-            set(static_cast<T&>(o), v, c);
-        });
+        m_info.AddProperty(
+            name, [set = std::move(set)](TObject& o, const TLayoutValue& v, const TReadContext& c) {
+                set(static_cast<T&>(o), v, c);
+            });
         return *this;
     }
     // A sub-object whose own properties follow a dot: "Font.Name". Its class must be registered
@@ -135,16 +145,18 @@ public:
     TClassBuilder& Nested(const AnsiString& name, N& (C::*getter)()) {
         static_assert(std::is_base_of_v<C, T>);
         static_assert(std::is_base_of_v<TObject, N>);
-        m_info.AddNested(name, {std::type_index(typeid(N)),
-                                [getter](TObject& o) -> TObject& { return (static_cast<T&>(o).*getter)(); }});
+        m_info.AddNested(name, {std::type_index(typeid(N)), [getter](TObject& o) -> TObject& {
+                                    return (static_cast<T&>(o).*getter)();
+                                }});
         return *this;
     }
     // An event, bound by handler name to a published method of the form with the same signature.
     template <class C, class Sig>
     TClassBuilder& Event(const AnsiString& name, std::function<Sig> C::*member) {
         static_assert(std::is_base_of_v<C, T>);
-        m_info.AddEvent(name, {std::type_index(typeid(std::function<Sig>)),
-                               [member](TObject& o) -> void* { return &(static_cast<T&>(o).*member); }});
+        m_info.AddEvent(name,
+                        {std::type_index(typeid(std::function<Sig>)),
+                         [member](TObject& o) -> void* { return &(static_cast<T&>(o).*member); }});
         return *this;
     }
 
@@ -152,10 +164,12 @@ private:
     template <class C, class V, class M>
     TClassBuilder& addSetter(const AnsiString& name, M setter) {
         static_assert(std::is_base_of_v<C, T>);
-        m_info.AddProperty(name, [setter](TObject& o, const TLayoutValue& v, const TReadContext& c) {
-            T& object = static_cast<T&>(o);
-            classes::detail::Apply<V>([&](auto&& x) { (object.*setter)(std::forward<decltype(x)>(x)); }, v, c);
-        });
+        m_info.AddProperty(
+            name, [setter](TObject& o, const TLayoutValue& v, const TReadContext& c) {
+                T& object = static_cast<T&>(o);
+                classes::detail::Apply<V>(
+                    [&](auto&& x) { (object.*setter)(std::forward<decltype(x)>(x)); }, v, c);
+            });
         return *this;
     }
 
@@ -184,19 +198,23 @@ TClassBuilder<T> RegisterClass(const AnsiString& name) {
 // The identifiers of an enumeration's values. With acceptsIntegers a property of the type also
 // takes a plain integer (TColor: "Color = 2907084").
 template <class E>
-void RegisterEnum(std::initializer_list<std::pair<const char*, E>> names, bool acceptsIntegers = false) {
+void RegisterEnum(std::initializer_list<std::pair<const char*, E>> names,
+                  bool acceptsIntegers = false) {
     static_assert(std::is_enum_v<E>);
     std::vector<std::pair<AnsiString, std::int64_t>> table;
     for (const auto& [n, v] : names) table.emplace_back(n, static_cast<std::int64_t>(v));
-    classes::detail::AddEnum(std::type_index(typeid(E)), typeid(E).name(), std::move(table), acceptsIntegers);
+    classes::detail::AddEnum(std::type_index(typeid(E)), typeid(E).name(), std::move(table),
+                             acceptsIntegers);
 }
 
 // How a layout value becomes a V for setters taking one (images by resource name, say). The
 // converter reports a bad value through context.Fail.
 template <class V>
-void RegisterValueConverter(std::function<std::shared_ptr<V>(const TLayoutValue&, const TReadContext&)> convert) {
-    classes::detail::AddConverter(std::type_index(typeid(V)),
-                                  [convert = std::move(convert)](const TLayoutValue& v, const TReadContext& c) {
-                                      return std::shared_ptr<const void>(convert(v, c));
-                                  });
+void RegisterValueConverter(
+    std::function<std::shared_ptr<V>(const TLayoutValue&, const TReadContext&)> convert) {
+    classes::detail::AddConverter(
+        std::type_index(typeid(V)),
+        [convert = std::move(convert)](const TLayoutValue& v, const TReadContext& c) {
+            return std::shared_ptr<const void>(convert(v, c));
+        });
 }

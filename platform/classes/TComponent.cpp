@@ -1,8 +1,8 @@
 #include "platform/classes/TComponent.h"
 
+#include <strings.h>
 #include <algorithm>
 #include <cctype>
-#include <strings.h>
 
 #include "platform/classes/EComponentError.h"
 
@@ -60,9 +60,13 @@ TComponent* TComponent::FindComponent(const AnsiString& name) const {
 
 void TComponent::SetParentComponent(TComponent*) {}
 
-void TComponent::Loaded() { m_loading = false; }
+void TComponent::Loaded() {
+    m_loading = false;
+}
 
-void TComponent::insertComponent(TComponent* component) { m_components.push_back(component); }
+void TComponent::insertComponent(TComponent* component) {
+    m_components.push_back(component);
+}
 
 void TComponent::removeComponent(TComponent* component) {
     auto it = std::find(m_components.begin(), m_components.end(), component);

@@ -1,8 +1,8 @@
 #include "platform/classes/TLayoutParser.h"
 
+#include <strings.h>
 #include <cctype>
 #include <limits>
-#include <strings.h>
 
 #include "platform/classes/ClassesTexts.h"
 #include "platform/classes/EReadError.h"
@@ -13,8 +13,12 @@ namespace {
 using classes::detail::Fill;
 namespace texts = classes::texts;
 
-bool isIdentStart(char c) { return std::isalpha(static_cast<unsigned char>(c)) || c == '_'; }
-bool isIdentChar(char c) { return std::isalnum(static_cast<unsigned char>(c)) || c == '_'; }
+bool isIdentStart(char c) {
+    return std::isalpha(static_cast<unsigned char>(c)) || c == '_';
+}
+bool isIdentChar(char c) {
+    return std::isalnum(static_cast<unsigned char>(c)) || c == '_';
+}
 
 class Parser {
 public:
@@ -82,7 +86,9 @@ private:
         return printable(m_text.substr(m_pos, end - m_pos));
     }
 
-    [[noreturn]] void expected(const char* what) const { fail(Fill(texts::Expected, {what, foundText()})); }
+    [[noreturn]] void expected(const char* what) const {
+        fail(Fill(texts::Expected, {what, foundText()}));
+    }
 
     AnsiString identifier(const char* what) {
         skipBlanks();
@@ -106,7 +112,8 @@ private:
     }
 
     TLayoutObject parseObject(int depth) {
-        if (depth > TLayoutParser::MaxDepth) fail(Fill(texts::TooDeep, {std::to_string(TLayoutParser::MaxDepth)}));
+        if (depth > TLayoutParser::MaxDepth)
+            fail(Fill(texts::TooDeep, {std::to_string(TLayoutParser::MaxDepth)}));
         skipBlanks();
         if (!keywordAhead("object")) expected("\"object\"");
         TLayoutObject object;
@@ -147,7 +154,8 @@ private:
     }
 
     TLayoutValue parseValue(int depth) {
-        if (depth > TLayoutParser::MaxDepth) fail(Fill(texts::TooDeep, {std::to_string(TLayoutParser::MaxDepth)}));
+        if (depth > TLayoutParser::MaxDepth)
+            fail(Fill(texts::TooDeep, {std::to_string(TLayoutParser::MaxDepth)}));
         skipBlanks();
         TLayoutValue value;
         value.line = m_line;
@@ -216,11 +224,16 @@ private:
         while (!atEnd()) {
             const char c = m_text[m_pos];
             int d;
-            if (c >= '0' && c <= '9') d = c - '0';
-            else if (base == 16 && c >= 'a' && c <= 'f') d = c - 'a' + 10;
-            else if (base == 16 && c >= 'A' && c <= 'F') d = c - 'A' + 10;
-            else break;
-            if (magnitude > (std::numeric_limits<std::uint64_t>::max() - static_cast<unsigned>(d)) / static_cast<unsigned>(base)) {
+            if (c >= '0' && c <= '9')
+                d = c - '0';
+            else if (base == 16 && c >= 'a' && c <= 'f')
+                d = c - 'a' + 10;
+            else if (base == 16 && c >= 'A' && c <= 'F')
+                d = c - 'A' + 10;
+            else
+                break;
+            if (magnitude > (std::numeric_limits<std::uint64_t>::max() - static_cast<unsigned>(d)) /
+                                static_cast<unsigned>(base)) {
                 overflow = true;
             } else {
                 magnitude = magnitude * static_cast<unsigned>(base) + static_cast<unsigned>(d);
@@ -234,10 +247,13 @@ private:
             digits = 0;
         }
         const AnsiString written = printable(m_text.substr(start, m_pos - start));
-        const std::uint64_t limit = negative ? std::uint64_t{1} << 63 : (std::uint64_t{1} << 63) - 1;
-        if (digits == 0 || overflow || magnitude > limit) failAt(Fill(texts::BadInteger, {written}), line);
-        if (negative) return magnitude == (std::uint64_t{1} << 63) ? std::numeric_limits<std::int64_t>::min()
-                                                                   : -static_cast<std::int64_t>(magnitude);
+        const std::uint64_t limit =
+            negative ? std::uint64_t{1} << 63 : (std::uint64_t{1} << 63) - 1;
+        if (digits == 0 || overflow || magnitude > limit)
+            failAt(Fill(texts::BadInteger, {written}), line);
+        if (negative)
+            return magnitude == (std::uint64_t{1} << 63) ? std::numeric_limits<std::int64_t>::min()
+                                                         : -static_cast<std::int64_t>(magnitude);
         return static_cast<std::int64_t>(magnitude);
     }
 
@@ -267,7 +283,8 @@ private:
             ++m_pos;
             const std::size_t start = m_pos;
             unsigned code = 0;
-            while (!atEnd() && std::isdigit(static_cast<unsigned char>(m_text[m_pos])) && m_pos - start < 6) {
+            while (!atEnd() && std::isdigit(static_cast<unsigned char>(m_text[m_pos])) &&
+                   m_pos - start < 6) {
                 code = code * 10 + static_cast<unsigned>(m_text[m_pos] - '0');
                 ++m_pos;
             }
@@ -282,7 +299,8 @@ private:
         ++m_pos;  // the opening quote
         std::string utf8;
         for (;;) {
-            if (atEnd() || m_text[m_pos] == '\n' || m_text[m_pos] == '\r') fail(Utf8ToAnsi(texts::Unterminated));
+            if (atEnd() || m_text[m_pos] == '\n' || m_text[m_pos] == '\r')
+                fail(Utf8ToAnsi(texts::Unterminated));
             const char c = m_text[m_pos++];
             if (c == '\'') {
                 if (peek() == '\'') {

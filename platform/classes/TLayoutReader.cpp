@@ -15,7 +15,8 @@ namespace texts = classes::texts;
 
 class Reader {
 public:
-    Reader(TComponent& root, const TPublishedBase& published, HMODULE module) : m_root(root), m_published(published) {
+    Reader(TComponent& root, const TPublishedBase& published, HMODULE module)
+        : m_root(root), m_published(published) {
         m_context.resourceModule = module;
         m_context.root = &root;
     }
@@ -54,7 +55,8 @@ private:
         const TClassInfo* info = FindClass(layout.className);
         if (!info) failAt(Fill(texts::UnknownClass, {layout.className}), layout.line);
         if (!info->CanCreate()) failAt(Fill(texts::CannotCreate, {layout.className}), layout.line);
-        if (m_root.FindComponent(layout.name)) failAt(Fill(texts::DuplicateName, {layout.name}), layout.line);
+        if (m_root.FindComponent(layout.name))
+            failAt(Fill(texts::DuplicateName, {layout.name}), layout.line);
         TComponent* component = info->Create(&m_root);
         component->SetLoading(true);
         m_created.push_back(component);
@@ -68,7 +70,8 @@ private:
         }
         if (const TPublishedBase::Field* field = m_published.FindField(layout.name)) {
             if (!field->assign(m_root, component)) {
-                failAt(Fill(texts::FieldClass, {layout.name, field->typeName, layout.className}), layout.line);
+                failAt(Fill(texts::FieldClass, {layout.name, field->typeName, layout.className}),
+                       layout.line);
             }
         }
         applyProperties(*component, *info, layout);
@@ -100,7 +103,8 @@ private:
             const AnsiString part = property.name.substr(start, dot - start);
             const TClassInfo::Nested* nested = targetClass->FindNested(part);
             const TClassInfo* nestedClass = nested ? FindClassInfo(nested->type) : nullptr;
-            if (!nestedClass) m_context.Fail(Fill(texts::UnknownProperty, {info.Name(), property.name}));
+            if (!nestedClass)
+                m_context.Fail(Fill(texts::UnknownProperty, {info.Name(), property.name}));
             target = &nested->get(*target);
             targetClass = nestedClass;
             start = dot + 1;
@@ -112,13 +116,17 @@ private:
         }
         if (const TClassInfo::Event* event = targetClass->FindEvent(last)) {
             if (property.value.kind != TLayoutValue::Kind::Identifier) {
-                m_context.Fail(Fill(texts::WrongKind, {m_context.propertyPath, Utf8ToAnsi("nome de método"),
-                                                       TLayoutValue::KindName(property.value.kind)}));
+                m_context.Fail(
+                    Fill(texts::WrongKind, {m_context.propertyPath, Utf8ToAnsi("nome de método"),
+                                            TLayoutValue::KindName(property.value.kind)}));
             }
             const TPublishedBase::Method* method = m_published.FindMethod(property.value.text);
-            if (!method) m_context.Fail(Fill(texts::UnknownHandler, {m_context.propertyPath, property.value.text}));
+            if (!method)
+                m_context.Fail(
+                    Fill(texts::UnknownHandler, {m_context.propertyPath, property.value.text}));
             if (method->signature != event->signature) {
-                m_context.Fail(Fill(texts::HandlerKind, {m_context.propertyPath, property.value.text}));
+                m_context.Fail(
+                    Fill(texts::HandlerKind, {m_context.propertyPath, property.value.text}));
             }
             method->assign(m_root, event->address(*target));
             return;
@@ -135,12 +143,14 @@ private:
 }  // namespace
 
 void TLayoutReader::Read(TComponent& root, const TClassInfo& rootClass, const AnsiString& className,
-                         const TPublishedBase& published, std::string_view utf8Layout, HMODULE resourceModule) {
+                         const TPublishedBase& published, std::string_view utf8Layout,
+                         HMODULE resourceModule) {
     Read(root, rootClass, className, published, TLayoutParser::Parse(utf8Layout), resourceModule);
 }
 
 void TLayoutReader::Read(TComponent& root, const TClassInfo& rootClass, const AnsiString& className,
-                         const TPublishedBase& published, const TLayoutObject& layout, HMODULE resourceModule) {
+                         const TPublishedBase& published, const TLayoutObject& layout,
+                         HMODULE resourceModule) {
     if (strcasecmp(layout.className.c_str(), className.c_str()) != 0) {
         throw EReadError(Fill(texts::RootClass, {layout.className, className}) +
                              Fill(texts::AtLine, {std::to_string(layout.line)}),

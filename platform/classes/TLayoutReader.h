@@ -23,7 +23,9 @@ public:
     // rootClass: the registered class whose properties the root object may set (TForm for a
     // form); className: the name the layout's root must carry.
     static void Read(TComponent& root, const TClassInfo& rootClass, const AnsiString& className,
-                     const TPublishedBase& published, std::string_view utf8Layout, HMODULE resourceModule);
+                     const TPublishedBase& published, std::string_view utf8Layout,
+                     HMODULE resourceModule);
     static void Read(TComponent& root, const TClassInfo& rootClass, const AnsiString& className,
-                     const TPublishedBase& published, const TLayoutObject& layout, HMODULE resourceModule);
+                     const TPublishedBase& published, const TLayoutObject& layout,
+                     HMODULE resourceModule);
 };

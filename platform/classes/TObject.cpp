@@ -11,9 +11,12 @@ AnsiString TObject::ClassName() const {
     int depth = 0;
     std::size_t start = 0;
     for (std::size_t i = 0; i + 1 < full.size(); ++i) {
-        if (full[i] == '<') ++depth;
-        else if (full[i] == '>') --depth;
-        else if (depth == 0 && full[i] == ':' && full[i + 1] == ':') start = i + 2;
+        if (full[i] == '<')
+            ++depth;
+        else if (full[i] == '>')
+            --depth;
+        else if (depth == 0 && full[i] == ':' && full[i + 1] == ':')
+            start = i + 2;
     }
     return full.substr(start);
 }

@@ -1,8 +1,8 @@
 #include "platform/classes/TPublished.h"
 
 #include <cxxabi.h>
-#include <cstdlib>
 #include <strings.h>
+#include <cstdlib>
 
 namespace classes::detail {
 
@@ -31,7 +31,9 @@ const TPublishedBase::Method* TPublishedBase::FindMethod(const AnsiString& name)
     return it == m_methods.end() ? nullptr : &it->second;
 }
 
-void TPublishedBase::addField(const AnsiString& name, Field field) { m_fields.insert_or_assign(name, std::move(field)); }
+void TPublishedBase::addField(const AnsiString& name, Field field) {
+    m_fields.insert_or_assign(name, std::move(field));
+}
 
 void TPublishedBase::addMethod(const AnsiString& name, Method method) {
     m_methods.insert_or_assign(name, std::move(method));

@@ -31,7 +31,9 @@ public:
     static constexpr TSet FromInt(std::uint32_t bits) { return fromBits(bits); }
 
 private:
-    static constexpr std::uint32_t bit(E value) { return std::uint32_t{1} << static_cast<unsigned>(value); }
+    static constexpr std::uint32_t bit(E value) {
+        return std::uint32_t{1} << static_cast<unsigned>(value);
+    }
     static constexpr TSet fromBits(std::uint32_t bits) {
         TSet s;
         s.m_bits = bits;

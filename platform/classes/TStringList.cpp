@@ -48,7 +48,7 @@ void TStringList::changed() {
 
 void TStringList::checkIndex(int index, int limit) const {
     if (index < 0 || index > limit) {
-        throw EStringListError(classes::detail::Fill(classes::texts::ListIndex,
-                                                     {std::to_string(index), std::to_string(Count())}));
+        throw EStringListError(classes::detail::Fill(
+            classes::texts::ListIndex, {std::to_string(index), std::to_string(Count())}));
     }
 }

@@ -12,7 +12,8 @@ int TStrings::IndexOf(const AnsiString& text) const {
     const int count = Count();
     for (int i = 0; i < count; ++i) {
         const AnsiString line = Strings(i);
-        if (line.size() == text.size() && strncasecmp(line.data(), text.data(), text.size()) == 0) return i;
+        if (line.size() == text.size() && strncasecmp(line.data(), text.data(), text.size()) == 0)
+            return i;
     }
     return -1;
 }
@@ -65,7 +66,9 @@ std::vector<AnsiString> TStrings::ToVector() const {
     return out;
 }
 
-void TStrings::BeginUpdate() { ++m_updateCount; }
+void TStrings::BeginUpdate() {
+    ++m_updateCount;
+}
 
 void TStrings::EndUpdate() {
     if (m_updateCount == 0) return;

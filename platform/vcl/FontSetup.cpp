@@ -4,15 +4,15 @@
 // in the source tree serves a library that runs from elsewhere during development.
 #include <fontconfig/fontconfig.h>
 
-#include <string>
 #include <sys/stat.h>
+#include <string>
 
 #include "platform/rtl/Module.h"
 
 namespace {
 
 bool exists(const std::string& path) {
-    struct stat st{};
+    struct stat st {};
     return stat(path.c_str(), &st) == 0 && S_ISREG(st.st_mode);
 }
 
@@ -24,7 +24,8 @@ std::string directoryOf(const std::string& path) {
 void loadFontConfig() {
     std::string candidates[2];
     try {
-        candidates[0] = directoryOf(ModuleFileName(ModuleOfAddress(reinterpret_cast<const void*>(&loadFontConfig)))) +
+        candidates[0] = directoryOf(ModuleFileName(
+                            ModuleOfAddress(reinterpret_cast<const void*>(&loadFontConfig)))) +
                         "/fonts.conf";
     } catch (...) {
         // The runtime cannot name the library: only the source copy is left.

@@ -22,7 +22,8 @@ std::string html(TColor color) {
 
 nlohmann::json describe(TControl& control, bool isForm) {
     nlohmann::json node;
-    node["class"] = DisplayUtf8(isForm ? static_cast<TForm&>(control).LayoutClassName() : control.ClassName());
+    node["class"] =
+        DisplayUtf8(isForm ? static_cast<TForm&>(control).LayoutClassName() : control.ClassName());
     node["name"] = DisplayUtf8(control.Name());
     node["bounds"] = {control.Left(), control.Top(), control.Width(), control.Height()};
     node["visible"] = control.Visible();
@@ -37,12 +38,14 @@ nlohmann::json describe(TControl& control, bool isForm) {
                     {"italic", font.Style().Contains(fsItalic)}};
     if (auto* memo = dynamic_cast<TMemo*>(&control)) {
         nlohmann::json lines = nlohmann::json::array();
-        for (int i = 0; i < memo->Lines().Count(); ++i) lines.push_back(DisplayUtf8(memo->Lines()[i]));
+        for (int i = 0; i < memo->Lines().Count(); ++i)
+            lines.push_back(DisplayUtf8(memo->Lines()[i]));
         node["lines"] = lines;
     }
     if (auto* windowed = dynamic_cast<TWinControl*>(&control)) {
         nlohmann::json children = nlohmann::json::array();
-        for (int i = 0; i < windowed->ControlCount(); ++i) children.push_back(describe(*windowed->Controls(i), false));
+        for (int i = 0; i < windowed->ControlCount(); ++i)
+            children.push_back(describe(*windowed->Controls(i), false));
         node["children"] = children;
     }
     return node;
@@ -50,7 +53,9 @@ nlohmann::json describe(TControl& control, bool isForm) {
 
 }  // namespace
 
-std::string DescribeForm(TForm& form) { return describe(form, true).dump(2); }
+std::string DescribeForm(TForm& form) {
+    return describe(form, true).dump(2);
+}
 
 void SnapshotForm(TForm& form, const AnsiString& pngPath, const AnsiString& jsonPath) {
     const HWND handle = form.Handle();

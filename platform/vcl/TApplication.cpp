@@ -1,8 +1,8 @@
 #include "platform/vcl/TApplication.h"
 
+#include <strings.h>
 #include <cstdio>
 #include <cstdlib>
-#include <strings.h>
 
 #include "platform/backends/headless/HeadlessWindowSystem.h"
 #ifdef COT_VCL_HAVE_X11
@@ -140,7 +140,9 @@ void TApplication::Terminate() {
     PostQuitMessage(0);
 }
 
-AnsiString TApplication::ExeName() const { return ModuleFileName(nullptr); }
+AnsiString TApplication::ExeName() const {
+    return ModuleFileName(nullptr);
+}
 
 void TApplication::HandleException(TObject* sender) {
     auto report = [&](const Exception& e) {
@@ -185,7 +187,8 @@ void TApplication::ShowException(const Exception& error) {
         text->SetAutoSize(false);
         text->SetBounds(16, 16, 328, 20);
         text->SetCaption(error.Message());
-        const int textHeight = std::min(400, text->Canvas().TextHeightWrapped(error.Message(), 328));
+        const int textHeight =
+            std::min(400, text->Canvas().TextHeightWrapped(error.Message(), 328));
         text->SetHeight(textHeight);
         auto* ok = new TReportButton(&dialog);
         ok->SetName("btnOk");
@@ -205,7 +208,8 @@ void TApplication::ShowException(const Exception& error) {
     showing = false;
 }
 
-void TApplication::SetInputScript(TInputScript script, std::function<void()> onFinished, std::function<void()> onSnap) {
+void TApplication::SetInputScript(TInputScript script, std::function<void()> onFinished,
+                                  std::function<void()> onSnap) {
     m_script = std::move(script);
     m_scriptActive = true;
     m_scriptFinished = std::move(onFinished);
@@ -230,36 +234,41 @@ bool TApplication::runScriptStep() {
     const TInputScript::Step step = m_script.Take();
     const HWND active = GetActiveWindow();
     switch (step.kind) {
-    case TInputScript::Step::Kind::Key:
-        if (!active) break;
-        if (step.virtualKey) PostMessageA(active, WM_KEYDOWN, step.virtualKey, kKeyDownBits);
-        if (step.character) PostMessageA(active, WM_CHAR, static_cast<unsigned char>(step.character), kKeyDownBits);
-        if (step.virtualKey) PostMessageA(active, WM_KEYUP, step.virtualKey, kKeyUpBits);
-        break;
-    case TInputScript::Step::Kind::Click: {
-        TForm* form = TForm::FromHandle(active);
-        TControl* control = form ? dynamic_cast<TControl*>(form->FindComponent(step.target)) : nullptr;
-        if (!control) {
-            std::fprintf(stderr, "%s\n",
-                         vcl::detail::DisplayUtf8(VclText(vcl::texts::ScriptNoControl, {step.target})).c_str());
+        case TInputScript::Step::Kind::Key:
+            if (!active) break;
+            if (step.virtualKey) PostMessageA(active, WM_KEYDOWN, step.virtualKey, kKeyDownBits);
+            if (step.character)
+                PostMessageA(active, WM_CHAR, static_cast<unsigned char>(step.character),
+                             kKeyDownBits);
+            if (step.virtualKey) PostMessageA(active, WM_KEYUP, step.virtualKey, kKeyUpBits);
+            break;
+        case TInputScript::Step::Kind::Click: {
+            TForm* form = TForm::FromHandle(active);
+            TControl* control =
+                form ? dynamic_cast<TControl*>(form->FindComponent(step.target)) : nullptr;
+            if (!control) {
+                std::fprintf(
+                    stderr, "%s\n",
+                    vcl::detail::DisplayUtf8(VclText(vcl::texts::ScriptNoControl, {step.target}))
+                        .c_str());
+                break;
+            }
+            const TRect r = control->FormRect();
+            const LPARAM at = MAKELPARAM((r.left + r.right) / 2, (r.top + r.bottom) / 2);
+            PostMessageA(active, WM_MOUSEMOVE, 0, at);
+            PostMessageA(active, WM_LBUTTONDOWN, kLeftButton, at);
+            PostMessageA(active, WM_LBUTTONUP, 0, at);
             break;
         }
-        const TRect r = control->FormRect();
-        const LPARAM at = MAKELPARAM((r.left + r.right) / 2, (r.top + r.bottom) / 2);
-        PostMessageA(active, WM_MOUSEMOVE, 0, at);
-        PostMessageA(active, WM_LBUTTONDOWN, kLeftButton, at);
-        PostMessageA(active, WM_LBUTTONUP, 0, at);
-        break;
-    }
-    case TInputScript::Step::Kind::Snap:
-        if (m_scriptSnap) {
-            try {
-                m_scriptSnap();
-            } catch (...) {
-                HandleException(this);
+        case TInputScript::Step::Kind::Snap:
+            if (m_scriptSnap) {
+                try {
+                    m_scriptSnap();
+                } catch (...) {
+                    HandleException(this);
+                }
             }
-        }
-        break;
+            break;
     }
     return true;
 }

@@ -3,9 +3,9 @@
 #include <algorithm>
 #include <cstring>
 
+#include "platform/rtl/EInOutError.h"
 #include "platform/rtl/Resources.h"
 #include "platform/vcl/EInvalidGraphic.h"
-#include "platform/rtl/EInOutError.h"
 #include "platform/vcl/TCanvas.h"
 #include "platform/vcl/VclTexts.h"
 
@@ -50,9 +50,13 @@ TBitmap::~TBitmap() {
     if (m_surface) cairo_surface_destroy(m_surface);
 }
 
-int TBitmap::Width() const { return m_surface ? cairo_image_surface_get_width(m_surface) : 0; }
+int TBitmap::Width() const {
+    return m_surface ? cairo_image_surface_get_width(m_surface) : 0;
+}
 
-int TBitmap::Height() const { return m_surface ? cairo_image_surface_get_height(m_surface) : 0; }
+int TBitmap::Height() const {
+    return m_surface ? cairo_image_surface_get_height(m_surface) : 0;
+}
 
 void TBitmap::SetSize(int width, int height) {
     if (width <= 0 || height <= 0) {
@@ -91,7 +95,8 @@ void TBitmap::LoadFromFile(const AnsiString& fileName) {
 }
 
 void TBitmap::SaveToPngFile(const AnsiString& fileName) const {
-    if (!m_surface || cairo_surface_write_to_png(m_surface, fileName.c_str()) != CAIRO_STATUS_SUCCESS) {
+    if (!m_surface ||
+        cairo_surface_write_to_png(m_surface, fileName.c_str()) != CAIRO_STATUS_SUCCESS) {
         throw EInOutError(VclText(vcl::texts::PngWrite, {fileName}));
     }
 }
@@ -123,12 +128,15 @@ TCanvas& TBitmap::Canvas() {
 std::uint32_t TBitmap::Pixel(int x, int y) const {
     if (!m_surface || x < 0 || y < 0 || x >= Width() || y >= Height()) return 0;
     cairo_surface_flush(m_surface);
-    const unsigned char* row = cairo_image_surface_get_data(m_surface) + y * cairo_image_surface_get_stride(m_surface);
+    const unsigned char* row =
+        cairo_image_surface_get_data(m_surface) + y * cairo_image_surface_get_stride(m_surface);
     std::uint32_t p;
     std::memcpy(&p, row + 4 * x, 4);
     const std::uint32_t a = p >> 24;
     if (a == 0) return 0;
-    auto undo = [a](std::uint32_t c) { return std::min<std::uint32_t>(255, (c * 255 + a / 2) / a); };
+    auto undo = [a](std::uint32_t c) {
+        return std::min<std::uint32_t>(255, (c * 255 + a / 2) / a);
+    };
     return a << 24 | undo((p >> 16) & 0xFF) << 16 | undo((p >> 8) & 0xFF) << 8 | undo(p & 0xFF);
 }
 

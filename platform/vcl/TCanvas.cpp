@@ -12,7 +12,8 @@
 namespace {
 
 void setColor(cairo_t* cr, TColor color) {
-    cairo_set_source_rgb(cr, GetRValue(color) / 255.0, GetGValue(color) / 255.0, GetBValue(color) / 255.0);
+    cairo_set_source_rgb(cr, GetRValue(color) / 255.0, GetGValue(color) / 255.0,
+                         GetBValue(color) / 255.0);
 }
 
 // A context for measuring text while no paint is under way; one per thread, never freed (it is
@@ -29,21 +30,26 @@ cairo_t* measuringContext() {
 
 class Layout {
 public:
-    Layout(cairo_t* cr, const TFont& font, const AnsiString& text) : m_layout(pango_cairo_create_layout(cr)) {
+    Layout(cairo_t* cr, const TFont& font, const AnsiString& text)
+        : m_layout(pango_cairo_create_layout(cr)) {
         PangoFontDescription* description = pango_font_description_new();
-        pango_font_description_set_family(description, vcl::detail::DisplayUtf8(font.Name()).c_str());
-        pango_font_description_set_absolute_size(description, std::max(1, font.Height()) * PANGO_SCALE);
-        pango_font_description_set_weight(description,
-                                          font.Style().Contains(fsBold) ? PANGO_WEIGHT_BOLD : PANGO_WEIGHT_NORMAL);
-        pango_font_description_set_style(description,
-                                         font.Style().Contains(fsItalic) ? PANGO_STYLE_ITALIC : PANGO_STYLE_NORMAL);
+        pango_font_description_set_family(description,
+                                          vcl::detail::DisplayUtf8(font.Name()).c_str());
+        pango_font_description_set_absolute_size(description,
+                                                 std::max(1, font.Height()) * PANGO_SCALE);
+        pango_font_description_set_weight(
+            description, font.Style().Contains(fsBold) ? PANGO_WEIGHT_BOLD : PANGO_WEIGHT_NORMAL);
+        pango_font_description_set_style(
+            description, font.Style().Contains(fsItalic) ? PANGO_STYLE_ITALIC : PANGO_STYLE_NORMAL);
         pango_layout_set_font_description(m_layout, description);
         pango_font_description_free(description);
         if (font.Style().Contains(fsUnderline) || font.Style().Contains(fsStrikeOut)) {
             PangoAttrList* attributes = pango_attr_list_new();
             if (font.Style().Contains(fsUnderline))
-                pango_attr_list_insert(attributes, pango_attr_underline_new(PANGO_UNDERLINE_SINGLE));
-            if (font.Style().Contains(fsStrikeOut)) pango_attr_list_insert(attributes, pango_attr_strikethrough_new(TRUE));
+                pango_attr_list_insert(attributes,
+                                       pango_attr_underline_new(PANGO_UNDERLINE_SINGLE));
+            if (font.Style().Contains(fsStrikeOut))
+                pango_attr_list_insert(attributes, pango_attr_strikethrough_new(TRUE));
             pango_layout_set_attributes(m_layout, attributes);
             pango_attr_list_unref(attributes);
         }
@@ -64,7 +70,9 @@ public:
                                              : alignment == taRightJustify ? PANGO_ALIGN_RIGHT
                                                                            : PANGO_ALIGN_LEFT);
     }
-    void size(int& width, int& height) const { pango_layout_get_pixel_size(m_layout, &width, &height); }
+    void size(int& width, int& height) const {
+        pango_layout_get_pixel_size(m_layout, &width, &height);
+    }
 
 private:
     PangoLayout* m_layout;
@@ -119,12 +127,15 @@ void TCanvas::FrameRect(const TRect& rect) {
     cairo_save(m_cr);
     setColor(m_cr, m_brush.Color());
     cairo_set_line_width(m_cr, 1);
-    cairo_rectangle(m_cr, rect.left + 0.5, rect.top + 0.5, rect.right - rect.left - 1, rect.bottom - rect.top - 1);
+    cairo_rectangle(m_cr, rect.left + 0.5, rect.top + 0.5, rect.right - rect.left - 1,
+                    rect.bottom - rect.top - 1);
     cairo_stroke(m_cr);
     cairo_restore(m_cr);
 }
 
-void TCanvas::Rectangle(int x1, int y1, int x2, int y2) { RoundRect(x1, y1, x2, y2, 0, 0); }
+void TCanvas::Rectangle(int x1, int y1, int x2, int y2) {
+    RoundRect(x1, y1, x2, y2, 0, 0);
+}
 
 void TCanvas::RoundRect(int x1, int y1, int x2, int y2, int w, int h) {
     if (!m_cr || x2 <= x1 || y2 <= y1) return;
@@ -147,8 +158,8 @@ void TCanvas::RoundRect(int x1, int y1, int x2, int y2, int w, int h) {
             const double dash[] = {pw, pw};
             cairo_set_dash(m_cr, dash, 2, 0);
         }
-        roundRectPath(m_cr, x1 + pw / 2, y1 + pw / 2, x2 - pw / 2, y2 - pw / 2, std::max(0.0, (w - pw) / 2.0),
-                      std::max(0.0, (h - pw) / 2.0));
+        roundRectPath(m_cr, x1 + pw / 2, y1 + pw / 2, x2 - pw / 2, y2 - pw / 2,
+                      std::max(0.0, (w - pw) / 2.0), std::max(0.0, (h - pw) / 2.0));
         cairo_stroke(m_cr);
     }
     cairo_restore(m_cr);
@@ -172,7 +183,9 @@ void TCanvas::Ellipse(int x1, int y1, int x2, int y2) {
     cairo_restore(m_cr);
 }
 
-void TCanvas::MoveTo(int x, int y) { m_penPos = TRect{x, y, x, y}; }
+void TCanvas::MoveTo(int x, int y) {
+    m_penPos = TRect{x, y, x, y};
+}
 
 void TCanvas::LineTo(int x, int y) {
     if (m_cr && m_pen.Style() != psClear) {
@@ -200,8 +213,8 @@ void TCanvas::TextOut(int x, int y, const AnsiString& text) {
     cairo_restore(m_cr);
 }
 
-void TCanvas::TextRect(const TRect& rect, const AnsiString& text, TAlignment alignment, bool wordWrap,
-                       TTextLayout verticalLayout) {
+void TCanvas::TextRect(const TRect& rect, const AnsiString& text, TAlignment alignment,
+                       bool wordWrap, TTextLayout verticalLayout) {
     if (!m_cr || text.empty() || rect.right <= rect.left || rect.bottom <= rect.top) return;
     const int width = rect.right - rect.left;
     const int height = rect.bottom - rect.top;
@@ -214,12 +227,16 @@ void TCanvas::TextRect(const TRect& rect, const AnsiString& text, TAlignment ali
         layout.size(tw, th);
     } else {
         layout.size(tw, th);
-        if (alignment == taCenter) x = rect.left + (width - tw) / 2.0;
-        else if (alignment == taRightJustify) x = rect.right - tw;
+        if (alignment == taCenter)
+            x = rect.left + (width - tw) / 2.0;
+        else if (alignment == taRightJustify)
+            x = rect.right - tw;
     }
     double y = rect.top;
-    if (verticalLayout == tlCenter) y = rect.top + (height - th) / 2.0;
-    else if (verticalLayout == tlBottom) y = rect.bottom - th;
+    if (verticalLayout == tlCenter)
+        y = rect.top + (height - th) / 2.0;
+    else if (verticalLayout == tlBottom)
+        y = rect.bottom - th;
     cairo_save(m_cr);
     cairo_rectangle(m_cr, rect.left, rect.top, width, height);
     cairo_clip(m_cr);
@@ -263,7 +280,8 @@ void TCanvas::StretchDraw(const TRect& rect, const TBitmap& bitmap) {
     if (!m_cr || bitmap.Empty() || rect.right <= rect.left || rect.bottom <= rect.top) return;
     cairo_save(m_cr);
     cairo_translate(m_cr, rect.left, rect.top);
-    cairo_scale(m_cr, double(rect.right - rect.left) / bitmap.Width(), double(rect.bottom - rect.top) / bitmap.Height());
+    cairo_scale(m_cr, double(rect.right - rect.left) / bitmap.Width(),
+                double(rect.bottom - rect.top) / bitmap.Height());
     cairo_set_source_surface(m_cr, bitmap.Surface(), 0, 0);
     cairo_paint(m_cr);
     cairo_restore(m_cr);

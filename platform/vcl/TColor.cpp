@@ -42,14 +42,22 @@ TColor ColorToRGB(TColor color) {
     const std::uint32_t index = value & 0x00FFFFFFu;
     if (index >= std::size(kSystemRgb)) return clBlack;
     const std::uint32_t rgb = kSystemRgb[index];
-    return RGBColor(static_cast<int>(rgb >> 16), static_cast<int>((rgb >> 8) & 0xFF), static_cast<int>(rgb & 0xFF));
+    return RGBColor(static_cast<int>(rgb >> 16), static_cast<int>((rgb >> 8) & 0xFF),
+                    static_cast<int>(rgb & 0xFF));
 }
 
-int GetRValue(TColor color) { return static_cast<int>(static_cast<std::uint32_t>(ColorToRGB(color)) & 0xFF); }
-int GetGValue(TColor color) { return static_cast<int>((static_cast<std::uint32_t>(ColorToRGB(color)) >> 8) & 0xFF); }
-int GetBValue(TColor color) { return static_cast<int>((static_cast<std::uint32_t>(ColorToRGB(color)) >> 16) & 0xFF); }
+int GetRValue(TColor color) {
+    return static_cast<int>(static_cast<std::uint32_t>(ColorToRGB(color)) & 0xFF);
+}
+int GetGValue(TColor color) {
+    return static_cast<int>((static_cast<std::uint32_t>(ColorToRGB(color)) >> 8) & 0xFF);
+}
+int GetBValue(TColor color) {
+    return static_cast<int>((static_cast<std::uint32_t>(ColorToRGB(color)) >> 16) & 0xFF);
+}
 
 const char* ColorToHtml(TColor color, char (&buffer)[8]) {
-    std::snprintf(buffer, sizeof buffer, "#%02X%02X%02X", GetRValue(color), GetGValue(color), GetBValue(color));
+    std::snprintf(buffer, sizeof buffer, "#%02X%02X%02X", GetRValue(color), GetGValue(color),
+                  GetBValue(color));
     return buffer;
 }

@@ -7,7 +7,9 @@
 
 enum TColor : std::int32_t {};
 
-inline constexpr TColor TColorOfSystem(std::uint32_t index) { return static_cast<TColor>(0x80000000u | index); }
+inline constexpr TColor TColorOfSystem(std::uint32_t index) {
+    return static_cast<TColor>(0x80000000u | index);
+}
 inline constexpr TColor RGBColor(int r, int g, int b) {
     return static_cast<TColor>((b & 0xFF) << 16 | (g & 0xFF) << 8 | (r & 0xFF));
 }

@@ -160,15 +160,25 @@ void TControl::MouseMove(TShiftState shift, int x, int y) {
 
 void TControl::PaintTo(cairo_t*) {}
 
-void TControl::Loaded() { TComponent::Loaded(); }
+void TControl::Loaded() {
+    TComponent::Loaded();
+}
 
-void TControl::TextChanged() { Invalidate(); }
+void TControl::TextChanged() {
+    Invalidate();
+}
 
-void TControl::FontChanged() { Invalidate(); }
+void TControl::FontChanged() {
+    Invalidate();
+}
 
-void TControl::ColorChanged() { Invalidate(); }
+void TControl::ColorChanged() {
+    Invalidate();
+}
 
-void TControl::EnabledChanged() { Invalidate(); }
+void TControl::EnabledChanged() {
+    Invalidate();
+}
 
 void TControl::ParentFontChanged() {
     if (!m_parentFont || !m_parent) return;

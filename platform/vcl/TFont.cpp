@@ -15,9 +15,13 @@ void TFont::SetHeight(int height) {
     changed();
 }
 
-int TFont::Size() const noexcept { return (m_height * 72 + 48) / 96; }
+int TFont::Size() const noexcept {
+    return (m_height * 72 + 48) / 96;
+}
 
-void TFont::SetSize(int points) { SetHeight((std::abs(points) * 96 + 36) / 72); }
+void TFont::SetSize(int points) {
+    SetHeight((std::abs(points) * 96 + 36) / 72);
+}
 
 void TFont::SetStyle(TFontStyles style) {
     if (style == m_style) return;
@@ -41,7 +45,8 @@ void TFont::Assign(const TFont& source) {
 }
 
 bool TFont::SameAs(const TFont& other) const {
-    return m_name == other.m_name && m_height == other.m_height && m_style == other.m_style && m_color == other.m_color;
+    return m_name == other.m_name && m_height == other.m_height && m_style == other.m_style &&
+           m_color == other.m_color;
 }
 
 void TFont::changed() {

@@ -71,7 +71,8 @@ void TForm::readLayout(const TPublishedBase& published, HMODULE resourceModule) 
     try {
         TLayoutReader::Read(*this, *formClass, m_layoutClassName, published, text, resourceModule);
     } catch (const EReadError& e) {
-        throw EReadError(VclText(vcl::texts::LayoutInForm, {m_layoutClassName, e.Message()}), e.Line());
+        throw EReadError(VclText(vcl::texts::LayoutInForm, {m_layoutClassName, e.Message()}),
+                         e.Line());
     }
 }
 
@@ -79,17 +80,26 @@ void TForm::doCreate() {
     if (OnCreate) OnCreate(this);
 }
 
-AnsiString TForm::LayoutClassName() const { return m_layoutClassName.empty() ? ClassName() : m_layoutClassName; }
+AnsiString TForm::LayoutClassName() const {
+    return m_layoutClassName.empty() ? ClassName() : m_layoutClassName;
+}
 
-void TForm::Loaded() { TWinControl::Loaded(); }
+void TForm::Loaded() {
+    TWinControl::Loaded();
+}
 
-void TForm::SetBorderStyle(TFormBorderStyle style) { m_borderStyle = style; }
+void TForm::SetBorderStyle(TFormBorderStyle style) {
+    m_borderStyle = style;
+}
 
-void TForm::SetPosition(TPosition position) { m_position = position; }
+void TForm::SetPosition(TPosition position) {
+    m_position = position;
+}
 
 void TForm::SetBounds(int left, int top, int width, int height) {
     TWinControl::SetBounds(left, top, width, height);
-    if (m_handle) MoveWindow(m_handle, Left(), Top(), std::max(1, Width()), std::max(1, Height()), TRUE);
+    if (m_handle)
+        MoveWindow(m_handle, Left(), Top(), std::max(1, Width()), std::max(1, Height()), TRUE);
 }
 
 HWND TForm::Handle() {
@@ -126,18 +136,18 @@ void TForm::TextChanged() {
 
 void TForm::placeOnScreen() {
     switch (m_position) {
-    case poScreenCenter:
-    case poDesktopCenter:
-    case poMainFormCenter:
-    case poOwnerFormCenter: {
-        const int sw = GetSystemMetrics(SM_CXSCREEN);
-        const int sh = GetSystemMetrics(SM_CYSCREEN);
-        SetBounds((sw - Width()) / 2, (sh - Height()) / 2, Width(), Height());
-        break;
-    }
-    case poDefault:
-    case poDesigned:
-        break;
+        case poScreenCenter:
+        case poDesktopCenter:
+        case poMainFormCenter:
+        case poOwnerFormCenter: {
+            const int sw = GetSystemMetrics(SM_CXSCREEN);
+            const int sh = GetSystemMetrics(SM_CYSCREEN);
+            SetBounds((sw - Width()) / 2, (sh - Height()) / 2, Width(), Height());
+            break;
+        }
+        case poDefault:
+        case poDesigned:
+            break;
     }
 }
 
@@ -239,7 +249,9 @@ void TForm::ControlRemoved(TControl* control) {
     if (inside(m_activeControl)) m_activeControl = nullptr;
 }
 
-void TForm::PaintBackground(cairo_t* cr) { TWinControl::PaintBackground(cr); }
+void TForm::PaintBackground(cairo_t* cr) {
+    TWinControl::PaintBackground(cr);
+}
 
 LRESULT TForm::windowProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
     TForm* form = static_cast<TForm*>(GetWindowUserData(hwnd));
@@ -255,59 +267,59 @@ LRESULT TForm::windowProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
 
 LRESULT TForm::handleMessage(UINT msg, WPARAM wParam, LPARAM lParam) {
     switch (msg) {
-    case WM_PAINT:
-        paint();
-        return 0;
-    case WM_CLOSE:
-        Close();
-        return 0;
-    case WM_ACTIVATE:
-        activated(wParam != WA_INACTIVE);
-        return 0;
-    case CM_ACTIVATE:
-        m_activatePosted = false;
-        // Never re-entered: an activation while the handler runs (a dialog opened inside it has
-        // closed) raises nothing.
-        if (m_inActivate) return 0;
-        m_inActivate = true;
-        // An error escaping the handler is reported while the activation still counts as
-        // running: closing the report makes this window active again, and that must not raise
-        // the handler (and maybe the same error) once more.
-        try {
-            if (OnActivate) OnActivate(this);
-        } catch (...) {
+        case WM_PAINT:
+            paint();
+            return 0;
+        case WM_CLOSE:
+            Close();
+            return 0;
+        case WM_ACTIVATE:
+            activated(wParam != WA_INACTIVE);
+            return 0;
+        case CM_ACTIVATE:
+            m_activatePosted = false;
+            // Never re-entered: an activation while the handler runs (a dialog opened inside it has
+            // closed) raises nothing.
+            if (m_inActivate) return 0;
+            m_inActivate = true;
+            // An error escaping the handler is reported while the activation still counts as
+            // running: closing the report makes this window active again, and that must not raise
+            // the handler (and maybe the same error) once more.
             try {
-                if (Application) Application->HandleException(this);
+                if (OnActivate) OnActivate(this);
             } catch (...) {
-                m_inActivate = false;
-                throw;
+                try {
+                    if (Application) Application->HandleException(this);
+                } catch (...) {
+                    m_inActivate = false;
+                    throw;
+                }
             }
-        }
-        m_inActivate = false;
-        return 0;
-    case WM_KEYDOWN:
-    case WM_SYSKEYDOWN:
-        keyDown(static_cast<WORD>(wParam), false);
-        return 0;
-    case WM_KEYUP:
-    case WM_SYSKEYUP:
-        keyDown(static_cast<WORD>(wParam), true);
-        return 0;
-    case WM_CHAR:
-    case WM_SYSCHAR:
-        keyChar(static_cast<char>(static_cast<unsigned char>(wParam)));
-        return 0;
-    case WM_LBUTTONDOWN:
-    case WM_LBUTTONUP:
-    case WM_MOUSEMOVE:
-        mouse(msg, GET_X_LPARAM(lParam), GET_Y_LPARAM(lParam));
-        return 0;
-    case WM_DESTROY:
-        m_handle = nullptr;
-        m_active = false;
-        return 0;
-    default:
-        return 0;
+            m_inActivate = false;
+            return 0;
+        case WM_KEYDOWN:
+        case WM_SYSKEYDOWN:
+            keyDown(static_cast<WORD>(wParam), false);
+            return 0;
+        case WM_KEYUP:
+        case WM_SYSKEYUP:
+            keyDown(static_cast<WORD>(wParam), true);
+            return 0;
+        case WM_CHAR:
+        case WM_SYSCHAR:
+            keyChar(static_cast<char>(static_cast<unsigned char>(wParam)));
+            return 0;
+        case WM_LBUTTONDOWN:
+        case WM_LBUTTONUP:
+        case WM_MOUSEMOVE:
+            mouse(msg, GET_X_LPARAM(lParam), GET_Y_LPARAM(lParam));
+            return 0;
+        case WM_DESTROY:
+            m_handle = nullptr;
+            m_active = false;
+            return 0;
+        default:
+            return 0;
     }
 }
 
@@ -342,7 +354,8 @@ namespace {
 // The control that takes the keys: the active control while it can, else the form itself.
 TWinControl* keyTarget(TForm& form) {
     TWinControl* control = form.ActiveControl();
-    if (control && control != &form && control->ParentForm() == &form && control->CanFocus()) return control;
+    if (control && control != &form && control->ParentForm() == &form && control->CanFocus())
+        return control;
     return &form;
 }
 
@@ -354,13 +367,17 @@ void TForm::keyDown(WORD key, bool up) {
     // Key preview: the form's handler first, for the keys of every control; a key it sets to 0
     // goes no further. When the form itself is the target it runs once.
     if (m_keyPreview && target != this) {
-        if (up) TWinControl::KeyUp(key, shift);
-        else TWinControl::KeyDown(key, shift);
+        if (up)
+            TWinControl::KeyUp(key, shift);
+        else
+            TWinControl::KeyDown(key, shift);
         if (key == 0) return;
         target = keyTarget(*this);  // the handler may have moved the focus
     }
-    if (up) target->KeyUp(key, shift);
-    else target->KeyDown(key, shift);
+    if (up)
+        target->KeyUp(key, shift);
+    else
+        target->KeyDown(key, shift);
 }
 
 void TForm::keyChar(char key) {
@@ -396,14 +413,16 @@ void TForm::mouse(UINT msg, int x, int y) {
         // gets it either.
         if (!target->EnabledWithParents()) return;
         m_captured = target;
-        if (auto* windowed = dynamic_cast<TWinControl*>(target); windowed && windowed != this && windowed->CanFocus())
+        if (auto* windowed = dynamic_cast<TWinControl*>(target);
+            windowed && windowed != this && windowed->CanFocus())
             SetActiveControl(windowed);
         if (m_captured == target) target->MouseDown(mbLeft, shift << ssLeft, lx, ly);
         return;
     }
     if (msg == WM_MOUSEMOVE) {
         if (m_captured) {
-            const TRect r = m_captured == this ? Rect(0, 0, Width(), Height()) : m_captured->FormRect();
+            const TRect r =
+                m_captured == this ? Rect(0, 0, Width(), Height()) : m_captured->FormRect();
             m_captured->MouseMove(shift << ssLeft, x - r.left, y - r.top);
             return;
         }
@@ -421,6 +440,7 @@ void TForm::mouse(UINT msg, int x, int y) {
     captured->MouseUp(mbLeft, shift, lx, ly);
     if (m_captured != captured) return;  // removed by its own handler
     m_captured = nullptr;
-    if (lx >= 0 && ly >= 0 && lx < captured->Width() && ly < captured->Height() && captured->EnabledWithParents())
+    if (lx >= 0 && ly >= 0 && lx < captured->Width() && ly < captured->Height() &&
+        captured->EnabledWithParents())
         captured->Click();
 }

@@ -118,11 +118,11 @@ private:
     TModalResult m_modalResult = mrNone;
     bool m_modal = false;
     bool m_active = false;
-    bool m_inActivate = false;        // OnActivate is running
-    bool m_activatePosted = false;    // an activation is queued for the modal loop
-    bool m_placed = false;            // Position applied at the first show
+    bool m_inActivate = false;      // OnActivate is running
+    bool m_activatePosted = false;  // an activation is queued for the modal loop
+    bool m_placed = false;          // Position applied at the first show
     TWinControl* m_activeControl = nullptr;
-    TControl* m_captured = nullptr;   // took the last button press, until its release
+    TControl* m_captured = nullptr;  // took the last button press, until its release
     AnsiString m_layoutClassName;
 };
 

@@ -15,11 +15,16 @@ WORD keyOfCharacter(unsigned char c) {
     if (c >= 'A' && c <= 'Z') return c;
     if (c >= 'a' && c <= 'z') return static_cast<WORD>(c - 'a' + 'A');
     switch (c) {
-    case ' ': return VK_SPACE;
-    case ',': return VK_OEM_COMMA;
-    case '.': return VK_OEM_PERIOD;
-    case '-': return VK_OEM_MINUS;
-    default: return 0;
+        case ' ':
+            return VK_SPACE;
+        case ',':
+            return VK_OEM_COMMA;
+        case '.':
+            return VK_OEM_PERIOD;
+        case '-':
+            return VK_OEM_MINUS;
+        default:
+            return 0;
     }
 }
 
@@ -30,9 +35,9 @@ struct Command {
 };
 
 constexpr Command kCommands[] = {
-    {"Enter", VK_RETURN, 13}, {"Esc", VK_ESCAPE, 27}, {"BS", VK_BACK, 8},   {"Del", VK_DELETE, 0},
-    {"Up", VK_UP, 0},         {"Down", VK_DOWN, 0},   {"Left", VK_LEFT, 0}, {"Right", VK_RIGHT, 0},
-    {"Tab", VK_TAB, 9},
+    {"Enter", VK_RETURN, 13}, {"Esc", VK_ESCAPE, 27}, {"BS", VK_BACK, 8},
+    {"Del", VK_DELETE, 0},    {"Up", VK_UP, 0},       {"Down", VK_DOWN, 0},
+    {"Left", VK_LEFT, 0},     {"Right", VK_RIGHT, 0}, {"Tab", VK_TAB, 9},
 };
 
 // Bytes of the UTF-8 sequence that starts with the byte; 0 for a byte that cannot start one.
@@ -67,7 +72,8 @@ TInputScript TInputScript::Parse(std::string_view script) {
         if (lead == '{') {
             const std::size_t close = script.find('}', i + 1);
             if (close == std::string_view::npos) {
-                throw EInputScriptError(VclText(vcl::texts::ScriptUnclosed, {std::to_string(here)}));
+                throw EInputScriptError(
+                    VclText(vcl::texts::ScriptUnclosed, {std::to_string(here)}));
             }
             const std::string_view body = script.substr(i + 1, close - i - 1);
             position += static_cast<int>(close - i);  // approximately: commands are ASCII
@@ -75,15 +81,19 @@ TInputScript TInputScript::Parse(std::string_view script) {
             const std::size_t space = body.find(' ');
             const std::string word(body.substr(0, space));
             if (strcasecmp(word.c_str(), "click") == 0) {
-                std::string_view target = space == std::string_view::npos ? std::string_view() : body.substr(space + 1);
+                std::string_view target =
+                    space == std::string_view::npos ? std::string_view() : body.substr(space + 1);
                 while (!target.empty() && target.front() == ' ') target.remove_prefix(1);
                 while (!target.empty() && target.back() == ' ') target.remove_suffix(1);
-                if (target.empty()) throw EInputScriptError(VclText(vcl::texts::ScriptNoTarget, {std::to_string(here)}));
+                if (target.empty())
+                    throw EInputScriptError(
+                        VclText(vcl::texts::ScriptNoTarget, {std::to_string(here)}));
                 AnsiString name;
                 try {
                     name = Utf8ToAnsi(target);
                 } catch (const Exception&) {
-                    throw EInputScriptError(VclText(vcl::texts::ScriptNotAnsi, {std::to_string(here)}));
+                    throw EInputScriptError(
+                        VclText(vcl::texts::ScriptNotAnsi, {std::to_string(here)}));
                 }
                 result.m_steps.push_back(Step{Step::Kind::Click, 0, 0, name, here});
                 continue;
@@ -96,7 +106,8 @@ TInputScript TInputScript::Parse(std::string_view script) {
             if (space == std::string_view::npos) {
                 for (const Command& c : kCommands) {
                     if (strcasecmp(word.c_str(), c.name) == 0) {
-                        result.m_steps.push_back(Step{Step::Kind::Key, c.key, c.character, {}, here});
+                        result.m_steps.push_back(
+                            Step{Step::Kind::Key, c.key, c.character, {}, here});
                         found = true;
                         break;
                     }
@@ -104,8 +115,13 @@ TInputScript TInputScript::Parse(std::string_view script) {
             }
             if (!found) {
                 AnsiString shown;
-                for (char ch : body) shown += (static_cast<unsigned char>(ch) >= 0x20 && static_cast<unsigned char>(ch) < 0x7F) ? ch : '?';
-                throw EInputScriptError(VclText(vcl::texts::ScriptUnknown, {shown, std::to_string(here)}));
+                for (char ch : body)
+                    shown += (static_cast<unsigned char>(ch) >= 0x20 &&
+                              static_cast<unsigned char>(ch) < 0x7F)
+                                 ? ch
+                                 : '?';
+                throw EInputScriptError(
+                    VclText(vcl::texts::ScriptUnknown, {shown, std::to_string(here)}));
             }
             continue;
         }
@@ -121,10 +137,15 @@ TInputScript TInputScript::Parse(std::string_view script) {
         }
         i += length;
         const char character = ansi.empty() ? '\0' : ansi[0];
-        result.m_steps.push_back(
-            Step{Step::Kind::Key, keyOfCharacter(static_cast<unsigned char>(character)), character, {}, here});
+        result.m_steps.push_back(Step{Step::Kind::Key,
+                                      keyOfCharacter(static_cast<unsigned char>(character)),
+                                      character,
+                                      {},
+                                      here});
     }
     return result;
 }
 
-const TInputScript::Step& TInputScript::Take() { return m_steps.at(m_next++); }
+const TInputScript::Step& TInputScript::Take() {
+    return m_steps.at(m_next++);
+}

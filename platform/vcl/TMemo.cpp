@@ -35,8 +35,10 @@ void TMemo::KeyPress(char& key) {
         if (m_lines.Count() == 0) return;
         const int last = m_lines.Count() - 1;
         AnsiString line = m_lines[last];
-        if (line.empty()) m_lines.Delete(last);
-        else m_lines.SetStrings(last, line.substr(0, line.size() - 1));
+        if (line.empty())
+            m_lines.Delete(last);
+        else
+            m_lines.SetStrings(last, line.substr(0, line.size() - 1));
     } else if (c == 13) {
         m_lines.Add("");
     } else if (c >= 32) {
@@ -63,8 +65,11 @@ void TMemo::PaintWindow(cairo_t* cr) {
     const int count = m_lines.Count();
     for (int i = 0; i < count && y < h - inset; ++i) {
         const AnsiString line = m_lines[i];
-        const int height = m_wordWrap && !line.empty() ? canvas.TextHeightWrapped(line, w - 2 * inset - 2) : lineHeight;
-        canvas.TextRect(Rect(inset + 1, y, w - inset - 1, y + height), line, m_alignment, m_wordWrap);
+        const int height = m_wordWrap && !line.empty()
+                               ? canvas.TextHeightWrapped(line, w - 2 * inset - 2)
+                               : lineHeight;
+        canvas.TextRect(Rect(inset + 1, y, w - inset - 1, y + height), line, m_alignment,
+                        m_wordWrap);
         y += height;
     }
     canvas.RestoreClip();

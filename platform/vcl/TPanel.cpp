@@ -1,6 +1,8 @@
 #include "platform/vcl/TPanel.h"
 
-TPanel::TPanel(TComponent* owner) : TCustomControl(owner) { SetBounds(0, 0, 185, 41); }
+TPanel::TPanel(TComponent* owner) : TCustomControl(owner) {
+    SetBounds(0, 0, 185, 41);
+}
 
 void TPanel::SetBevelOuter(TBevelCut bevel) {
     if (bevel == m_bevelOuter) return;
@@ -47,7 +49,8 @@ void TPanel::Paint() {
                 canvas.LineTo(r.left + i, r.bottom - 1 - i);
             }
         }
-        r = Rect(r.left + m_bevelWidth, r.top + m_bevelWidth, r.right - m_bevelWidth, r.bottom - m_bevelWidth);
+        r = Rect(r.left + m_bevelWidth, r.top + m_bevelWidth, r.right - m_bevelWidth,
+                 r.bottom - m_bevelWidth);
     };
     bevel(m_bevelOuter);
     bevel(m_bevelInner);

@@ -20,7 +20,9 @@ void TPen::SetStyle(TPenStyle style) {
 }
 
 void TPen::Assign(const TPen& source) {
-    if (&source == this || (source.m_color == m_color && source.m_width == m_width && source.m_style == m_style)) return;
+    if (&source == this ||
+        (source.m_color == m_color && source.m_width == m_width && source.m_style == m_style))
+        return;
     m_color = source.m_color;
     m_width = source.m_width;
     m_style = source.m_style;

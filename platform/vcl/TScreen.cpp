@@ -21,7 +21,9 @@ void TScreen::ApplyCursor(HWND hwnd) const {
     SetWindowCursor(hwnd, LoadCursorA(nullptr, m_cursor == crHourGlass ? IDC_WAIT : IDC_ARROW));
 }
 
-TForm* TScreen::ActiveForm() const { return TForm::FromHandle(GetActiveWindow()); }
+TForm* TScreen::ActiveForm() const {
+    return TForm::FromHandle(GetActiveWindow());
+}
 
 int TScreen::Width() const {
     vcl::detail::EnsureWindowSystem();
@@ -33,8 +35,14 @@ int TScreen::Height() const {
     return GetSystemMetrics(SM_CYSCREEN);
 }
 
-TForm* TScreen::Forms(int index) const { return m_forms.at(static_cast<std::size_t>(index)); }
+TForm* TScreen::Forms(int index) const {
+    return m_forms.at(static_cast<std::size_t>(index));
+}
 
-void TScreen::AddForm(TForm* form) { m_forms.push_back(form); }
+void TScreen::AddForm(TForm* form) {
+    m_forms.push_back(form);
+}
 
-void TScreen::RemoveForm(TForm* form) { std::erase(m_forms, form); }
+void TScreen::RemoveForm(TForm* form) {
+    std::erase(m_forms, form);
+}

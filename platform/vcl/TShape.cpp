@@ -28,17 +28,17 @@ void TShape::Paint() {
     }
     const int corner = std::min(x2 - x1, y2 - y1) / 4;
     switch (m_shape) {
-    case stRectangle:
-    case stSquare:
-        canvas.Rectangle(x1, y1, x2, y2);
-        break;
-    case stRoundRect:
-    case stRoundSquare:
-        canvas.RoundRect(x1, y1, x2, y2, corner, corner);
-        break;
-    case stEllipse:
-    case stCircle:
-        canvas.Ellipse(x1, y1, x2, y2);
-        break;
+        case stRectangle:
+        case stSquare:
+            canvas.Rectangle(x1, y1, x2, y2);
+            break;
+        case stRoundRect:
+        case stRoundSquare:
+            canvas.RoundRect(x1, y1, x2, y2, corner, corner);
+            break;
+        case stEllipse:
+        case stCircle:
+            canvas.Ellipse(x1, y1, x2, y2);
+            break;
     }
 }

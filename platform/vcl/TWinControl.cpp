@@ -19,11 +19,14 @@ TWinControl::~TWinControl() {
     m_controls.clear();
 }
 
-TControl* TWinControl::Controls(int index) const { return m_controls.at(static_cast<std::size_t>(index)); }
+TControl* TWinControl::Controls(int index) const {
+    return m_controls.at(static_cast<std::size_t>(index));
+}
 
 TControl* TWinControl::ControlAtPos(int x, int y) const {
     auto hits = [x, y](const TControl* c) {
-        return c->Visible() && x >= c->Left() && x < c->Left() + c->Width() && y >= c->Top() && y < c->Top() + c->Height();
+        return c->Visible() && x >= c->Left() && x < c->Left() + c->Width() && y >= c->Top() &&
+               y < c->Top() + c->Height();
     };
     for (auto it = m_controls.rbegin(); it != m_controls.rend(); ++it) {
         if (dynamic_cast<const TWinControl*>(*it) && hits(*it)) return *it;
@@ -45,7 +48,9 @@ bool TWinControl::HandleAllocated() const {
     return form && form->HandleAllocated();
 }
 
-bool TWinControl::CanFocus() const { return ParentForm() && Showing() && EnabledWithParents(); }
+bool TWinControl::CanFocus() const {
+    return ParentForm() && Showing() && EnabledWithParents();
+}
 
 void TWinControl::SetFocus() {
     if (!CanFocus()) throw EInvalidOperation(VclText(vcl::texts::CannotFocus, {Name()}));
@@ -116,7 +121,8 @@ void TWinControl::ColorChanged() {
 void TWinControl::PaintBackground(cairo_t* cr) {
     const TColor color = ColorToRGB(Color());
     cairo_save(cr);
-    cairo_set_source_rgb(cr, GetRValue(color) / 255.0, GetGValue(color) / 255.0, GetBValue(color) / 255.0);
+    cairo_set_source_rgb(cr, GetRValue(color) / 255.0, GetGValue(color) / 255.0,
+                         GetBValue(color) / 255.0);
     cairo_rectangle(cr, 0, 0, Width(), Height());
     cairo_fill(cr);
     cairo_restore(cr);
@@ -124,7 +130,9 @@ void TWinControl::PaintBackground(cairo_t* cr) {
 
 void TWinControl::PaintWindow(cairo_t*) {}
 
-void TWinControl::insertControl(TControl* control) { m_controls.push_back(control); }
+void TWinControl::insertControl(TControl* control) {
+    m_controls.push_back(control);
+}
 
 void TWinControl::removeControl(TControl* control) {
     auto it = std::find(m_controls.begin(), m_controls.end(), control);

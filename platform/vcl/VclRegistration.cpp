@@ -17,7 +17,8 @@
 namespace {
 
 template <class Picture>
-std::shared_ptr<Picture> pictureFromResource(const TLayoutValue& value, const TReadContext& context) {
+std::shared_ptr<Picture> pictureFromResource(const TLayoutValue& value,
+                                             const TReadContext& context) {
     if (value.kind != TLayoutValue::Kind::String) {
         context.Fail(vcl::detail::VclText(vcl::texts::ImageProperty, {context.propertyPath}));
     }
@@ -74,19 +75,27 @@ void registerEnums() {
                           {"clInfoBk", clInfoBk},
                           {"clNone", clNone}},
                          true);
-    RegisterEnum<TFontStyle>({{"fsBold", fsBold}, {"fsItalic", fsItalic}, {"fsUnderline", fsUnderline},
+    RegisterEnum<TFontStyle>({{"fsBold", fsBold},
+                              {"fsItalic", fsItalic},
+                              {"fsUnderline", fsUnderline},
                               {"fsStrikeOut", fsStrikeOut}});
-    RegisterEnum<TAlignment>({{"taLeftJustify", taLeftJustify}, {"taRightJustify", taRightJustify}, {"taCenter", taCenter}});
+    RegisterEnum<TAlignment>({{"taLeftJustify", taLeftJustify},
+                              {"taRightJustify", taRightJustify},
+                              {"taCenter", taCenter}});
     RegisterEnum<TTextLayout>({{"tlTop", tlTop}, {"tlCenter", tlCenter}, {"tlBottom", tlBottom}});
     RegisterEnum<TBrushStyle>({{"bsSolid", bsSolid}, {"bsClear", bsClear}});
-    RegisterEnum<TPenStyle>({{"psSolid", psSolid}, {"psDash", psDash}, {"psDot", psDot}, {"psClear", psClear}});
+    RegisterEnum<TPenStyle>(
+        {{"psSolid", psSolid}, {"psDash", psDash}, {"psDot", psDot}, {"psClear", psClear}});
     RegisterEnum<TShapeType>({{"stRectangle", stRectangle},
                               {"stSquare", stSquare},
                               {"stRoundRect", stRoundRect},
                               {"stRoundSquare", stRoundSquare},
                               {"stEllipse", stEllipse},
                               {"stCircle", stCircle}});
-    RegisterEnum<TBevelCut>({{"bvNone", bvNone}, {"bvLowered", bvLowered}, {"bvRaised", bvRaised}, {"bvSpace", bvSpace}});
+    RegisterEnum<TBevelCut>({{"bvNone", bvNone},
+                             {"bvLowered", bvLowered},
+                             {"bvRaised", bvRaised},
+                             {"bvSpace", bvSpace}});
     RegisterEnum<TFormBorderStyle>({{"bsNone", bsNone},
                                     {"bsSingle", bsSingle},
                                     {"bsSizeable", bsSizeable},
@@ -108,7 +117,9 @@ void registerClasses() {
         .Property("Size", &TFont::SetSize)
         .Property("Style", &TFont::SetStyle)
         .Property("Color", &TFont::SetColor);
-    RegisterClass<TBrush, TPersistent>("TBrush").Property("Color", &TBrush::SetColor).Property("Style", &TBrush::SetStyle);
+    RegisterClass<TBrush, TPersistent>("TBrush")
+        .Property("Color", &TBrush::SetColor)
+        .Property("Style", &TBrush::SetStyle);
     RegisterClass<TPen, TPersistent>("TPen")
         .Property("Color", &TPen::SetColor)
         .Property("Width", &TPen::SetWidth)
@@ -147,9 +158,10 @@ void registerClasses() {
         .Property("BorderStyle", &TForm::SetBorderStyle)
         .Property("Position", &TForm::SetPosition)
         .Property("KeyPreview", &TForm::SetKeyPreview)
-        .Property("Icon", [](TForm& form, const TLayoutValue& value, const TReadContext& context) {
-            form.Icon().Assign(*pictureFromResource<TIcon>(value, context));
-        })
+        .Property("Icon",
+                  [](TForm& form, const TLayoutValue& value, const TReadContext& context) {
+                      form.Icon().Assign(*pictureFromResource<TIcon>(value, context));
+                  })
         .Event("OnCreate", &TForm::OnCreate)
         .Event("OnDestroy", &TForm::OnDestroy)
         .Event("OnActivate", &TForm::OnActivate)

@@ -9,7 +9,8 @@ AnsiString VclText(const char* utf8, std::initializer_list<AnsiString> args) {
     const std::vector<AnsiString> values(args);
     AnsiString out;
     for (std::size_t i = 0; i < pattern.size(); ++i) {
-        if (pattern[i] == '%' && i + 1 < pattern.size() && pattern[i + 1] >= '1' && pattern[i + 1] <= '9') {
+        if (pattern[i] == '%' && i + 1 < pattern.size() && pattern[i + 1] >= '1' &&
+            pattern[i + 1] <= '9') {
             const std::size_t n = static_cast<std::size_t>(pattern[i + 1] - '1');
             if (n < values.size()) out += values[n];
             ++i;

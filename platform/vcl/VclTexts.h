@@ -6,7 +6,8 @@
 #include "platform/rtl/AnsiString.h"
 
 namespace vcl::texts {
-inline constexpr const char* ShowModalVisible = "não é possível exibir de forma modal uma janela já visível";
+inline constexpr const char* ShowModalVisible =
+    "não é possível exibir de forma modal uma janela já visível";
 inline constexpr const char* CannotFocus = "o controle %1 não pode receber o foco";
 inline constexpr const char* NoParentForm = "o controle %1 não está em um formulário";
 inline constexpr const char* BadPng = "a imagem %1 não é um PNG válido";
@@ -14,15 +15,18 @@ inline constexpr const char* PngWrite = "não foi possível gravar a imagem em %
 inline constexpr const char* JsonWrite = "não foi possível gravar a descrição em %1";
 inline constexpr const char* NoLayout = "o formulário %1 não tem layout (recurso LAYOUT %2)";
 inline constexpr const char* LayoutInForm = "layout do formulário %1: %2";
-inline constexpr const char* UnknownWindowSystem = "sistema de janelas desconhecido: %1 (use headless, x11 ou x11:DISPLAY)";
+inline constexpr const char* UnknownWindowSystem =
+    "sistema de janelas desconhecido: %1 (use headless, x11 ou x11:DISPLAY)";
 inline constexpr const char* ImageProperty = "%1: a imagem deve ser dada pelo nome do recurso PNG";
 inline constexpr const char* ErrorTitle = "Erro";
 inline constexpr const char* UnknownError = "erro desconhecido";
 inline constexpr const char* Ok = "OK";
 inline constexpr const char* ScriptUnknown = "comando desconhecido {%1} na posição %2 do roteiro";
 inline constexpr const char* ScriptUnclosed = "chave sem fechamento na posição %1 do roteiro";
-inline constexpr const char* ScriptNotAnsi = "caractere fora do código 1252 na posição %1 do roteiro";
-inline constexpr const char* ScriptNoTarget = "{click} sem nome de controle na posição %1 do roteiro";
+inline constexpr const char* ScriptNotAnsi =
+    "caractere fora do código 1252 na posição %1 do roteiro";
+inline constexpr const char* ScriptNoTarget =
+    "{click} sem nome de controle na posição %1 do roteiro";
 inline constexpr const char* ScriptNoControl = "roteiro: não há controle %1 no formulário ativo";
 }  // namespace vcl::texts
 

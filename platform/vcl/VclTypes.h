@@ -20,7 +20,14 @@ enum TShapeType { stRectangle, stSquare, stRoundRect, stRoundSquare, stEllipse, 
 enum TBevelCut { bvNone, bvLowered, bvRaised, bvSpace };
 // Forms use all of them; a memo's border only bsNone and bsSingle.
 enum TFormBorderStyle { bsNone, bsSingle, bsSizeable, bsDialog, bsToolWindow, bsSizeToolWin };
-enum TPosition { poDesigned, poDefault, poScreenCenter, poDesktopCenter, poMainFormCenter, poOwnerFormCenter };
+enum TPosition {
+    poDesigned,
+    poDefault,
+    poScreenCenter,
+    poDesktopCenter,
+    poMainFormCenter,
+    poOwnerFormCenter
+};
 enum TMouseButton { mbLeft, mbRight, mbMiddle };
 
 using TModalResult = int;
@@ -39,12 +46,15 @@ inline constexpr TCursor crArrow = -2;
 inline constexpr TCursor crHourGlass = -11;
 
 using TRect = RECT;
-inline constexpr TRect Rect(int left, int top, int right, int bottom) { return TRect{left, top, right, bottom}; }
+inline constexpr TRect Rect(int left, int top, int right, int bottom) {
+    return TRect{left, top, right, bottom};
+}
 
 class TObject;
 // Key is the virtual-key code, in and out: a handler may change it, 0 swallows the key.
 using TKeyEvent = std::function<void(TObject* Sender, WORD& Key, TShiftState Shift)>;
 // Key is the 1252 character, in and out: a handler may replace it, '\0' swallows it.
 using TKeyPressEvent = std::function<void(TObject* Sender, char& Key)>;
-using TMouseEvent = std::function<void(TObject* Sender, TMouseButton Button, TShiftState Shift, int X, int Y)>;
+using TMouseEvent =
+    std::function<void(TObject* Sender, TMouseButton Button, TShiftState Shift, int X, int Y)>;
 using TMouseMoveEvent = std::function<void(TObject* Sender, TShiftState Shift, int X, int Y)>;

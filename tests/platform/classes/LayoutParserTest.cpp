@@ -41,7 +41,8 @@ end
     EXPECT_EQ(root.line, 2);
     EXPECT_EQ(ValueOf(root, "BorderStyle").kind, TLayoutValue::Kind::Identifier);
     EXPECT_EQ(ValueOf(root, "BorderStyle").text, "bsNone");
-    EXPECT_EQ(ValueOf(root, "Caption").text, "Informe a cota\xE7\xE3o do dia") << "UTF-8 becomes 1252";
+    EXPECT_EQ(ValueOf(root, "Caption").text, "Informe a cota\xE7\xE3o do dia")
+        << "UTF-8 becomes 1252";
     EXPECT_EQ(ValueOf(root, "Tag").integer, -3);
     EXPECT_EQ(ValueOf(root, "Big").integer, 0x7FFFFFFF);
     EXPECT_EQ(ValueOf(root, "Text").text, "it's\xE7 ok");
@@ -94,7 +95,8 @@ TEST(LayoutParser, ErrorsNameTheLineAndWhatIsWrong) {
             EXPECT_EQ(e.Line(), c.line);
             const std::string message = AnsiToUtf8(e.Message());
             EXPECT_NE(message.find(c.says), std::string::npos) << message;
-            EXPECT_NE(message.find("linha " + std::to_string(c.line)), std::string::npos) << message;
+            EXPECT_NE(message.find("linha " + std::to_string(c.line)), std::string::npos)
+                << message;
         }
     }
 }

@@ -71,7 +71,9 @@ public:
     TFancyBox* boxB = nullptr;
     TFancyBox* wrongField = nullptr;
     std::vector<std::string> calls;
-    void Poke(TObject* sender) { calls.push_back("poke " + static_cast<TComponent*>(sender)->Name()); }
+    void Poke(TObject* sender) {
+        calls.push_back("poke " + static_cast<TComponent*>(sender)->Name());
+    }
     void Count(TObject*, int& n) { n += 1; }
     void Other(TObject*, char&) {}
 };
@@ -102,7 +104,6 @@ const bool registered = [] {
     RegisterClass<TFancyBox, TBox>("TFancyBox").Property("Glow", &TFancyBox::SetGlow);
     return true;
 }();
-
 
 void Read(TRoot& root, const char* text) {
     static TPublished<TRoot>* published = [] {
@@ -186,19 +187,46 @@ TEST(LayoutReader, ErrorsNameTheThingAndItsLine) {
     const Case cases[] = {
         {"unknown class", "  object x: TNothing\n  end\n", 2, {"TNothing"}},
         {"class without factory", "  object x: TInner\n  end\n", 2, {"TInner"}},
-        {"unknown property", "  object boxA: TBox\n    Width = 1\n    Colour = 2\n  end\n", 4, {"TBox.Colour"}},
-        {"unknown nested object", "  object boxA: TBox\n    Outer.Size = 2\n  end\n", 3, {"Outer.Size"}},
-        {"unknown nested property", "  object boxA: TBox\n    Inner.Weight = 2\n  end\n", 3, {"Inner.Weight"}},
-        {"wrong kind", "  object boxA: TBox\n    Width = 'wide'\n  end\n", 3, {"boxA.Width", "inteiro", "texto"}},
+        {"unknown property",
+         "  object boxA: TBox\n    Width = 1\n    Colour = 2\n  end\n",
+         4,
+         {"TBox.Colour"}},
+        {"unknown nested object",
+         "  object boxA: TBox\n    Outer.Size = 2\n  end\n",
+         3,
+         {"Outer.Size"}},
+        {"unknown nested property",
+         "  object boxA: TBox\n    Inner.Weight = 2\n  end\n",
+         3,
+         {"Inner.Weight"}},
+        {"wrong kind",
+         "  object boxA: TBox\n    Width = 'wide'\n  end\n",
+         3,
+         {"boxA.Width", "inteiro", "texto"}},
         {"out of range", "  object boxA: TBox\n    Small = 128\n  end\n", 3, {"boxA.Small", "128"}},
         {"not a boolean", "  object boxA: TBox\n    Shown = Yes\n  end\n", 3, {"Yes"}},
         {"unknown identifier", "  object boxA: TBox\n    Mood = mdSad\n  end\n", 3, {"mdSad"}},
-        {"integer for a plain enum", "  object boxA: TBox\n    Mood = 1\n  end\n", 3, {"boxA.Mood"}},
+        {"integer for a plain enum",
+         "  object boxA: TBox\n    Mood = 1\n  end\n",
+         3,
+         {"boxA.Mood"}},
         {"unknown set member", "  object boxA: TBox\n    Flags = [flA, flZ]\n  end\n", 3, {"flZ"}},
-        {"string item in a list", "  object boxA: TBox\n    Lines.Strings = (\n      'a'\n      5)\n  end\n", 5, {"texto"}},
-        {"converter refuses", "  object boxA: TBox\n    Picture = 5\n  end\n", 3, {"picture by name"}},
-        {"unknown handler", "  object boxA: TBox\n    OnPoke = Prod\n  end\n", 3, {"Prod", "boxA.OnPoke"}},
-        {"handler of another kind", "  object boxA: TBox\n    OnPoke = Count\n  end\n", 3, {"Count", "OnPoke"}},
+        {"string item in a list",
+         "  object boxA: TBox\n    Lines.Strings = (\n      'a'\n      5)\n  end\n",
+         5,
+         {"texto"}},
+        {"converter refuses",
+         "  object boxA: TBox\n    Picture = 5\n  end\n",
+         3,
+         {"picture by name"}},
+        {"unknown handler",
+         "  object boxA: TBox\n    OnPoke = Prod\n  end\n",
+         3,
+         {"Prod", "boxA.OnPoke"}},
+        {"handler of another kind",
+         "  object boxA: TBox\n    OnPoke = Count\n  end\n",
+         3,
+         {"Count", "OnPoke"}},
         {"handler signature", "  object boxA: TBox\n    OnCount = Other\n  end\n", 3, {"Other"}},
         {"field of another class", "  object wrongField: TBox\n  end\n", 2, {"wrongField", "TBox"}},
         {"duplicate name", "  object boxA: TBox\n  end\n  object boxA: TBox\n  end\n", 4, {"boxA"}},
@@ -213,8 +241,10 @@ TEST(LayoutReader, ErrorsNameTheThingAndItsLine) {
             ADD_FAILURE() << "read without error";
         } catch (const EReadError& e) {
             EXPECT_EQ(e.Line(), c.line) << e.Message();
-            for (const char* part : c.says) EXPECT_NE(e.Message().find(part), std::string::npos) << e.Message();
-            EXPECT_NE(e.Message().find("linha " + std::to_string(c.line)), std::string::npos) << e.Message();
+            for (const char* part : c.says)
+                EXPECT_NE(e.Message().find(part), std::string::npos) << e.Message();
+            EXPECT_NE(e.Message().find("linha " + std::to_string(c.line)), std::string::npos)
+                << e.Message();
         }
     }
 }
@@ -237,7 +267,8 @@ TEST(LayoutReader, ClassNamesComeFromTheTypeWithoutNamespaces) {
     TFancyBox fancy(nullptr);
     TComponent& asBase = fancy;
     EXPECT_EQ(asBase.ClassName(), "TFancyBox");
-    EXPECT_EQ(FindClass("tfancybox"), FindClassInfo(typeid(TFancyBox))) << "names without regard to case";
+    EXPECT_EQ(FindClass("tfancybox"), FindClassInfo(typeid(TFancyBox)))
+        << "names without regard to case";
     EXPECT_TRUE(FindClass("TFancyBox")->InheritsFrom(*FindClass("TBox")));
 }
 

@@ -47,24 +47,35 @@ protected:
 
 TEST_F(Input, OnePhysicalKeyGivesOneKeyDownAndOneCharacter) {
     Watchdog watchdog(20, "Input.OnePhysicalKeyGivesOneKeyDownAndOneCharacter");
-    form->OnKeyDown = [&](TObject*, WORD& key, TShiftState) { log.push_back("down " + std::to_string(key)); };
-    form->OnKeyPress = [&](TObject*, char& key) { log.push_back("press " + std::to_string(int(key))); };
-    form->OnKeyUp = [&](TObject*, WORD& key, TShiftState) { log.push_back("up " + std::to_string(key)); };
+    form->OnKeyDown = [&](TObject*, WORD& key, TShiftState) {
+        log.push_back("down " + std::to_string(key));
+    };
+    form->OnKeyPress = [&](TObject*, char& key) {
+        log.push_back("press " + std::to_string(int(key)));
+    };
+    form->OnKeyUp = [&](TObject*, WORD& key, TShiftState) {
+        log.push_back("up " + std::to_string(key));
+    };
     struct Case {
         const char* name;
         std::function<void()> type;
         std::vector<std::string> expected;
     };
     const Case cases[] = {
-        {"Backspace from the keyboard", [&] { Headless().injectKeyPress(form->Handle(), VK_BACK); },
+        {"Backspace from the keyboard",
+         [&] { Headless().injectKeyPress(form->Handle(), VK_BACK); },
          {"down 8", "press 8", "up 8"}},
-        {"Backspace from a script", [&] { Application->SetInputScript(TInputScript::Parse("{BS}")); },
+        {"Backspace from a script",
+         [&] { Application->SetInputScript(TInputScript::Parse("{BS}")); },
          {"down 8", "press 8", "up 8"}},
-        {"Enter from a script", [&] { Application->SetInputScript(TInputScript::Parse("{Enter}")); },
+        {"Enter from a script",
+         [&] { Application->SetInputScript(TInputScript::Parse("{Enter}")); },
          {"down 13", "press 13", "up 13"}},
-        {"Delete has no character", [&] { Application->SetInputScript(TInputScript::Parse("{Del}")); },
+        {"Delete has no character",
+         [&] { Application->SetInputScript(TInputScript::Parse("{Del}")); },
          {"down 46", "up 46"}},
-        {"a comma from a script", [&] { Application->SetInputScript(TInputScript::Parse(",")); },
+        {"a comma from a script",
+         [&] { Application->SetInputScript(TInputScript::Parse(",")); },
          {"down 188", "press 44", "up 188"}},
     };
     for (const Case& c : cases) {
@@ -107,7 +118,9 @@ TEST_F(Input, KeyPreviewRunsTheFormsHandlersBeforeTheFocusedControl) {
     memo->OnKeyDown = [&](TObject* s, WORD& key, TShiftState) {
         log.push_back(std::string(s == memo ? "memo" : "?") + " down " + std::to_string(key));
     };
-    memo->OnKeyPress = [&](TObject*, char& key) { log.push_back(std::string("memo press ") + key); };
+    memo->OnKeyPress = [&](TObject*, char& key) {
+        log.push_back(std::string("memo press ") + key);
+    };
 
     struct Case {
         bool preview;
@@ -137,20 +150,26 @@ TEST_F(Input, TheFormTakesTheKeysWhenNoControlCanHaveThem) {
     TMemo* memo = Add<TMemo>(panel, 0, 0, 150, 100);
     panel->SetEnabled(false);
     memo->SetReadOnly(true);
-    EXPECT_THROW(memo->SetFocus(), EInvalidOperation) << "nothing inside a disabled panel takes the focus";
+    EXPECT_THROW(memo->SetFocus(), EInvalidOperation)
+        << "nothing inside a disabled panel takes the focus";
     form->SetKeyPreview(true);
-    form->OnKeyPress = [&](TObject* s, char& key) { log.push_back(std::string(s == form.get() ? "form " : "? ") + key); };
+    form->OnKeyPress = [&](TObject* s, char& key) {
+        log.push_back(std::string(s == form.get() ? "form " : "? ") + key);
+    };
     memo->OnKeyPress = [&](TObject*, char& key) { log.push_back(std::string("memo ") + key); };
     Application->SetInputScript(TInputScript::Parse("5"));
     Settle();
-    EXPECT_EQ(log, std::vector<std::string>{"form 5"}) << "once, although the form previews and receives";
+    EXPECT_EQ(log, std::vector<std::string>{"form 5"})
+        << "once, although the form previews and receives";
     EXPECT_EQ(memo->Lines().Count(), 0);
 }
 
 TEST_F(Input, TheShiftStateComesFromTheInputEvent) {
     Watchdog watchdog(20, "Input.TheShiftStateComesFromTheInputEvent");
     std::vector<bool> shifts;
-    form->OnKeyDown = [&](TObject*, WORD&, TShiftState shift) { shifts.push_back(shift.Contains(ssShift)); };
+    form->OnKeyDown = [&](TObject*, WORD&, TShiftState shift) {
+        shifts.push_back(shift.Contains(ssShift));
+    };
     // One key at a time: the OS-call layer keeps the modifier state of the latest event it took
     // in, not one per queued message.
     Headless().injectKeyPress(form->Handle(), VK_BACK, std::nullopt, true);
@@ -161,17 +180,19 @@ TEST_F(Input, TheShiftStateComesFromTheInputEvent) {
 }
 
 TEST_F(Input, ThePressGoesToTheTopmostEnabledControlAndAClickIsAReleaseInsideIt) {
-    Watchdog watchdog(20, "Input.ThePressGoesToTheTopmostEnabledControlAndAClickIsAReleaseInsideIt");
-    TShape* back = Add<TShape>(form.get(), 0, 0, 300, 200);   // below everything
+    Watchdog watchdog(20,
+                      "Input.ThePressGoesToTheTopmostEnabledControlAndAClickIsAReleaseInsideIt");
+    TShape* back = Add<TShape>(form.get(), 0, 0, 300, 200);  // below everything
     TLabel* early = Add<TLabel>(form.get(), 20, 20, 100, 50);
-    TLabel* late = Add<TLabel>(form.get(), 60, 20, 100, 50);  // over part of early
+    TLabel* late = Add<TLabel>(form.get(), 60, 20, 100, 50);    // over part of early
     TPanel* panel = Add<TPanel>(form.get(), 40, 100, 100, 60);  // windowed: over graphic controls
     TLabel* underPanel = Add<TLabel>(form.get(), 40, 100, 100, 60);  // created later, still below
     TPanel* disabled = Add<TPanel>(form.get(), 200, 100, 80, 80);
     TLabel* inDisabled = Add<TLabel>(disabled, 10, 10, 40, 40);
     disabled->SetEnabled(false);
     int n = 0;
-    for (TControl* c : std::vector<TControl*>{back, early, late, panel, underPanel, disabled, inDisabled}) {
+    for (TControl* c :
+         std::vector<TControl*>{back, early, late, panel, underPanel, disabled, inDisabled}) {
         c->SetName("c" + std::to_string(n++));
         c->OnClick = [this, c](TObject*) { log.push_back(c->Name()); };
     }
@@ -231,7 +252,9 @@ TEST_F(Input, AScriptClickPressesAndReleasesAtTheCentreOfTheNamedControl) {
     button->SetName("sbtEnter");
     std::vector<std::pair<int, int>> presses;
     int clicks = 0;
-    button->OnMouseDown = [&](TObject*, TMouseButton, TShiftState, int x, int y) { presses.emplace_back(x, y); };
+    button->OnMouseDown = [&](TObject*, TMouseButton, TShiftState, int x, int y) {
+        presses.emplace_back(x, y);
+    };
     button->OnClick = [&](TObject*) { ++clicks; };
     Application->SetInputScript(TInputScript::Parse("{click SBTENTER}"));
     Settle();

@@ -27,7 +27,8 @@ private:
 };
 
 const bool registered = [] {
-    RegisterClass<TGlyphButton, TGraphicControl>("TGlyphButton").Property("Glyph", &TGlyphButton::SetGlyph);
+    RegisterClass<TGlyphButton, TGraphicControl>("TGlyphButton")
+        .Property("Glyph", &TGlyphButton::SetGlyph);
     return true;
 }();
 
@@ -56,18 +57,25 @@ public:
     }
     void FormCreate(TObject* sender) {
         ++creates;
-        fieldsSetAtCreate = sender == this && lblTexto && memLista && memLista->Lines().Count() == 2;
+        fieldsSetAtCreate =
+            sender == this && lblTexto && memLista && memLista->Lines().Count() == 2;
     }
-    void FormKeyDown(TObject*, WORD& key, TShiftState) { calls.push_back("down " + std::to_string(key)); }
+    void FormKeyDown(TObject*, WORD& key, TShiftState) {
+        calls.push_back("down " + std::to_string(key));
+    }
     void FormKeyPress(TObject*, char& key) { calls.push_back(std::string("press ") + key); }
-    void sbtGlyphClick(TObject* sender) { calls.push_back(sender == sbtGlyph ? "click sbtGlyph" : "click ?"); }
+    void sbtGlyphClick(TObject* sender) {
+        calls.push_back(sender == sbtGlyph ? "click sbtGlyph" : "click ?");
+    }
 };
 
 class TfrmQuebrado : public TForm {
 public:
     using TForm::TForm;
     TLabel* lblTexto = nullptr;
-    static void Publish(TPublished<TfrmQuebrado>& p) { p.Field("lblTexto", &TfrmQuebrado::lblTexto); }
+    static void Publish(TPublished<TfrmQuebrado>& p) {
+        p.Field("lblTexto", &TfrmQuebrado::lblTexto);
+    }
 };
 
 class TfrmSemLayout : public TForm {
@@ -130,13 +138,15 @@ TEST_F(Layout, BuildsTheTreeWithEveryValueKindAndRunsOnCreateWithTheFieldsSet) {
     EXPECT_FALSE(label.ParentFont());
 
     ASSERT_NE(form->memLista, nullptr);
-    EXPECT_EQ(form->memLista->Parent(), form->panLista) << "an object inside a control is placed in it";
+    EXPECT_EQ(form->memLista->Parent(), form->panLista)
+        << "an object inside a control is placed in it";
     EXPECT_EQ(form->memLista->Owner(), form.get()) << "the form owns everything";
     EXPECT_FALSE(form->panLista->Enabled());
     EXPECT_EQ(form->panLista->BevelOuter(), bvNone);
     EXPECT_TRUE(form->memLista->ReadOnly());
     ASSERT_EQ(form->memLista->Lines().Count(), 2);
-    EXPECT_EQ(form->memLista->Lines()[0], "ValorCotZero|Valor da cota\xE7\xE3o deve ser maior que zero.");
+    EXPECT_EQ(form->memLista->Lines()[0],
+              "ValorCotZero|Valor da cota\xE7\xE3o deve ser maior que zero.");
     EXPECT_EQ(form->memLista->Lines()[1], "SAIR|Sair");
 
     ASSERT_NE(form->sbtGlyph, nullptr);

@@ -67,7 +67,8 @@ TEST_F(Modal, TheDisplayEndsOnlyAfterTheActivationHandlerReturns) {
         const TModalResult result = form->ShowModal();
         events.push_back("display ended");
         EXPECT_EQ(result, c.expected);
-        EXPECT_EQ(events, (std::vector<std::string>{"activate", "handler returns", "display ended"}));
+        EXPECT_EQ(events,
+                  (std::vector<std::string>{"activate", "handler returns", "display ended"}));
         EXPECT_FALSE(IsWindowVisible(form->Handle())) << "the form is hidden after the display";
         EXPECT_FALSE(form->Visible());
     }
@@ -81,7 +82,9 @@ TEST_F(Modal, KeysAndClicksArriveThroughProcessMessagesInsideTheHandler) {
     button->SetAutoSize(false);
     button->SetBounds(50, 20, 60, 30);
     std::vector<std::string> got;
-    form->OnKeyDown = [&](TObject*, WORD& key, TShiftState) { got.push_back("down " + std::to_string(key)); };
+    form->OnKeyDown = [&](TObject*, WORD& key, TShiftState) {
+        got.push_back("down " + std::to_string(key));
+    };
     form->OnKeyPress = [&](TObject*, char& key) { got.push_back("press " + std::to_string(key)); };
     button->OnClick = [&](TObject*) { got.push_back("click"); };
     form->OnActivate = [&](TObject*) {
@@ -129,7 +132,8 @@ TEST_F(Modal, AnErrorThatEscapesAHandlerIsReportedAndTheDisplayGoesOn) {
         std::string message;
     };
     const ErrorCase cases[] = {
-        {"an Exception", [] { throw Exception("falha na grava\xE7\xE3o"); }, "falha na grava\xE7\xE3o"},
+        {"an Exception", [] { throw Exception("falha na grava\xE7\xE3o"); },
+         "falha na grava\xE7\xE3o"},
         {"another std::exception", [] { throw std::runtime_error("bad thing"); }, "bad thing"},
     };
     for (const ErrorCase& c : cases) {
@@ -172,7 +176,8 @@ TEST_F(Modal, TheDefaultReportIsAModalMessageWindowThatEnterCloses) {
         TForm* report = Screen->ActiveForm();
         ASSERT_NE(report, nullptr);
         ASSERT_NE(report, form.get());
-        if (auto* text = dynamic_cast<TLabel*>(report->FindComponent("lblMensagem"))) shownText = text->Caption();
+        if (auto* text = dynamic_cast<TLabel*>(report->FindComponent("lblMensagem")))
+            shownText = text->Caption();
         formDisabled = !IsWindowEnabled(formHandle);
     });
     EXPECT_EQ(form->ShowModal(), mrCancel) << "Enter closed the report, Esc then reached the form";
@@ -219,7 +224,8 @@ TEST_F(Modal, OtherWindowsAreDisabledDuringTheDisplayAndEnabledAfter) {
     EXPECT_TRUE(formEnabledDuring);
     EXPECT_TRUE(formActiveDuring);
     EXPECT_TRUE(IsWindowEnabled(background->Handle()));
-    EXPECT_EQ(GetActiveWindow(), background->Handle()) << "the window active before is active again";
+    EXPECT_EQ(GetActiveWindow(), background->Handle())
+        << "the window active before is active again";
     EXPECT_THROW(background->ShowModal(), Exception) << "a visible form cannot be shown modally";
 }
 

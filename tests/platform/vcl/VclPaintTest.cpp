@@ -103,10 +103,12 @@ TEST_F(Paint, TheSnapshotShowsTheRoundedOutlineTheFrameAndTheButtonFace) {
     ASSERT_EQ(png.Width(), 514);
     ASSERT_EQ(png.Height(), 339);
     for (auto [x, y] : {std::pair{0, 0}, {513, 0}, {0, 338}, {513, 338}, {3, 3}}) {
-        EXPECT_EQ(png.Pixel(x, y) >> 24, 0u) << "corner pixel " << x << "," << y << " is outside the region";
+        EXPECT_EQ(png.Pixel(x, y) >> 24, 0u)
+            << "corner pixel " << x << "," << y << " is outside the region";
     }
     // The frame on each edge, two pixels wide, then the white fill.
-    for (auto [x, y] : {std::pair{257, 0}, {257, 1}, {0, 170}, {1, 170}, {513, 170}, {512, 170}, {257, 338}}) {
+    for (auto [x, y] :
+         {std::pair{257, 0}, {257, 1}, {0, 170}, {1, 170}, {513, 170}, {512, 170}, {257, 338}}) {
         EXPECT_EQ(png.Pixel(x, y), kFrame) << "frame at " << x << "," << y;
     }
     EXPECT_EQ(png.Pixel(257, 2), kWhite);
@@ -128,7 +130,8 @@ TEST_F(Paint, TheSnapshotShowsTheRoundedOutlineTheFrameAndTheButtonFace) {
     std::ifstream in(dir / "form.json");
     const nlohmann::json tree = nlohmann::json::parse(in);
     EXPECT_EQ(tree["name"], "frmOutrasMoedas");
-    EXPECT_EQ(tree["bounds"], nlohmann::json({(1024 - 514) / 2, (768 - 339) / 2, 514, 339})) << "centred on the screen";
+    EXPECT_EQ(tree["bounds"], nlohmann::json({(1024 - 514) / 2, (768 - 339) / 2, 514, 339}))
+        << "centred on the screen";
     ASSERT_EQ(tree["children"].size(), 4u);
     EXPECT_EQ(tree["children"][0]["class"], "TShape");
     EXPECT_EQ(tree["children"][0]["color"], "#F0F0F0");
@@ -175,7 +178,8 @@ TEST_F(Paint, TheFontsTheLayoutsNameAreMappedByTheShippedFile) {
         const char* family;
         const char* expected;
     };
-    const Case cases[] = {{"Tahoma", "Tahoma"}, {"Fixedsys", "Fixedsys"}, {"Arial", "Liberation Sans"}};
+    const Case cases[] = {
+        {"Tahoma", "Tahoma"}, {"Fixedsys", "Fixedsys"}, {"Arial", "Liberation Sans"}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.family);
         FcPattern* pattern = FcNameParse(reinterpret_cast<const FcChar8*>(c.family));
@@ -199,7 +203,8 @@ TEST_F(Paint, TheCanvasDrawsPicturesWithTheirAlphaAndTextInItsRectangle) {
     canvas.Brush().SetColor(clBlue);
     canvas.FillRect(Rect(0, 0, 20, 10));
     TBitmap glyph;  // left half opaque red, right half transparent (the test resource)
-    glyph.LoadFromResourceName(ModuleOfAddress(reinterpret_cast<const void*>(&TempDir)), "GLYPHTESTE");
+    glyph.LoadFromResourceName(ModuleOfAddress(reinterpret_cast<const void*>(&TempDir)),
+                               "GLYPHTESTE");
     canvas.Draw(5, 2, glyph);
     EXPECT_EQ(target.Pixel(5, 2), 0xFFFF0000u);
     EXPECT_EQ(target.Pixel(7, 2), 0xFF0000FFu) << "transparent pixels leave what was below";
@@ -219,7 +224,8 @@ TEST_F(Paint, TheCanvasDrawsPicturesWithTheirAlphaAndTextInItsRectangle) {
         }
     }
     EXPECT_GT(text.Canvas().TextWidth("WWW"), text.Canvas().TextWidth("W"));
-    EXPECT_THROW(glyph.LoadFromResourceName(ModuleOfAddress(reinterpret_cast<const void*>(&TempDir)), "NOTPNG"),
+    EXPECT_THROW(glyph.LoadFromResourceName(
+                     ModuleOfAddress(reinterpret_cast<const void*>(&TempDir)), "NOTPNG"),
                  Exception);
 }
 

@@ -12,7 +12,8 @@ namespace {
 using Kind = TInputScript::Step::Kind;
 
 TEST(InputScript, ReadsCharactersKeysClicksAndSnapshots) {
-    const TInputScript script = TInputScript::Parse("6,{BS}{enter}\n{Esc}{Del}{Up}{Tab}{click  sbtEnter }{snap}ç€{{");
+    const TInputScript script =
+        TInputScript::Parse("6,{BS}{enter}\n{Esc}{Del}{Up}{Tab}{click  sbtEnter }{snap}ç€{{");
     struct Expected {
         Kind kind;
         WORD key;
@@ -20,19 +21,13 @@ TEST(InputScript, ReadsCharactersKeysClicksAndSnapshots) {
         const char* target;
     };
     const Expected expected[] = {
-        {Kind::Key, '6', '6', ""},
-        {Kind::Key, VK_OEM_COMMA, ',', ""},
-        {Kind::Key, VK_BACK, 8, ""},
-        {Kind::Key, VK_RETURN, 13, ""},
-        {Kind::Key, VK_ESCAPE, 27, ""},
-        {Kind::Key, VK_DELETE, 0, ""},
-        {Kind::Key, VK_UP, 0, ""},
-        {Kind::Key, VK_TAB, 9, ""},
-        {Kind::Click, 0, 0, "sbtEnter"},
-        {Kind::Snap, 0, 0, ""},
+        {Kind::Key, '6', '6', ""},       {Kind::Key, VK_OEM_COMMA, ',', ""},
+        {Kind::Key, VK_BACK, 8, ""},     {Kind::Key, VK_RETURN, 13, ""},
+        {Kind::Key, VK_ESCAPE, 27, ""},  {Kind::Key, VK_DELETE, 0, ""},
+        {Kind::Key, VK_UP, 0, ""},       {Kind::Key, VK_TAB, 9, ""},
+        {Kind::Click, 0, 0, "sbtEnter"}, {Kind::Snap, 0, 0, ""},
         {Kind::Key, 0, '\xE7', ""},  // no key types it on a plain keyboard: the character alone
-        {Kind::Key, 0, '\x80', ""},
-        {Kind::Key, 0, '{', ""},
+        {Kind::Key, 0, '\x80', ""},      {Kind::Key, 0, '{', ""},
     };
     ASSERT_EQ(script.Steps().size(), std::size(expected));
     for (std::size_t i = 0; i < std::size(expected); ++i) {
@@ -65,7 +60,8 @@ TEST(InputScript, ErrorsNameTheCommandAndItsPosition) {
             ADD_FAILURE() << "parsed";
         } catch (const EInputScriptError& e) {
             const std::string message = AnsiToUtf8(e.Message());
-            for (const char* part : c.says) EXPECT_NE(message.find(part), std::string::npos) << message;
+            for (const char* part : c.says)
+                EXPECT_NE(message.find(part), std::string::npos) << message;
         }
     }
 }
