@@ -1,8 +1,13 @@
 // The fonts the layouts name (Tahoma, Fixedsys, Arial) come from our fontconfig file, loaded into
-// the process's configuration when the library is loaded, before pango makes its font map. The
+// the process's configuration before the first text is laid out, that is before pango makes its
+// font map. The
 // file lies beside the library (the build copies it there, the install puts it there); the copy
 // in the source tree serves a library that runs from elsewhere during development.
+#include "platform/vcl/FontSetup.h"
+
 #include <fontconfig/fontconfig.h>
+
+#include <mutex>
 
 #include <sys/stat.h>
 #include <string>
@@ -44,8 +49,13 @@ void loadFontConfig() {
     }
 }
 
-struct FontSetup {
-    FontSetup() { loadFontConfig(); }
-} setup;
-
 }  // namespace
+
+namespace vcl::detail {
+
+void EnsureFonts() {
+    static std::once_flag once;
+    std::call_once(once, loadFontConfig);
+}
+
+}  // namespace vcl::detail

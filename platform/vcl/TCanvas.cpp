@@ -6,6 +6,7 @@
 #include <cmath>
 #include <numbers>
 
+#include "platform/vcl/FontSetup.h"
 #include "platform/vcl/TBitmap.h"
 #include "platform/vcl/VclTexts.h"
 
@@ -31,7 +32,7 @@ cairo_t* measuringContext() {
 class Layout {
 public:
     Layout(cairo_t* cr, const TFont& font, const AnsiString& text)
-        : m_layout(pango_cairo_create_layout(cr)) {
+        : m_layout((vcl::detail::EnsureFonts(), pango_cairo_create_layout(cr))) {
         PangoFontDescription* description = pango_font_description_new();
         pango_font_description_set_family(description,
                                           vcl::detail::DisplayUtf8(font.Name()).c_str());

@@ -8,6 +8,7 @@
 #include <filesystem>
 #include <fstream>
 
+#include "platform/vcl/FontSetup.h"
 #include "platform/vcl/SnapshotForm.h"
 #include "platform/vcl/TBitmap.h"
 #include "platform/vcl/TForm.h"
