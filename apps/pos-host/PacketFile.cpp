@@ -46,7 +46,7 @@ OleVariant PacketFromJson(const std::string& json, const std::string& where) {
     nlohmann::json doc;
     try {
         doc = nlohmann::json::parse(json);
-    } catch (const nlohmann::json::parse_error& e) {
+    } catch (const nlohmann::json::exception& e) {  // parse_error, and out_of_range for 1e400
         Fail(texts::JsonSyntax, {where, e.what()});
     }
     if (!doc.is_array())

@@ -267,6 +267,17 @@ TEST(Relocated, RunsFromACopyOfTheFolderAndWritesThere) {
     const auto calls = TraceLines(r.err, "Mensagem");
     ASSERT_FALSE(calls.empty()) << r.err;
     EXPECT_EQ(calls.back()["idEsquema"], "2");
+
+    // The copy's data tool reads what the copy's module wrote.
+    ChildProcess::Options o = PosHostEnvironment("");
+    o.workDir = folder.path();
+    const ChildResult json = ChildProcess::Run({folder.file("cdstool"), "to-json", folder.rateFile()}, o, RunLimit);
+    ASSERT_EQ(json.exitStatus, 0) << json.describe();
+    const nlohmann::json table = nlohmann::json::parse(json.out);
+    ASSERT_EQ(table["records"].size(), 3u) << json.out;
+    EXPECT_EQ(table["records"][0]["CDTIPORECE"], "012");
+    EXPECT_EQ(table["records"][0]["VRCOTACAO"], 12.5);
+    EXPECT_TRUE(table["records"][0]["VRORIG"].is_null());
 }
 
 // --- snapshots -------------------------------------------------------------------------------
