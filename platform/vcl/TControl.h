@@ -63,8 +63,9 @@ public:
 
     const AnsiString& Caption() const noexcept { return m_caption; }
     void SetCaption(const AnsiString& caption);
-    const AnsiString& Text() const noexcept { return m_caption; }
-    void SetText(const AnsiString& text) { SetCaption(text); }
+    // The caption for most controls; a memo's lines as one text.
+    virtual AnsiString Text() const { return m_caption; }
+    virtual void SetText(const AnsiString& text) { SetCaption(text); }
 
     // With ParentColor set, the parent's colour.
     TColor Color() const;

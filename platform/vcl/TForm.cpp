@@ -40,13 +40,7 @@ TForm::TForm(TComponent* owner) : TWinControl(owner) {
 }
 
 TForm::~TForm() {
-    if (OnDestroy) {
-        try {
-            OnDestroy(this);
-        } catch (...) {
-            if (Application) Application->HandleException(this);
-        }
-    }
+    m_destroying = true;
     if (Screen) Screen->RemoveForm(this);
     if (Application && Application->MainForm() == this) Application->SetMainForm(nullptr);
     if (m_handle) {
@@ -256,6 +250,10 @@ void TForm::PaintBackground(cairo_t* cr) {
 LRESULT TForm::windowProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
     TForm* form = static_cast<TForm*>(GetWindowUserData(hwnd));
     if (!form || form->m_handle != hwnd) return 0;
+    if (form->m_destroying) {
+        if (msg == WM_DESTROY) form->m_handle = nullptr;
+        return 0;
+    }
     // An error escaping a handler stops here: it is reported and the window goes on.
     try {
         return form->handleMessage(msg, wParam, lParam);

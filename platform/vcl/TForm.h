@@ -77,7 +77,6 @@ public:
     void SetActiveControl(TWinControl* control);
 
     TNotifyEvent OnCreate;
-    TNotifyEvent OnDestroy;
     TNotifyEvent OnActivate;
     TNotifyEvent OnDeactivate;
     TNotifyEvent OnShow;
@@ -124,6 +123,9 @@ private:
     TWinControl* m_activeControl = nullptr;
     TControl* m_captured = nullptr;  // took the last button press, until its release
     AnsiString m_layoutClassName;
+    // Set first thing in the destructor: the derived form's members (and the handlers bound to
+    // them) are gone by then, so the window's last messages must reach no handler.
+    bool m_destroying = false;
 };
 
 template <class T>

@@ -21,6 +21,10 @@ public:
     TAlignment Alignment() const noexcept { return m_alignment; }
     void SetAlignment(TAlignment alignment);
 
+    // The lines joined with line breaks; setting it splits it into lines.
+    AnsiString Text() const override { return m_lines.Text(); }
+    void SetText(const AnsiString& text) override { m_lines.SetText(text); }
+
     // Typing edits the last line (characters, Backspace, Enter) unless ReadOnly.
     void KeyPress(char& key) override;
 

@@ -163,7 +163,6 @@ void registerClasses() {
                       form.Icon().Assign(*pictureFromResource<TIcon>(value, context));
                   })
         .Event("OnCreate", &TForm::OnCreate)
-        .Event("OnDestroy", &TForm::OnDestroy)
         .Event("OnActivate", &TForm::OnActivate)
         .Event("OnDeactivate", &TForm::OnDeactivate)
         .Event("OnShow", &TForm::OnShow)

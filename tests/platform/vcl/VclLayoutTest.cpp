@@ -148,6 +148,9 @@ TEST_F(Layout, BuildsTheTreeWithEveryValueKindAndRunsOnCreateWithTheFieldsSet) {
     EXPECT_EQ(form->memLista->Lines()[0],
               "ValorCotZero|Valor da cota\xE7\xE3o deve ser maior que zero.");
     EXPECT_EQ(form->memLista->Lines()[1], "SAIR|Sair");
+    EXPECT_EQ(form->memLista->Text(),
+              "ValorCotZero|Valor da cota\xE7\xE3o deve ser maior que zero.\r\nSAIR|Sair\r\n")
+        << "a memo's text is its lines";
 
     ASSERT_NE(form->sbtGlyph, nullptr);
     EXPECT_EQ(form->sbtGlyph->Glyph().Width(), 4);

@@ -229,4 +229,31 @@ TEST_F(Modal, OtherWindowsAreDisabledDuringTheDisplayAndEnabledAfter) {
     EXPECT_THROW(background->ShowModal(), Exception) << "a visible form cannot be shown modally";
 }
 
+// A form whose handlers belong to the derived class: by the time the base destructor destroys
+// the window, those members are gone, so the window's last messages (the deactivation that
+// destroying the active window sends) must reach no handler. The sanitizers see the fault.
+class TfrmWatcher : public TForm {
+public:
+    explicit TfrmWatcher(TComponent* owner) : TForm(owner) {
+        OnDeactivate = [this](TObject*) { ++*deactivations; };
+    }
+    std::unique_ptr<int> deactivations = std::make_unique<int>(0);
+};
+
+TEST_F(Modal, AFormDestroyedWhileActiveRunsNoHandlerOfItsDestroyedClass) {
+    Watchdog watchdog(20, "Modal.AFormDestroyedWhileActiveRunsNoHandlerOfItsDestroyedClass");
+    auto other = NewForm();
+    other->Show();
+    auto watcher = std::make_unique<TfrmWatcher>(nullptr);
+    watcher->SetBounds(0, 0, 50, 50);
+    watcher->Show();
+    ASSERT_EQ(GetActiveWindow(), watcher->Handle());
+    other->Show();  // a deactivation while alive does reach the handler
+    EXPECT_EQ(*watcher->deactivations, 1);
+    watcher->Show();
+    watcher.reset();
+    Drain();
+    EXPECT_EQ(GetActiveWindow(), other->Handle()) << "the activation went back to the owner";
+}
+
 }  // namespace
