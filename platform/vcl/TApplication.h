@@ -48,7 +48,8 @@ public:
     // The report: OnException when set, otherwise ShowException.
     std::function<void(TObject* Sender, const Exception& E)> OnException;
     // A modal message window of the platform with the error's text and an OK button (Enter, Esc
-    // or a click close it).
+    // or a click close it). Headless, it waits like any modal window for scripted input: a
+    // program without a script installs OnException instead.
     void ShowException(const Exception& error);
 
     // Replaces the script. onFinished runs once, when the queue is dry and no step is left;

@@ -9,6 +9,7 @@
 //   {snap}                                                        the snapshot callback
 //   {{                                                            the character "{"
 //
+// Line breaks in the text only lay out a long script: they type nothing (use {Enter}).
 // Command names are matched without regard to case. A character outside code page 1252, an
 // unknown command or an unclosed brace is an EInputScriptError naming its position (1-based
 // character offset).
