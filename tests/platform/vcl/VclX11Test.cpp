@@ -117,12 +117,19 @@ TEST(X11, AModalFormShowsCentredTakesKeysAndClicksInsideItsShapeAndShowsTheBusyC
                                        std::to_string(y0 + 170), "click", "1"});
             centreClicked = PumpFor(std::chrono::seconds(10), [&] { return clicks == 1; });
 
+            // The probe reads the cursor over its own connection: the server may not have
+            // handled our change yet, so wait for it to show rather than read once.
             const auto arrow = probe.cursorImage();
             Screen->SetCursor(crHourGlass);
-            const auto watch = probe.cursorImage();
+            auto watch = arrow;
+            PumpFor(std::chrono::seconds(5), [&] {
+                watch = probe.cursorImage();
+                return !watch.empty() && watch != arrow;
+            });
             Screen->SetCursor(crDefault);
-            cursorChanged =
-                !arrow.empty() && !watch.empty() && arrow != watch && probe.cursorImage() == arrow;
+            const bool back =
+                PumpFor(std::chrono::seconds(5), [&] { return probe.cursorImage() == arrow; });
+            cursorChanged = !arrow.empty() && !watch.empty() && arrow != watch && back;
             form.Close();
         };
         EXPECT_EQ(form.ShowModal(), mrCancel);
