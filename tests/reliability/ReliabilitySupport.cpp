@@ -18,24 +18,6 @@ namespace reliability {
 
 using namespace e2e;
 
-namespace {
-
-// fontconfig keeps its caches for the life of the process and never frees them; LeakSanitizer
-// reports them at the exit of every program that draws text. The children of these tests (and
-// the relaunched in-process driver) inherit a suppression of exactly that library, so that what
-// remains is what our own code leaked. Set before any test starts a child.
-struct ThirdPartyLeaks {
-    ThirdPartyLeaks() {
-        if (std::getenv("LSAN_OPTIONS"))
-            return;
-        const std::string file = fs::temp_directory_path().string() + "/cotacoes-reliability.lsan";
-        WriteFile(file, "leak:libfontconfig.so\n");
-        setenv("LSAN_OPTIONS", ("suppressions=" + file + ":print_suppressions=0").c_str(), 0);
-    }
-} thirdPartyLeaks;
-
-}  // namespace
-
 std::string MissingPieces() {
     std::string missing;
     for (const char* piece : {"pos-host", "libOutrasMoedas.so"}) {
