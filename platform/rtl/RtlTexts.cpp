@@ -3,23 +3,12 @@
 #include <cstdio>
 
 #include "platform/rtl/EConvertError.h"
+#include "platform/rtl/SysUtils.h"
 
 namespace rtl::detail {
 
 AnsiString RtlText(const char* utf8Template, std::initializer_list<AnsiString> args) {
-    const AnsiString pattern = Utf8ToAnsi(utf8Template);
-    AnsiString out;
-    out.reserve(pattern.size() + 32);
-    for (std::size_t i = 0; i < pattern.size(); ++i) {
-        if (pattern[i] == '%' && i + 1 < pattern.size() && pattern[i + 1] >= '1' && pattern[i + 1] <= '9') {
-            const std::size_t index = static_cast<std::size_t>(pattern[i + 1] - '1');
-            if (index < args.size()) out += *(args.begin() + index);
-            ++i;
-        } else {
-            out += pattern[i];
-        }
-    }
-    return out;
+    return FormatText(utf8Template, args);
 }
 
 AnsiString SystemText(const char* utf8) {

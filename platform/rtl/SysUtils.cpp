@@ -269,3 +269,27 @@ AnsiString UpperCase(const AnsiString& text) {
         if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
     return out;
 }
+
+std::string ReplaceArguments(std::string_view pattern, std::initializer_list<std::string> args,
+                             TMissingArgument missing) {
+    std::string out;
+    out.reserve(pattern.size() + 32);
+    for (std::size_t i = 0; i < pattern.size(); ++i) {
+        if (pattern[i] == '%' && i + 1 < pattern.size() && pattern[i + 1] >= '1' && pattern[i + 1] <= '9') {
+            const std::size_t index = static_cast<std::size_t>(pattern[i + 1] - '1');
+            if (index < args.size()) {
+                out += *(args.begin() + index);
+            } else if (missing == TMissingArgument::Keep) {
+                out.append(pattern, i, 2);
+            }
+            ++i;
+        } else {
+            out += pattern[i];
+        }
+    }
+    return out;
+}
+
+AnsiString FormatText(std::string_view utf8Template, std::initializer_list<AnsiString> args) {
+    return ReplaceArguments(Utf8ToAnsi(utf8Template), args);
+}

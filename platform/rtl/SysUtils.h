@@ -1,6 +1,9 @@
 #pragma once
 // Number and text conversion with the current FormatSettings.
 #include <cstdint>
+#include <initializer_list>
+#include <string>
+#include <string_view>
 
 #include "platform/rtl/AnsiString.h"
 
@@ -41,3 +44,15 @@ AnsiString Trim(const AnsiString& text);
 // `count` characters from the 1-based `index`; out-of-range parts give what exists.
 AnsiString Copy(const AnsiString& text, int index, int count);
 AnsiString UpperCase(const AnsiString& text);  // ASCII letters only
+
+// What ReplaceArguments does with a "%n" that has no argument: a message that lost a detail
+// reads better than one showing a stray "%3", but a terminal line may rather show the gap.
+enum class TMissingArgument { Drop, Keep };
+
+// `pattern` with "%1" to "%9" replaced by the arguments, in one pass: a "%1" inside an argument
+// stays as it is. No conversion happens, so pattern and arguments must share one code page.
+std::string ReplaceArguments(std::string_view pattern, std::initializer_list<std::string> args,
+                             TMissingArgument missing = TMissingArgument::Drop);
+// An operator's text: the UTF-8 template converted to 1252 (EConvertError if it cannot be),
+// then its "%1".."%9" replaced by the arguments, which are 1252 already and go in as they are.
+AnsiString FormatText(std::string_view utf8Template, std::initializer_list<AnsiString> args = {});

@@ -1,24 +1,11 @@
 #include "platform/vcl/VclTexts.h"
 
-#include <vector>
+#include "platform/rtl/SysUtils.h"
 
 namespace vcl::detail {
 
 AnsiString VclText(const char* utf8, std::initializer_list<AnsiString> args) {
-    const AnsiString pattern = Utf8ToAnsi(utf8);
-    const std::vector<AnsiString> values(args);
-    AnsiString out;
-    for (std::size_t i = 0; i < pattern.size(); ++i) {
-        if (pattern[i] == '%' && i + 1 < pattern.size() && pattern[i + 1] >= '1' &&
-            pattern[i + 1] <= '9') {
-            const std::size_t n = static_cast<std::size_t>(pattern[i + 1] - '1');
-            if (n < values.size()) out += values[n];
-            ++i;
-        } else {
-            out += pattern[i];
-        }
-    }
-    return out;
+    return FormatText(utf8, args);
 }
 
 std::string DisplayUtf8(const AnsiString& text) {

@@ -184,4 +184,28 @@ TEST(Texts, TrimCopyUpperCase) {
     EXPECT_EQ(UpperCase("a\xE7\xE3o abc"), "A\xE7\xE3O ABC");
 }
 
+TEST(Texts, ArgumentsReplaceTheirNumbersOnce) {
+    struct Case {
+        const char* pattern;
+        TMissingArgument missing;
+        const char* expected;
+    };
+    // "%2" in the first argument must not be filled again; "%0", a lone "%" and a trailing "%"
+    // are no numbers; a number past the arguments is dropped or kept as asked.
+    const Case cases[] = {{"%2 e %1", TMissingArgument::Drop, "b e %2"},
+                          {"100% %0 %", TMissingArgument::Drop, "100% %0 %"},
+                          {"[%3]", TMissingArgument::Drop, "[]"},
+                          {"[%3]", TMissingArgument::Keep, "[%3]"},
+                          {"%1%1", TMissingArgument::Keep, "%2%2"}};
+    for (const Case& c : cases)
+        EXPECT_EQ(ReplaceArguments(c.pattern, {"%2", "b"}, c.missing), c.expected) << c.pattern;
+}
+
+TEST(Texts, FormatTextConvertsOnlyTheTemplate) {
+    // The template's "ã" becomes 1252's single byte; the 1252 argument goes in untouched.
+    EXPECT_EQ(FormatText("não: %1", {"\xE7"}), "n\xE3o: \xE7");
+    EXPECT_EQ(FormatText("sem argumentos"), "sem argumentos");
+    EXPECT_THROW(FormatText("\xFF %1", {"x"}), EConvertError);
+}
+
 }  // namespace
