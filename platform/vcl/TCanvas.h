@@ -27,6 +27,22 @@ public:
     cairo_t* Handle() const noexcept { return m_cr; }
     void SetHandle(cairo_t* cr) noexcept { m_cr = cr; }
 
+    // One paint of a control: the canvas starts from the control's font and a solid brush of its
+    // colour, is bound to the context while `paint` runs, and is unbound afterwards even when
+    // `paint` throws, so that no later call draws on a context that is gone.
+    template <class Paint>
+    void PaintWith(cairo_t* cr, const TFont& font, TColor color, Paint&& paint) {
+        m_font.Assign(font);
+        m_brush.SetColor(color);
+        m_brush.SetStyle(bsSolid);
+        struct Unbind {
+            TCanvas& canvas;
+            ~Unbind() { canvas.SetHandle(nullptr); }
+        } unbind{*this};
+        SetHandle(cr);
+        paint();
+    }
+
     // The area with the brush (nothing with bsClear).
     void FillRect(const TRect& rect);
     // A one-pixel outline in the brush colour, as the platform's FrameRect.

@@ -3,15 +3,5 @@
 TGraphicControl::TGraphicControl(TComponent* owner) : TControl(owner) {}
 
 void TGraphicControl::PaintTo(cairo_t* cr) {
-    m_canvas.Font().Assign(Font());
-    m_canvas.Brush().SetColor(Color());
-    m_canvas.Brush().SetStyle(bsSolid);
-    m_canvas.SetHandle(cr);
-    try {
-        Paint();
-    } catch (...) {
-        m_canvas.SetHandle(nullptr);
-        throw;
-    }
-    m_canvas.SetHandle(nullptr);
+    m_canvas.PaintWith(cr, Font(), Color(), [this] { Paint(); });
 }
