@@ -3,30 +3,11 @@
 #include <strings.h>
 
 #include "platform/vcl/VclTexts.h"
+#include "platform/winapi/KeyCodes.h"
 
 using vcl::detail::VclText;
 
 namespace {
-
-// The key that types a character on a plain keyboard, 0 for none (the character is then sent
-// alone, as an input method would).
-WORD keyOfCharacter(unsigned char c) {
-    if (c >= '0' && c <= '9') return c;
-    if (c >= 'A' && c <= 'Z') return c;
-    if (c >= 'a' && c <= 'z') return static_cast<WORD>(c - 'a' + 'A');
-    switch (c) {
-        case ' ':
-            return VK_SPACE;
-        case ',':
-            return VK_OEM_COMMA;
-        case '.':
-            return VK_OEM_PERIOD;
-        case '-':
-            return VK_OEM_MINUS;
-        default:
-            return 0;
-    }
-}
 
 struct Command {
     const char* name;
@@ -137,8 +118,10 @@ TInputScript TInputScript::Parse(std::string_view script) {
         }
         i += length;
         const char character = ansi.empty() ? '\0' : ansi[0];
+        // Without a key (an accent, a tab typed as it is) the character goes alone, as an input
+        // method would send it; the keys themselves are written as {Tab}, {Enter} ...
         result.m_steps.push_back(Step{Step::Kind::Key,
-                                      keyOfCharacter(static_cast<unsigned char>(character)),
+                                      VirtualKeyOfCharacter(static_cast<unsigned char>(character)),
                                       character,
                                       {},
                                       here});

@@ -2,6 +2,8 @@
 
 #include <chrono>
 
+#include "platform/winapi/KeyCodes.h"
+
 HeadlessWindowSystem::HeadlessWindowSystem(int screenWidth, int screenHeight)
     : m_screenWidth(screenWidth), m_screenHeight(screenHeight) {}
 
@@ -50,24 +52,10 @@ std::optional<unsigned char> HeadlessWindowSystem::CharacterOfKey(WORD vk, bool 
 }
 
 WORD HeadlessWindowSystem::KeyOfCharacter(unsigned char c) {
-    if ((c >= '0' && c <= '9') || (c >= 'A' && c <= 'Z')) return c;
-    if (c >= 'a' && c <= 'z') return static_cast<WORD>(c - 'a' + 'A');
-    switch (c) {
-        case 8:
-        case 9:
-        case 13:
-        case 27:
-        case ' ':
-            return c;
-        case ',':
-            return VK_OEM_COMMA;
-        case '.':
-            return VK_OEM_PERIOD;
-        case '-':
-            return VK_OEM_MINUS;
-        default:
-            return 0;
-    }
+    // Backspace, Tab, Enter and Esc are typed with their keys here, whose codes are the
+    // characters themselves.
+    if (c == 8 || c == 9 || c == 13 || c == 27) return c;
+    return VirtualKeyOfCharacter(c);
 }
 
 void HeadlessWindowSystem::injectKeyPress(HWND hwnd, WORD vk,
