@@ -163,6 +163,17 @@ std::unique_ptr<db::FilterExpression> TClientDataSet::compileFilter(const std::v
     return std::make_unique<db::FilterExpression>(m_filter, columns);
 }
 
+std::unique_ptr<db::FilterExpression> TClientDataSet::compileFieldsFilter() const {
+    std::vector<AnsiString> names;
+    std::vector<TFieldType> types;
+    for (TField* f : m_fields) names.push_back(f->FieldName()), types.push_back(f->DataType());
+    try {
+        return compileFilter(names, types);
+    } catch (const EDatabaseError& e) {
+        throw EDatabaseError(lead() + e.Message());
+    }
+}
+
 void TClientDataSet::SetFilter(const AnsiString& expression) {
     if (!Active() || !m_filtered) {
         m_filter = expression;
@@ -171,14 +182,11 @@ void TClientDataSet::SetFilter(const AnsiString& expression) {
     checkBrowseMode();
     const AnsiString old = m_filter;
     m_filter = expression;
-    std::vector<AnsiString> names;
-    std::vector<TFieldType> types;
-    for (TField* f : m_fields) names.push_back(f->FieldName()), types.push_back(f->DataType());
     try {
-        m_filterExpr = compileFilter(names, types);
-    } catch (const EDatabaseError& e) {
+        m_filterExpr = compileFieldsFilter();
+    } catch (const EDatabaseError&) {
         m_filter = old;
-        throw EDatabaseError(lead() + e.Message());
+        throw;
     }
     First();
 }
@@ -192,14 +200,11 @@ void TClientDataSet::SetFiltered(bool filtered) {
     checkBrowseMode();
     m_filtered = filtered;
     if (filtered) {
-        std::vector<AnsiString> names;
-        std::vector<TFieldType> types;
-        for (TField* f : m_fields) names.push_back(f->FieldName()), types.push_back(f->DataType());
         try {
-            m_filterExpr = compileFilter(names, types);
-        } catch (const EDatabaseError& e) {
+            m_filterExpr = compileFieldsFilter();
+        } catch (const EDatabaseError&) {
             m_filtered = false;
-            throw EDatabaseError(lead() + e.Message());
+            throw;
         }
     } else {
         m_filterExpr.reset();

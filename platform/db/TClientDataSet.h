@@ -130,6 +130,8 @@ private:
     std::vector<int> resolveIndex(const std::vector<AnsiString>& names) const;
     std::unique_ptr<db::FilterExpression> compileFilter(const std::vector<AnsiString>& names,
                                                         const std::vector<TFieldType>& types) const;
+    // compileFilter over the fields of the open dataset; its error carries the dataset's lead-in.
+    std::unique_ptr<db::FilterExpression> compileFieldsFilter() const;
     void open(std::unique_ptr<db::RecordStore> store, std::vector<int> indexKeys,
               std::unique_ptr<db::FilterExpression> filter);
     bool visible(std::uint32_t id) const;
