@@ -12,6 +12,7 @@
 #include "platform/vcl/TLabel.h"
 #include "platform/vcl/TScreen.h"
 #include "data/TRecordLayout.h"
+#include "tests/capture/CapturaSemArquivos.h"
 #include "tests/capture/CaptureHarness.h"
 #include "tests/capture/Inspector.h"
 
@@ -20,18 +21,8 @@ namespace U = UFrmOutrasMoedas;
 
 namespace {
 
-class CriaOutrasMoedasTest : public testing::Test {
+class CriaOutrasMoedasTest : public CapturaSemArquivos {
 protected:
-    void SetUp() override {
-        ProcessoPadrao();
-        RemoveArquivo("cdsMoedas.cds");
-        RemoveArquivo("PARAMETROSQLA.CDS");
-    }
-    void TearDown() override {
-        RemoveArquivo("cdsMoedas.cds");
-        RemoveArquivo("PARAMETROSQLA.CDS");
-    }
-
     static void esperaEstadoDeRepouso(bool resultado) {
         EXPECT_EQ(U::frmOutrasMoedas, nullptr);
         EXPECT_EQ(Screen->Cursor(), crDefault);

@@ -12,6 +12,7 @@
 #include "platform/rtl/DateUtils.h"
 #include "platform/vcl/TLabel.h"
 #include "platform/vcl/TMemo.h"
+#include "tests/capture/CapturaSemArquivos.h"
 #include "tests/capture/CaptureHarness.h"
 #include "tests/capture/Inspector.h"
 
@@ -20,18 +21,7 @@ namespace U = UFrmOutrasMoedas;
 
 namespace {
 
-class DoOutrasMoedasTest : public testing::Test {
-protected:
-    void SetUp() override {
-        ProcessoPadrao();
-        RemoveArquivo("cdsMoedas.cds");
-        RemoveArquivo("PARAMETROSQLA.CDS");
-    }
-    void TearDown() override {
-        RemoveArquivo("cdsMoedas.cds");
-        RemoveArquivo("PARAMETROSQLA.CDS");
-    }
-};
+class DoOutrasMoedasTest : public CapturaSemArquivos {};
 
 // What the window shows at a {snap}.
 struct Tela {
