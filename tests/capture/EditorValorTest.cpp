@@ -55,13 +55,7 @@ class EditorValorTest : public testing::Test {
 protected:
     void SetUp() override {
         ProcessoPadrao();
-        form = NovoForm();
-        // As a prompt of the loop leaves it.
-        form->lblTexto->SetCaption("EURO (17/12/24)");
-        Insp::sValor(*form) = "0,000";
-        form->lblInput->SetCaption("0,000");
-        Insp::boLimpaValor(*form) = true;
-        U::InputStep = U::isValores;
+        form = NovoFormNoPromptDeValor();
     }
     void TearDown() override { U::InputStep = U::isNone; }
 

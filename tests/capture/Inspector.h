@@ -3,6 +3,8 @@
 #include <memory>
 
 #include "capture/TfrmOutrasMoedas.h"
+#include "capture/UFrmOutrasMoedas.h"
+#include "platform/vcl/TLabel.h"
 #include "platform/vcl/TForm.h"
 
 namespace UFrmOutrasMoedas {
@@ -25,6 +27,18 @@ using Insp = UFrmOutrasMoedas::TfrmOutrasMoedasInspector;
 // A form made from its layout, as the call makes it, but not shown.
 inline std::unique_ptr<UFrmOutrasMoedas::TfrmOutrasMoedas> NovoForm() {
     return TForm::Create<UFrmOutrasMoedas::TfrmOutrasMoedas>(nullptr);
+}
+
+// A new form as the entry loop leaves it at a rate prompt: "0,000" shown, to be replaced by the
+// first digit typed, and the loop waiting for values.
+inline std::unique_ptr<UFrmOutrasMoedas::TfrmOutrasMoedas> NovoFormNoPromptDeValor() {
+    auto form = NovoForm();
+    form->lblTexto->SetCaption("EURO (17/12/24)");
+    Insp::sValor(*form) = "0,000";
+    form->lblInput->SetCaption("0,000");
+    Insp::boLimpaValor(*form) = true;
+    UFrmOutrasMoedas::InputStep = UFrmOutrasMoedas::isValores;
+    return form;
 }
 
 }  // namespace capturetest

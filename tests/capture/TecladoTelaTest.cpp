@@ -24,12 +24,7 @@ protected:
     }
     void prepara() {
         ProcessoPadrao();
-        form = NovoForm();
-        form->lblTexto->SetCaption("EURO (17/12/24)");
-        Insp::sValor(*form) = "0,000";
-        form->lblInput->SetCaption("0,000");
-        Insp::boLimpaValor(*form) = true;
-        U::InputStep = U::isValores;
+        form = NovoFormNoPromptDeValor();
     }
     // Names separated by blanks: "sbt1 sbtVirgula".
     void clica(const std::string& nomes) {
