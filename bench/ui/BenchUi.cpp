@@ -11,14 +11,21 @@
 //   CallToFirstPrompt/N from the call with a packet of N payment types (half of them foreign
 //                       currencies) to the first prompt waiting for the operator
 //
-// Nothing is ever saved: every capture is cancelled with Esc.
+// Nothing is ever saved: every capture is cancelled through its cancel button once the script
+// has run out. Not with Esc: with the keyboard device present (the simulated one is, here) the
+// capture takes Esc only after Up, and a script ending in a bare Esc leaves the wait polling
+// for ever.
 #include <benchmark/benchmark.h>
 
 #include <chrono>
+#include <condition_variable>
 #include <cstdio>
+#include <cstdlib>
 #include <functional>
+#include <mutex>
 #include <stdexcept>
 #include <string>
+#include <thread>
 
 #include "data/TRecordLayout.h"
 #include "host/common/Mensagem.h"
@@ -30,6 +37,7 @@
 #include "platform/rtl/Package.h"
 #include "platform/rtl/Paths.h"
 #include "platform/vcl/TApplication.h"
+#include "platform/vcl/TControl.h"
 #include "platform/vcl/TForm.h"
 #include "platform/vcl/TInputScript.h"
 #include "platform/vcl/TScreen.h"
@@ -57,11 +65,49 @@ OleVariant Packet(int paymentTypes) {
 
 TCriaOutrasMoedas g_cria = nullptr;
 
+void CancelActiveForm() {
+    TForm* form = Screen->ActiveForm();
+    if (!form)
+        return;
+    if (auto* cancel = dynamic_cast<TControl*>(form->FindComponent("sbtCancelar")))
+        cancel->Click();
+}
+
+// A capture that does not end must fail the run, not hang bench/compare: the process is
+// aborted when one benchmark has taken longer than this.
+class Watchdog {
+public:
+    explicit Watchdog(int seconds)
+        : m_thread([this, seconds] {
+              std::unique_lock<std::mutex> lock(m_mutex);
+              if (!m_wake.wait_for(lock, std::chrono::seconds(seconds), [this] { return m_done; })) {
+                  std::fprintf(stderr, "bench_ui: a capture did not end within %d s\n", seconds);
+                  std::abort();
+              }
+          }) {}
+    ~Watchdog() {
+        {
+            std::lock_guard<std::mutex> lock(m_mutex);
+            m_done = true;
+        }
+        m_wake.notify_one();
+        m_thread.join();
+    }
+    Watchdog(const Watchdog&) = delete;
+    Watchdog& operator=(const Watchdog&) = delete;
+
+private:
+    std::mutex m_mutex;
+    std::condition_variable m_wake;
+    bool m_done = false;
+    std::thread m_thread;  // last: started once the rest is built
+};
+
 // One capture of `packet`; `atFirstPrompt` runs inside the wait at the first prompt, with the
 // capture form active; then the capture is cancelled.
 void AtFirstPrompt(const OleVariant& packet, const std::function<void(TForm&)>& atFirstPrompt) {
     bool ran = false;
-    Application->SetInputScript(TInputScript::Parse("{snap}{Esc}"), {}, [&] {
+    Application->SetInputScript(TInputScript::Parse("{snap}"), CancelActiveForm, [&] {
         if (ran)
             return;
         ran = true;
@@ -70,7 +116,10 @@ void AtFirstPrompt(const OleVariant& packet, const std::function<void(TForm&)>& 
             throw std::runtime_error("no active form at the first prompt");
         atFirstPrompt(*form);
     });
-    g_cria(packet);
+    {
+        Watchdog watchdog(60);
+        g_cria(packet);
+    }
     if (!ran)
         throw std::runtime_error("the capture never reached its first prompt");
 }
