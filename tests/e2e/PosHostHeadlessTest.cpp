@@ -44,6 +44,14 @@ void ExpectSavedRates(const std::string& file, const std::vector<Expected>& expe
     }
 }
 
+// A case's description as its test name: gtest takes only letters, digits and '_'.
+const auto CaseName = [](const auto& info) {
+    std::string name = info.param.what;
+    for (char& ch : name)
+        if (!std::isalnum(static_cast<unsigned char>(ch))) ch = '_';
+    return name;
+};
+
 }  // namespace
 
 // --- a full capture --------------------------------------------------------------------------
@@ -100,13 +108,7 @@ INSTANTIATE_TEST_SUITE_P(
         CaptureCase{"keypad", "{click sbt1}{click sbt2}{click sbtVirgula}{click sbt5}{click sbtEnter}"
                               "{click sbt6}{click sbtEnter}{click sbt9}{click sbtCorrigirClick}{click sbt8}{click sbtEnter}{click btnSim}",
                     12.5, 6, 8, 0}),
-    [](const auto& info) {
-        std::string name = info.param.what;
-        for (char& ch : name)
-            if (!std::isalnum(static_cast<unsigned char>(ch)))
-                ch = '_';
-        return name;
-    });
+    CaseName);
 
 // --- exit statuses ---------------------------------------------------------------------------
 
@@ -171,13 +173,7 @@ INSTANTIATE_TEST_SUITE_P(
         ExitCase{"bad device", {"--device", "parallel:/dev/lp0"}, "", "", 2, "--device"},
         ExitCase{"missing module", {"--module", "/nonexistent/libNada.so"}, "", "", 2, "/nonexistent/libNada.so"},
         ExitCase{"not a module", {"--module", "@PACKET"}, "plain text", "fake.so", 2, "fake.so"}),
-    [](const auto& info) {
-        std::string name = info.param.what;
-        for (char& ch : name)
-            if (!std::isalnum(static_cast<unsigned char>(ch)))
-                ch = '_';
-        return name;
-    });
+    CaseName);
 
 TEST(ExitStatus, BrokenPacketIsReportedThroughTheHostDialog) {
     RuntimeFolder folder;
