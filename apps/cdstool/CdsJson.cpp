@@ -20,7 +20,7 @@ void onlyKeys(const Json& object, const std::set<std::string>& allowed, const st
     }
 }
 
-struct FieldSpec {
+struct FieldColumn {
     std::string name;  // UTF-8, as in the document
     TFieldType type;
 };
@@ -84,7 +84,7 @@ void CdsJson::FromJson(const Json& document, TClientDataSet& ds) {
     }
     if (document.contains("records") && !document["records"].is_array()) throw CdsToolError("documento: \"records\" deve ser uma lista");
 
-    std::vector<FieldSpec> specs;
+    std::vector<FieldColumn> columns;
     const Json& fields = document["fields"];
     for (std::size_t i = 0; i < fields.size(); ++i) {
         const Json& f = fields[i];
@@ -131,7 +131,7 @@ void CdsJson::FromJson(const Json& document, TClientDataSet& ds) {
         } catch (const Exception& e) {
             throw CdsToolError(place + ": " + CdsValueText::ToUtf8(e.Message()));
         }
-        specs.push_back({name, type});
+        columns.push_back({name, type});
     }
 
     try {
@@ -147,20 +147,20 @@ void CdsJson::FromJson(const Json& document, TClientDataSet& ds) {
         if (!record.is_object()) throw CdsToolError(place + ": deve ser um objeto");
         for (const auto& [key, value] : record.items()) {
             bool known = false;
-            for (const FieldSpec& s : specs) known = known || s.name == key;
+            for (const FieldColumn& s : columns) known = known || s.name == key;
             if (!known) throw CdsToolError(place + ": campo desconhecido \"" + key + "\"");
         }
         ds.Append();
-        for (std::size_t i = 0; i < specs.size(); ++i) {
-            const FieldSpec& spec = specs[i];
-            if (!record.contains(spec.name)) continue;
-            const Json& v = record[spec.name];
+        for (std::size_t i = 0; i < columns.size(); ++i) {
+            const FieldColumn& column = columns[i];
+            if (!record.contains(column.name)) continue;
+            const Json& v = record[column.name];
             if (v.is_null()) continue;
-            const std::string at = place + ", campo " + spec.name;
+            const std::string at = place + ", campo " + column.name;
             TField& field = ds.Fields(static_cast<int>(i));
             const auto wrong = [&](const char* expected) { return CdsToolError(at + ": esperado " + expected + ", encontrado " + v.dump()); };
             try {
-                switch (spec.type) {
+                switch (column.type) {
                 case ftString:
                     if (!v.is_string()) throw wrong("um texto");
                     if (v.get<std::string>().empty()) break;

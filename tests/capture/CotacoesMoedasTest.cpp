@@ -9,7 +9,7 @@
 #include "platform/db/TStringField.h"
 #include "platform/rtl/DateUtils.h"
 #include "tests/capture/CaptureHarness.h"
-#include "tests/capture/Inspector.h"
+#include "tests/capture/FormInternals.h"
 
 using namespace capturetest;
 

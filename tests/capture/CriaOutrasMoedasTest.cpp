@@ -14,7 +14,7 @@
 #include "data/TRecordLayout.h"
 #include "tests/capture/CapturaSemArquivos.h"
 #include "tests/capture/CaptureHarness.h"
-#include "tests/capture/Inspector.h"
+#include "tests/capture/FormInternals.h"
 
 using namespace capturetest;
 namespace U = UFrmOutrasMoedas;

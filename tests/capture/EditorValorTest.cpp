@@ -8,7 +8,7 @@
 #include "platform/rtl/FormatSettings.h"
 #include "platform/vcl/TLabel.h"
 #include "tests/capture/CaptureHarness.h"
-#include "tests/capture/Inspector.h"
+#include "tests/capture/FormInternals.h"
 
 using namespace capturetest;
 namespace U = UFrmOutrasMoedas;

@@ -5,7 +5,7 @@
 #include "platform/db/TClientDataSet.h"
 #include "platform/winapi/Windows.h"
 #include "tests/capture/CaptureHarness.h"
-#include "tests/capture/Inspector.h"
+#include "tests/capture/FormInternals.h"
 #include "tests/capture/RelocatedMain.h"
 
 using namespace capturetest;

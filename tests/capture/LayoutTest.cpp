@@ -16,7 +16,7 @@
 #include "platform/vcl/TPanel.h"
 #include "platform/vcl/TShape.h"
 #include "tests/capture/CaptureHarness.h"
-#include "tests/capture/Inspector.h"
+#include "tests/capture/FormInternals.h"
 
 using namespace capturetest;
 namespace U = UFrmOutrasMoedas;
