@@ -5,4 +5,6 @@
 class EComponentError : public Exception {
 public:
     using Exception::Exception;
+    // Out of line, so the class's type information lives once, in this library.
+    ~EComponentError() override;
 };

@@ -2,3 +2,5 @@
 
 EReadError::EReadError(AnsiString message, int line)
     : Exception(std::move(message)), m_line(line) {}
+
+EReadError::~EReadError() = default;

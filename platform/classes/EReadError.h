@@ -6,6 +6,8 @@
 class EReadError : public Exception {
 public:
     using Exception::Exception;
+    // Out of line, so the class's type information lives once, in this library.
+    ~EReadError() override;
     EReadError(AnsiString message, int line);
     // 1-based line of the layout text; 0 when the error is not tied to a line.
     int Line() const noexcept { return m_line; }

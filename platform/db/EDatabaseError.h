@@ -7,4 +7,6 @@
 class EDatabaseError : public Exception {
 public:
     using Exception::Exception;
+    // Out of line, so the class's type information lives once, in this library.
+    ~EDatabaseError() override;
 };

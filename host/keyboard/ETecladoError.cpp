@@ -1,0 +1,3 @@
+#include "host/keyboard/ETecladoError.h"
+
+ETecladoError::~ETecladoError() = default;

@@ -1,0 +1,3 @@
+#include "platform/classes/EComponentError.h"
+
+EComponentError::~EComponentError() = default;

@@ -1,0 +1,3 @@
+#include "platform/db/EDatabaseError.h"
+
+EDatabaseError::~EDatabaseError() = default;
