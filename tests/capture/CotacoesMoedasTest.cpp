@@ -10,8 +10,10 @@
 #include "platform/rtl/DateUtils.h"
 #include "tests/capture/CaptureHarness.h"
 #include "tests/capture/FormInternals.h"
+#include "capture/UFrmOutrasMoedas.h"
 
 using namespace capturetest;
+namespace U = UFrmOutrasMoedas;
 
 namespace {
 
@@ -119,6 +121,62 @@ TEST_F(CotacoesMoedasTest, AnErrorIsShownWithTheSchemeAndTheBuildReturns) {
     // The half-filled record is dropped; the table is usable by the loop.
     EXPECT_EQ(form->cdsMoedas->State(), dsBrowse);
     EXPECT_TRUE(form->cdsMoedas->IsEmpty());
+}
+
+TEST_F(CotacoesMoedasTest, WithoutAPacketBothTablesAreCreatedAndNothingIsReported) {
+    DialogoRespondido dialogo;
+    auto form = NovoForm();  // never initialised: the payment-type table is closed
+    form->CotacoesMoedas();
+    EXPECT_TRUE(form->cdsRecebimento->Active());
+    EXPECT_TRUE(form->cdsMoedas->Active());
+    EXPECT_TRUE(form->cdsMoedas->IsEmpty());
+    EXPECT_TRUE(dialogo.Chamadas().empty());
+}
+
+TEST_F(CotacoesMoedasTest, AfterAnErrorTheActivationGoesOnToAskForTheRecordsBuiltBeforeIt) {
+    RemoveArquivo("cdsMoedas.cds");
+    auto form = NovoForm();
+    form->InicializaForm(PacoteLoja());
+    // The second payment type's name is longer than the rate table's field: the build fails
+    // there, after the first record was committed.
+    TClientDataSet largo(nullptr);
+    largo.FieldDefs().Add("CDTIPORECE", ftString, 3);
+    largo.FieldDefs().Add("NMTIPORECE", ftString, 50);
+    largo.FieldDefs().Add("IDTIPORECE", ftString, 1);
+    largo.FieldDefs().Add("CDINDICE", ftString, 4);
+    largo.CreateDataSet();
+    const std::pair<const char*, AnsiString> tipos[] = {{"001", "DOLAR"}, {"002", AnsiString(45, 'E')},
+                                                        {"003", "PESO"}};
+    for (const auto& [cd, nome] : tipos) {
+        largo.Append();
+        largo.FieldByName("CDTIPORECE").SetAsString(cd);
+        largo.FieldByName("NMTIPORECE").SetAsString(nome);
+        largo.FieldByName("IDTIPORECE").SetAsString("6");
+        largo.FieldByName("CDINDICE").SetAsString("USD");
+        largo.Post();
+    }
+    U::TfrmOutrasMoedas* f = form.get();
+    f->cdsRecebimento = &largo;
+
+    U::boResult = false;
+    DialogoRespondido dialogo({true});
+    const Execucao e = Executa([f](const OleVariant&) { f->ShowModal(); return U::boResult; }, OleVariant(),
+                               "5{Enter}");
+    f->cdsRecebimento = nullptr;
+    EXPECT_FALSE(e.scriptEsgotado);
+    EXPECT_TRUE(e.resultado);
+    ASSERT_EQ(dialogo.Chamadas().size(), 2u);  // the error, then the confirmation
+    const TMensagemChamada& erro = dialogo.Chamadas()[0].Chamada;
+    EXPECT_EQ(erro.Tipo, tmAviso);
+    EXPECT_NE(Utf8(erro.Texto).find("NMTIPORECE"), std::string::npos) << Utf8(erro.Texto);
+    EXPECT_EQ(dialogo.Chamadas()[1].Chamada.Tipo, tmPergunta);
+    const auto salvas = LeCotacoes();
+    ASSERT_TRUE(salvas.has_value());
+    ASSERT_EQ(salvas->size(), 1u);
+    EXPECT_EQ((*salvas)[0].cd, "001");
+    EXPECT_EQ((*salvas)[0].nome, "DOLAR");
+    EXPECT_EQ((*salvas)[0].valor, 5.0);
+    RemoveArquivo("cdsMoedas.cds");
 }
 
 }  // namespace

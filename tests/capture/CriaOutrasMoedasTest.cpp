@@ -87,6 +87,17 @@ TEST_F(CriaOutrasMoedasTest, ACancelOutsideTheWaitEndsTheLoopAtItsNextTestAndThe
     esperaEstadoDeRepouso(false);
 }
 
+TEST_F(CriaOutrasMoedasTest, TheBusyCursorIsSetBeforeTheFormAndLeftUntilTheWindowHasClosed) {
+    // The modal display leaves the screen cursor alone: what shows during the capture is what
+    // the call set before it made the form.
+    DialogoRespondido dialogo;
+    TCursor durante = crDefault;
+    const Execucao e = Executa(U::CriaOutrasMoedas, PacoteLoja(), "{snap}{Esc}", [&] { durante = Screen->Cursor(); });
+    EXPECT_FALSE(e.scriptEsgotado);
+    EXPECT_EQ(durante, crHourGlass);
+    esperaEstadoDeRepouso(false);
+}
+
 TEST_F(CriaOutrasMoedasTest, CreationTranslatesTheFormAndTakesTheApplicationsIcon) {
     {
         std::ofstream(NoDirExe("TRADUCAO.TXT")) << "TfrmOutrasMoedas.lblCabec.Caption=Cotações de hoje\n";
