@@ -179,6 +179,12 @@ TEST_F(CriaOutrasMoedasTest, AnErrorBeforeTheWindowIsShownIsReportedThroughMensa
              return PacoteLoja();
          },
          "IDTIPODISP"},
+        {"parametros sem IDESQUEMA",
+         [] {
+             GravaParametros({"DisplayOK", "IDTIPODISP"}, {"S", "1"});
+             return PacoteLoja();
+         },
+         "IDESQUEMA"},
         {"DisplayOK que nao se le como booleano",
          [] {
              GravaParametros({"DisplayOK", "IDTIPODISP", "IDESQUEMA"}, {"X", "1", "2"});

@@ -23,6 +23,11 @@ protected:
 
 TEST_F(InicializaFormTest, TakesThePacketAndTheExecutablesDirectory) {
     auto form = NovoForm();
+    // Two flags are reset; the Up modifier and the value text are the editor's and stay.
+    Insp::boCancelado(*form) = true;
+    Insp::boLimpaValor(*form) = true;
+    Insp::boSetaCima(*form) = true;
+    Insp::sValor(*form) = "12";
     form->InicializaForm(PacoteLoja());
     EXPECT_TRUE(form->cdsRecebimento->Active());
     EXPECT_EQ(form->cdsRecebimento->RecordCount(), 5);
@@ -30,6 +35,8 @@ TEST_F(InicializaFormTest, TakesThePacketAndTheExecutablesDirectory) {
     EXPECT_EQ(Insp::sDirAplicacao(*form), ExeDir() + "/");
     EXPECT_FALSE(Insp::boCancelado(*form));
     EXPECT_FALSE(Insp::boLimpaValor(*form));
+    EXPECT_TRUE(Insp::boSetaCima(*form));
+    EXPECT_EQ(Insp::sValor(*form), "12");
 }
 
 TEST_F(InicializaFormTest, TheSchemeComesFromTheParametersFileWhenThereIsOne) {
