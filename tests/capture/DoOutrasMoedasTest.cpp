@@ -10,6 +10,7 @@
 #include "host/common/TMensagemChamada.h"
 #include "platform/db/TClientDataSet.h"
 #include "platform/rtl/DateUtils.h"
+#include "platform/rtl/FormatSettings.h"
 #include "platform/vcl/TLabel.h"
 #include "platform/vcl/TMemo.h"
 #include "tests/capture/CapturaSemArquivos.h"
@@ -109,6 +110,27 @@ TEST_F(DoOutrasMoedasTest, AcceptedValuesAreStoredWhole_AndListedWithThreeDecima
         ASSERT_EQ(cotacoes->size(), 1u);
         EXPECT_EQ((*cotacoes)[0].valor, c.guardado);
     }
+}
+
+// The pre-filled value, the value read and the list line all follow the locale's separator.
+TEST_F(DoOutrasMoedasTest, UnderAPointSeparatorThePromptReadingAndListUseIt) {
+    DecimalSeparator = '.';
+    ThousandSeparator = ',';
+    DialogoRespondido dialogo({true});
+    std::vector<std::string> lista;
+    dialogo.AoMostrar = [&](const TMensagemChamada& m) {
+        if (m.Tipo == tmPergunta) lista = tela().lista;
+    };
+    std::string preenchido;
+    const Execucao e = Executa(U::CriaOutrasMoedas, Pacote({{"002", "EURO", "6", ""}}), "{snap}6,25{Enter}",
+                               [&] { preenchido = tela().valor; });
+    EXPECT_TRUE(e.resultado);
+    EXPECT_EQ(preenchido, "0.000");
+    EXPECT_EQ(lista, std::vector<std::string>{"EURO" + std::string(21, ' ') + "6.250"});
+    const auto cotacoes = LeCotacoes();
+    ASSERT_TRUE(cotacoes.has_value());
+    ASSERT_EQ(cotacoes->size(), 1u);
+    EXPECT_EQ((*cotacoes)[0].valor, 6.25);
 }
 
 TEST_F(DoOutrasMoedasTest, ListLinesCutTheNameThenTrimItAndEndInColumnThirty) {

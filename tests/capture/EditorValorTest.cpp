@@ -154,6 +154,59 @@ TEST_F(EditorValorTest, TheSeparatorKeysGiveTheLocalesSeparator) {
     }
 }
 
+// The character handler hands the separator it made back to the event (a control behind the
+// window's key preview gets that one); every other character comes back as it went in.
+TEST_F(EditorValorTest, TheCharacterComesBackAsTheSeparatorItBecame) {
+    struct Caso {
+        char separador;
+        bool aguardando;
+        char entrada, saida;
+    };
+    const Caso casos[] = {
+        {',', true, '.', ','}, {'.', true, ',', '.'}, {';', true, '.', ';'},
+        {',', true, '7', '7'}, {',', true, 'a', 'a'}, {',', false, '.', '.'},
+    };
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(std::string(1, c.separador) + " " + c.entrada + (c.aguardando ? "" : " sem valor esperado"));
+        SetUp();
+        DecimalSeparator = c.separador;
+        if (!c.aguardando) U::InputStep = U::isNone;
+        char tecla = c.entrada;
+        form->FormKeyPress(form.get(), tecla);
+        EXPECT_EQ(tecla, c.saida);
+    }
+}
+
+// The device is asked for Esc, Delete and Up and at each refresh, never for another key: each
+// row is one physical key sequence with the device present.
+TEST_F(EditorValorTest, TheDeviceIsAskedOnlyForEscDeleteUpAndAtEachRefresh) {
+    struct Caso {
+        const char* teclas;
+        int consultas;
+    };
+    const Caso casos[] = {
+        {"{Enter}", 0},   // completes the pre-filled text without asking
+        {"a", 0},         // ignored character
+        {"7", 1},         // its key-down asks nothing; the refresh asks once
+        {"{BS}", 1},      // the refresh
+        {"{Up}", 1},
+        {"{Esc}", 1},     // asked, and nothing done without Up
+        {"{Del}", 2},     // asked, then the refresh
+        {"{Up}{Del}", 2}, // Delete does nothing after Up: no refresh
+    };
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.teclas);
+        SetUp();
+        DispositivoFalso dispositivo(true);
+        digita(*form, c.teclas);
+        EXPECT_EQ(dispositivo.Consultas(), c.consultas);
+    }
+    SetUp();
+    DispositivoFalso dispositivo(true);
+    SendMessageA(form->Handle(), WM_KEYDOWN, VK_F1, 0);  // a key outside the table
+    EXPECT_EQ(dispositivo.Consultas(), 0);
+}
+
 TEST_F(EditorValorTest, ShiftCtrlAndAltAreIgnored) {
     WORD tecla = VK_BACK;
     form->FormKeyDown(form.get(), tecla, TShiftState{ssShift, ssCtrl, ssAlt});

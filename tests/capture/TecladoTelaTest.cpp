@@ -75,6 +75,32 @@ TEST_F(TecladoTelaTest, ClickSequences) {
     }
 }
 
+// Any text, not only the keypad's one character: every byte in order, as a character or as a
+// key-down, then Enter as a key-down whatever AsChar says.
+TEST_F(TecladoTelaTest, PostTextSendsEachByteInOrderThenEnter) {
+    struct Caso {
+        const char* texto;
+        bool enter, comoCaractere;
+        const char* valor;
+        U::TInputStep passo;
+    };
+    const Caso casos[] = {
+        {"4,5", false, true, "4,5", U::isValores},
+        {"4,5", true, true, "4,5", U::isNone},   // Enter after the characters, not before
+        {"\b\b", false, false, "0,0", U::isValores},  // two key-downs of Backspace
+        {"\b", true, false, "0,00", U::isNone},
+        {"77", false, false, "0,000", U::isValores},  // key-downs of "7": no character event
+        {"", false, true, "0,000", U::isValores},
+    };
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(std::string(c.texto) + (c.enter ? " +Enter" : "") + (c.comoCaractere ? " WM_CHAR" : " WM_KEYDOWN"));
+        prepara();
+        form->PostText(c.texto, c.enter, c.comoCaractere);
+        EXPECT_EQ(Insp::sValor(*form), c.valor);
+        EXPECT_EQ(U::InputStep, c.passo);
+    }
+}
+
 TEST_F(TecladoTelaTest, WhileNoValueIsAwaitedOnlyCancelActs) {
     DispositivoFalso dispositivo(false);
     U::InputStep = U::isNone;
