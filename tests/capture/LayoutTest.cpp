@@ -3,12 +3,15 @@
 #include <cairo.h>
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdint>
+#include <vector>
 
 #include "capture/TfrmOutrasMoedas.h"
 #include "capture/UFrmOutrasMoedas.h"
 #include "host/common/TBlendedBitBtn.h"
 #include "host/common/TBlendedShape.h"
+#include "host/common/TMensagemChamada.h"
 #include "host/common/TMessages.h"
 #include "platform/vcl/SnapshotForm.h"
 #include "platform/vcl/TLabel.h"
@@ -265,6 +268,58 @@ TEST_F(LayoutTest, ASnapshotOfTheFirstPromptShowsTheGeometryAndColours) {
     EXPECT_FALSE(img.tem(20, 85, 120, 118, 0xFF000080)) << "nothing on the value's left";
     EXPECT_TRUE(img.tem(300, 90, 340, 120, 0xFFFFFFFF)) << "caption of sbt1";
     EXPECT_TRUE(img.tem(13, 7, 501, 26, 0xFF000000)) << "header";
+}
+
+}  // namespace
+
+namespace {
+
+// Drawn, the list's values stand in one column: the last pixel of ink of every line lies at the
+// same x whatever the lengths of the names and of the values (a proportional font, whose blank
+// is narrower than a digit, would break this).
+TEST_F(LayoutTest, TheListedValuesEndInOneColumnOnScreen) {
+    const std::string png = NoDirExe("lista.png");
+    const std::string json = NoDirExe("lista.json");
+    DialogoRespondido dialogo({false});
+    dialogo.AoMostrar = [&](const TMensagemChamada& m) {
+        if (m.Tipo == tmPergunta) SnapshotForm(*U::frmOutrasMoedas, png, json);
+    };
+    // PESO ARGENTINO, EURO, DOLAR AMERICANO; every value text ends in "0".
+    Executa(U::CriaOutrasMoedas, PacoteLoja(), "1,5{Enter}22{Enter}333,25{Enter}");
+    Imagem img;
+    img.s = cairo_image_surface_create_from_png(png.c_str());
+    ASSERT_EQ(cairo_surface_status(img.s), CAIRO_STATUS_SUCCESS);
+
+    // The list's area (panLista), scanned row by row for dark ink; rows with ink make a line.
+    struct Linha {
+        int esquerda = 1 << 30, direita = -1;
+    };
+    std::vector<Linha> linhas;
+    bool dentro = false;
+    for (int y = 132; y < 132 + 197; ++y) {
+        int esquerda = -1, direita = -1;
+        for (int x = 11; x < 11 + 262; ++x) {
+            const std::uint32_t p = img.pixel(x, y);
+            if (((p >> 16) & 0xFF) < 0x80 && ((p >> 8) & 0xFF) < 0x80 && (p & 0xFF) < 0x80) {
+                if (esquerda < 0) esquerda = x;
+                direita = x;
+            }
+        }
+        if (direita < 0) {
+            dentro = false;
+            continue;
+        }
+        if (!dentro) linhas.emplace_back();
+        dentro = true;
+        linhas.back().esquerda = std::min(linhas.back().esquerda, esquerda);
+        linhas.back().direita = std::max(linhas.back().direita, direita);
+    }
+    ASSERT_EQ(linhas.size(), 3u);
+    for (const Linha& l : linhas) {
+        EXPECT_EQ(l.direita, linhas[0].direita);
+        // 30 characters of a font some pixels wide: the line spans most of the list's width.
+        EXPECT_GT(l.direita - l.esquerda, 150);
+    }
 }
 
 }  // namespace
