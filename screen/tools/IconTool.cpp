@@ -5,9 +5,9 @@
 //
 // The pictures are drawn, not shipped, so that their look is in code that can be read and
 // changed. They are written as 8-bit RGBA PNG (colour type 6) by the small encoder below, since
-// cairo's own writer drops the alpha channel of an opaque picture and would give 24 bits. Each picture fills its whole square with its background colour: the button face
-// may differ (only the Correct button's face matches), and a filled square reads the same on
-// any face.
+// cairo's own writer drops the alpha channel of an opaque picture and would give 24 bits.
+// Each picture fills its whole square with its background colour: the button face may differ
+// (only the Correct button's face matches), and a filled square reads the same on any face.
 #include <cairo.h>
 #include <zlib.h>
 

@@ -93,7 +93,8 @@ TEST_F(TecladoTelaTest, PostTextSendsEachByteInOrderThenEnter) {
         {"", false, true, "0,000", U::isValores},
     };
     for (const Caso& c : casos) {
-        SCOPED_TRACE(std::string(c.texto) + (c.enter ? " +Enter" : "") + (c.comoCaractere ? " WM_CHAR" : " WM_KEYDOWN"));
+        SCOPED_TRACE(std::string(c.texto) + (c.enter ? " +Enter" : "") +
+                     (c.comoCaractere ? " WM_CHAR" : " WM_KEYDOWN"));
         prepara();
         form->PostText(c.texto, c.enter, c.comoCaractere);
         EXPECT_EQ(Insp::sValor(*form), c.valor);
