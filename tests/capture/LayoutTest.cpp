@@ -323,3 +323,42 @@ TEST_F(LayoutTest, TheListedValuesEndInOneColumnOnScreen) {
 }
 
 }  // namespace
+
+namespace {
+
+// The darkness of the red channel summed over the label's rectangle (navy or black text is dark
+// in red on any light fill).
+long tintaDoRotulo(U::TfrmOutrasMoedas& form, TLabel& rotulo, const std::string& nome) {
+    const std::string png = NoDirExe(nome + ".png");
+    SnapshotForm(form, png, NoDirExe(nome + ".json"));
+    Imagem img;
+    img.s = cairo_image_surface_create_from_png(png.c_str());
+    if (cairo_surface_status(img.s) != CAIRO_STATUS_SUCCESS) return -1;
+    long tinta = 0;
+    for (int y = rotulo.Top(); y < rotulo.Top() + rotulo.Height(); ++y)
+        for (int x = rotulo.Left(); x < rotulo.Left() + rotulo.Width(); ++x)
+            tinta += 255 - static_cast<long>((img.pixel(x, y) >> 16) & 0xFF);
+    return tinta;
+}
+
+// The header, the prompt and the value are bold: drawn, they must carry clearly more ink than the same text
+// in the regular face (the stand-in for Tahoma has a bold face hardly heavier than its regular).
+TEST_F(LayoutTest, TheBoldLabelsAreDrawnBold) {
+    auto form = NovoForm();
+    form->lblTexto->SetCaption("DOLAR AMERICANO (17/12/24)");
+    form->lblInput->SetCaption("123,456");
+    for (TLabel* rotulo : {form->lblCabec, form->lblTexto, form->lblInput}) {
+        SCOPED_TRACE(rotulo->Name());
+        const AnsiString texto = rotulo->Caption();
+        rotulo->SetCaption("");
+        const long fundo = tintaDoRotulo(*form, *rotulo, "fundo");  // the shape below the label
+        rotulo->SetCaption(texto);
+        const long negrito = tintaDoRotulo(*form, *rotulo, "negrito") - fundo;
+        rotulo->Font().SetStyle({});
+        const long normal = tintaDoRotulo(*form, *rotulo, "normal") - fundo;
+        ASSERT_GT(normal, 0);
+        EXPECT_GT(negrito * 10, normal * 13) << negrito << " against " << normal;
+    }
+}
+
+}  // namespace
