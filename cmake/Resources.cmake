@@ -14,8 +14,8 @@
 # Run as a script (cmake -P) this file is the generator itself.
 
 if(CMAKE_SCRIPT_MODE_FILE)
-  # -DRES_SPEC=<lines of TYPE\tNAME\tFILE> -DRES_OUTPUT=<source to write>
-  file(STRINGS "${RES_SPEC}" lines)
+  # -DRES_LIST=<lines of TYPE\tNAME\tFILE> -DRES_OUTPUT=<source to write>
+  file(STRINGS "${RES_LIST}" lines)
   set(data "")
   set(entries "")
   set(index 0)
@@ -78,7 +78,7 @@ function(cot_embed_resources target)
   set_property(TARGET ${target} PROPERTY COT_RESOURCE_SERIAL ${next})
   set(base "${CMAKE_CURRENT_BINARY_DIR}/${target}_resources${serial}")
 
-  set(spec "")
+  set(listing "")
   set(files "")
   math(EXPR last "${count} - 1")
   foreach(i RANGE 0 ${last} 3)
@@ -95,18 +95,18 @@ function(cot_embed_resources target)
     if(NOT IS_ABSOLUTE "${file}")
       set(file "${CMAKE_CURRENT_SOURCE_DIR}/${file}")
     endif()
-    string(APPEND spec "${type}\t${name}\t${file}\n")
+    string(APPEND listing "${type}\t${name}\t${file}\n")
     list(APPEND files "${file}")
   endforeach()
 
   # Written only when it changes, so that a new configure does not rebuild every module.
-  file(WRITE "${base}.spec.tmp" "${spec}")
-  configure_file("${base}.spec.tmp" "${base}.spec" COPYONLY)
+  file(WRITE "${base}.list.tmp" "${listing}")
+  configure_file("${base}.list.tmp" "${base}.list" COPYONLY)
 
   add_custom_command(
     OUTPUT "${base}.cpp"
-    COMMAND ${CMAKE_COMMAND} -DRES_SPEC=${base}.spec -DRES_OUTPUT=${base}.cpp -P ${COT_RESOURCES_SCRIPT}
-    DEPENDS "${base}.spec" ${files} ${COT_RESOURCES_SCRIPT}
+    COMMAND ${CMAKE_COMMAND} -DRES_LIST=${base}.list -DRES_OUTPUT=${base}.cpp -P ${COT_RESOURCES_SCRIPT}
+    DEPENDS "${base}.list" ${files} ${COT_RESOURCES_SCRIPT}
     COMMENT "Embedding resources of ${target}"
     VERBATIM)
   target_sources(${target} PRIVATE "${base}.cpp")
