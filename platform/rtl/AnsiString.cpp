@@ -1,8 +1,5 @@
 #include "platform/rtl/AnsiString.h"
 
-#include <iconv.h>
-
-#include <cerrno>
 #include <cstdint>
 
 #include "platform/rtl/EConvertError.h"
@@ -13,115 +10,130 @@ namespace {
 using rtl::detail::Hex;
 using rtl::detail::RtlText;
 
-// A descriptor per conversion: they carry state and are not thread-safe, and a cached one per
-// thread would be gone when static destructors of modules still convert texts at exit. Opening
-// is cheap once the C library has loaded the code page's tables.
-class Converter {
-public:
-    Converter(const char* to, const char* from) : m_cd(iconv_open(to, from)) {}
-    ~Converter() {
-        if (ok()) iconv_close(m_cd);
-    }
-    Converter(const Converter&) = delete;
-    Converter& operator=(const Converter&) = delete;
-
-    bool ok() const { return m_cd != reinterpret_cast<iconv_t>(-1); }
-
-    // Converts all of `in`; on failure returns false with the offset of the offending byte and
-    // whether the input merely ended inside a sequence.
-    bool run(std::string_view in, std::string& out, std::size_t& badOffset, bool& truncated) {
-        out.assign(in.size() * 3 + 4, '\0');
-        char* inPtr = const_cast<char*>(in.data());
-        std::size_t inLeft = in.size();
-        std::size_t done = 0;
-        while (inLeft > 0) {
-            char* outPtr = out.data() + done;
-            std::size_t outLeft = out.size() - done;
-            const std::size_t rc = iconv(m_cd, &inPtr, &inLeft, &outPtr, &outLeft);
-            done = out.size() - outLeft;
-            if (rc != static_cast<std::size_t>(-1)) continue;
-            if (errno == E2BIG) {
-                out.resize(out.size() * 2);
-                continue;
-            }
-            badOffset = static_cast<std::size_t>(inPtr - in.data());
-            truncated = errno == EINVAL;
-            return false;
-        }
-        out.resize(done);
-        return true;
-    }
-
-private:
-    iconv_t m_cd;
+// Bytes 0x80..0x9F, the only ones whose code point is not their own value; 0 marks the five bytes
+// that 1252 leaves undefined. Every other byte is the code point of the same number.
+constexpr char32_t kHighHalf[32] = {
+    0x20AC, 0,      0x201A, 0x0192, 0x201E, 0x2026, 0x2020, 0x2021,  // 0x80
+    0x02C6, 0x2030, 0x0160, 0x2039, 0x0152, 0,      0x017D, 0,       // 0x88
+    0,      0x2018, 0x2019, 0x201C, 0x201D, 0x2022, 0x2013, 0x2014,  // 0x90
+    0x02DC, 0x2122, 0x0161, 0x203A, 0x0153, 0,      0x017E, 0x0178,  // 0x98
 };
 
-// The code point of a well-formed UTF-8 sequence at `at`, or -1.
-long DecodeUtf8(std::string_view text, std::size_t at) {
-    const auto byte = [&](std::size_t i) { return static_cast<unsigned char>(text[i]); };
-    const unsigned char lead = byte(at);
-    int length = 0;
-    long cp = 0;
-    if (lead >= 0xC2 && lead <= 0xDF) {
-        length = 2;
-        cp = lead & 0x1F;
-    } else if (lead >= 0xE0 && lead <= 0xEF) {
-        length = 3;
-        cp = lead & 0x0F;
-    } else if (lead >= 0xF0 && lead <= 0xF4) {
-        length = 4;
-        cp = lead & 0x07;
-    } else {
-        return -1;
+// The code point of a 1252 byte, or 0 for an undefined one (NUL itself is never asked here).
+char32_t CodePointOf(unsigned char byte) {
+    return byte >= 0x80 && byte < 0xA0 ? kHighHalf[byte - 0x80] : byte;
+}
+
+// The 1252 byte of a code point, or -1 when 1252 has no such character.
+int ByteOf(char32_t cp) {
+    if (cp < 0x80 || (cp >= 0xA0 && cp <= 0xFF)) return static_cast<int>(cp);
+    for (int i = 0; i < 32; ++i)
+        if (kHighHalf[i] == cp) return 0x80 + i;
+    return -1;
+}
+
+void AppendUtf8(std::string& out, char32_t cp) {
+    if (cp < 0x80) {
+        out += static_cast<char>(cp);
+    } else if (cp < 0x800) {
+        out += static_cast<char>(0xC0 | (cp >> 6));
+        out += static_cast<char>(0x80 | (cp & 0x3F));
+    } else {  // 1252 holds nothing beyond the basic plane
+        out += static_cast<char>(0xE0 | (cp >> 12));
+        out += static_cast<char>(0x80 | ((cp >> 6) & 0x3F));
+        out += static_cast<char>(0x80 | (cp & 0x3F));
     }
-    if (at + static_cast<std::size_t>(length) > text.size()) return -1;
-    for (int i = 1; i < length; ++i) {
-        const unsigned char c = byte(at + static_cast<std::size_t>(i));
-        if ((c & 0xC0) != 0x80) return -1;
+}
+
+// One step of decoding: a well-formed sequence gives its code point and length; an ill-formed one
+// gives the length of its longest piece that could begin a sequence (at least one byte, so the
+// next step starts after it) and whether the text ended inside that piece.
+struct Decoded {
+    bool ok;
+    char32_t cp;
+    std::size_t length;
+    bool truncated;
+};
+
+Decoded DecodeAt(std::string_view text, std::size_t at) {
+    const auto lead = static_cast<unsigned char>(text[at]);
+    const std::size_t length = Utf8SequenceLength(lead);
+    if (length == 0) return {false, 0, 1, false};
+    if (length == 1) return {true, lead, 1, false};
+    static constexpr unsigned char kLeadBits[] = {0, 0, 0x1F, 0x0F, 0x07};
+    char32_t cp = lead & kLeadBits[length];
+    for (std::size_t i = 1; i < length; ++i) {
+        if (at + i >= text.size()) return {false, 0, i, true};
+        const auto c = static_cast<unsigned char>(text[at + i]);
+        // The second byte bounds the rest: it rules out overlong forms, surrogates and code points
+        // above U+10FFFF before they are decoded.
+        unsigned char low = 0x80, high = 0xBF;
+        if (i == 1) {
+            if (lead == 0xE0) low = 0xA0;
+            if (lead == 0xED) high = 0x9F;
+            if (lead == 0xF0) low = 0x90;
+            if (lead == 0xF4) high = 0x8F;
+        }
+        if (c < low || c > high) return {false, 0, i, false};
         cp = (cp << 6) | (c & 0x3F);
     }
-    static constexpr long kMin[] = {0, 0, 0x80, 0x800, 0x10000};
-    if (cp < kMin[length] || cp > 0x10FFFF || (cp >= 0xD800 && cp <= 0xDFFF)) return -1;
-    return cp;
+    return {true, cp, length, false};
 }
 
 AnsiString ByteText(std::string_view text, std::size_t at) {
     return Hex(static_cast<unsigned char>(text[at]), 2);
 }
 
-}  // namespace
-
-AnsiString Utf8ToAnsi(std::string_view utf8) {
-    if (utf8.empty()) return {};
-    Converter converter("CP1252", "UTF-8");
-    if (!converter.ok()) throw EConvertError(rtl::texts::NoConverterAnsi + AnsiString(" UTF-8 -> CP1252"));
-    std::string out;
-    std::size_t bad = 0;
-    bool truncated = false;
-    if (converter.run(utf8, out, bad, truncated)) return out;
-    const AnsiString offset = std::to_string(bad);
-    if (truncated) throw EConvertError(RtlText(rtl::texts::Utf8Truncated, {ByteText(utf8, bad), offset}));
-    const long cp = DecodeUtf8(utf8, bad);
-    if (cp < 0) throw EConvertError(RtlText(rtl::texts::NotUtf8, {ByteText(utf8, bad), offset}));
+[[noreturn]] void RefuseUtf8(std::string_view utf8, std::size_t at, const Decoded& d) {
+    const AnsiString offset = std::to_string(at);
+    if (d.truncated)
+        throw EConvertError(RtlText(rtl::texts::Utf8Truncated, {ByteText(utf8, at), offset}));
+    if (!d.ok) throw EConvertError(RtlText(rtl::texts::NotUtf8, {ByteText(utf8, at), offset}));
     throw EConvertError(
-        RtlText(rtl::texts::NotAnsiChar, {Hex(static_cast<unsigned long>(cp), 4), ByteText(utf8, bad), offset}));
+        RtlText(rtl::texts::NotAnsiChar, {Hex(d.cp, 4), ByteText(utf8, at), offset}));
 }
 
-std::string AnsiToUtf8(std::string_view ansi) {
-    // Checked here rather than left to iconv: whether a converter maps the five holes of 1252 to
-    // C1 controls differs between converters, and a silent mapping would not round-trip.
-    for (std::size_t i = 0; i < ansi.size(); ++i) {
-        const unsigned char c = static_cast<unsigned char>(ansi[i]);
-        if (c == 0x81 || c == 0x8D || c == 0x8F || c == 0x90 || c == 0x9D)
-            throw EConvertError(RtlText(rtl::texts::UndefinedAnsiByte, {ByteText(ansi, i), std::to_string(i)}));
+}  // namespace
+
+std::size_t Utf8SequenceLength(unsigned char lead) {
+    if (lead < 0x80) return 1;
+    if (lead < 0xC2) return 0;
+    if (lead < 0xE0) return 2;
+    if (lead < 0xF0) return 3;
+    if (lead < 0xF5) return 4;
+    return 0;
+}
+
+AnsiString Utf8ToAnsi(std::string_view utf8, TextPolicy policy) {
+    AnsiString out;
+    out.reserve(utf8.size());
+    std::size_t at = 0;
+    while (at < utf8.size()) {
+        const Decoded d = DecodeAt(utf8, at);
+        const int byte = d.ok ? ByteOf(d.cp) : -1;
+        if (byte < 0 && policy == TextPolicy::Refuse) RefuseUtf8(utf8, at, d);
+        out += byte < 0 ? '?' : static_cast<char>(byte);
+        at += d.length;
     }
-    Converter converter("UTF-8", "CP1252");
-    if (!converter.ok()) throw EConvertError(rtl::texts::NoConverterAnsi + AnsiString(" CP1252 -> UTF-8"));
+    return out;
+}
+
+std::string AnsiToUtf8(std::string_view ansi, TextPolicy policy) {
     std::string out;
-    std::size_t bad = 0;
-    bool truncated = false;
-    if (converter.run(ansi, out, bad, truncated)) return out;
-    throw EConvertError(RtlText(rtl::texts::UndefinedAnsiByte, {ByteText(ansi, bad), std::to_string(bad)}));
+    out.reserve(ansi.size());
+    for (std::size_t i = 0; i < ansi.size(); ++i) {
+        const auto byte = static_cast<unsigned char>(ansi[i]);
+        const char32_t cp = CodePointOf(byte);
+        if (cp == 0 && byte != 0) {
+            if (policy == TextPolicy::Refuse)
+                throw EConvertError(
+                    RtlText(rtl::texts::UndefinedAnsiByte, {ByteText(ansi, i), std::to_string(i)}));
+            out += '?';
+            continue;
+        }
+        AppendUtf8(out, cp);
+    }
+    return out;
 }
 
 AnsiString operator""_ansi(const char* utf8, std::size_t length) {

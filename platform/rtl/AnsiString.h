@@ -1,16 +1,32 @@
 #pragma once
 // Texts of the system: single bytes in code page 1252. Conversion to and from UTF-8 happens only
-// at the edges (drawing, terminal, JSON, file names), never inside the system's own code.
+// at the edges (drawing, terminal, JSON, file names), never inside the system's own code, and only
+// through this pair of conversions, which carry their own 1252 table: the same answer and the same
+// errors on every platform, whatever converters the C library has.
+//
+// 1252 leaves five bytes undefined (0x81 0x8D 0x8F 0x90 0x9D); they are refused, never passed on
+// as C1 controls, so that every text that converts converts back to the same bytes.
 #include <cstddef>
 #include <string>
 #include <string_view>
 
 using AnsiString = std::string;
 
-// Throws EConvertError when the text is not valid UTF-8 or holds a character that 1252 lacks.
-AnsiString Utf8ToAnsi(std::string_view utf8);
-// Throws EConvertError for the five bytes that 1252 leaves undefined (0x81 0x8D 0x8F 0x90 0x9D).
-std::string AnsiToUtf8(std::string_view ansi);
+// What a conversion does with a byte or character that the other side cannot hold.
+enum class TextPolicy {
+    Refuse,   // an EConvertError naming it and its position: for every text the system keeps
+    Replace,  // a '?' in its place: for messages, traces and titles, which must always be made
+};
+
+// Under Refuse, throws EConvertError when the text is not valid UTF-8 or holds a character that
+// 1252 lacks. Under Replace, each such character, and each broken piece of a sequence, is one '?'.
+AnsiString Utf8ToAnsi(std::string_view utf8, TextPolicy policy = TextPolicy::Refuse);
+// Under Refuse, throws EConvertError for the five undefined bytes; under Replace each is a '?'.
+std::string AnsiToUtf8(std::string_view ansi, TextPolicy policy = TextPolicy::Refuse);
+
+// The length of the UTF-8 sequence that starts with `lead` (1 to 4), or 0 for a byte that cannot
+// start a well-formed one (a continuation byte, the overlong leads 0xC0 and 0xC1, 0xF5 and above).
+std::size_t Utf8SequenceLength(unsigned char lead);
 
 // Literals are written in UTF-8 in the sources: "Não"_ansi is the 1252 text.
 AnsiString operator""_ansi(const char* utf8, std::size_t length);

@@ -2,7 +2,6 @@
 
 #include <cstdio>
 
-#include "platform/rtl/EConvertError.h"
 #include "platform/rtl/SysUtils.h"
 
 namespace rtl::detail {
@@ -13,14 +12,7 @@ AnsiString RtlText(const char* utf8Template, std::initializer_list<AnsiString> a
 
 AnsiString SystemText(const char* utf8) {
     if (utf8 == nullptr) return {};
-    try {
-        return Utf8ToAnsi(utf8);
-    } catch (const EConvertError&) {
-        AnsiString out(utf8);
-        for (char& c : out)
-            if (static_cast<unsigned char>(c) >= 0x80) c = '?';
-        return out;
-    }
+    return Utf8ToAnsi(utf8, TextPolicy::Replace);
 }
 
 AnsiString Hex(unsigned long value, int width) {

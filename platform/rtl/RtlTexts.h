@@ -11,8 +11,6 @@ inline constexpr const char* NotAnsiChar = "o caractere U+%1 (byte 0x%2 na posi�
 inline constexpr const char* NotUtf8 = "byte 0x%1 na posição %2 não é UTF-8 válido";
 inline constexpr const char* Utf8Truncated = "sequência UTF-8 incompleta no fim do texto (byte 0x%1 na posição %2)";
 inline constexpr const char* UndefinedAnsiByte = "byte 0x%1 na posição %2 não é definido no código 1252";
-// Already in 1252: without a converter, no text could be converted to say so.
-inline constexpr const char* NoConverterAnsi = "convers\xE3o de texto indispon\xEDvel:";
 
 inline constexpr const char* NotAFloat = "'%1' não é um valor numérico válido";
 inline constexpr const char* NotAnInteger = "'%1' não é um valor inteiro válido";
@@ -43,8 +41,8 @@ inline constexpr const char* UnknownError = "erro desconhecido";
 namespace rtl::detail {
 // The template converted to 1252 with %1..%9 replaced by the arguments.
 AnsiString RtlText(const char* utf8Template, std::initializer_list<AnsiString> args = {});
-// For texts that come from the system (dlerror, strerror): UTF-8 when possible, otherwise every
-// byte outside ASCII becomes '?'. Only for messages, where a lost accent beats a lost error.
+// For texts that come from the system (dlerror, strerror), which may be null: UTF-8, with '?' for
+// what 1252 cannot hold. Only for messages, where a lost accent beats a lost error.
 AnsiString SystemText(const char* utf8);
 AnsiString Hex(unsigned long value, int width);
 AnsiString PointerText(const void* address);

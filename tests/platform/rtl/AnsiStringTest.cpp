@@ -2,6 +2,10 @@
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
+#include <iconv.h>
+
+#include <cstdint>
+#include <optional>
 
 #include "platform/rtl/EConvertError.h"
 
@@ -11,6 +15,72 @@ using ::testing::HasSubstr;
 namespace {
 
 bool IsHole(int byte) { return byte == 0x81 || byte == 0x8D || byte == 0x8F || byte == 0x90 || byte == 0x9D; }
+
+// The C library's converter, as a witness the conversions do not use: a byte's UTF-8, or nothing
+// when it refuses the byte.
+std::optional<std::string> WitnessUtf8(char byte) {
+    iconv_t cd = iconv_open("UTF-8", "CP1252");
+    if (cd == reinterpret_cast<iconv_t>(-1)) return std::nullopt;
+    char in[1] = {byte};
+    char out[8];
+    char* inPtr = in;
+    char* outPtr = out;
+    std::size_t inLeft = 1, outLeft = sizeof out;
+    const std::size_t rc = iconv(cd, &inPtr, &inLeft, &outPtr, &outLeft);
+    iconv_close(cd);
+    if (rc == static_cast<std::size_t>(-1)) return std::nullopt;
+    return std::string(out, sizeof out - outLeft);
+}
+
+std::string Utf8Of(char32_t cp) {
+    std::string s;
+    if (cp < 0x80) {
+        s += static_cast<char>(cp);
+    } else if (cp < 0x800) {
+        s += static_cast<char>(0xC0 | (cp >> 6));
+        s += static_cast<char>(0x80 | (cp & 0x3F));
+    } else if (cp < 0x10000) {
+        s += static_cast<char>(0xE0 | (cp >> 12));
+        s += static_cast<char>(0x80 | ((cp >> 6) & 0x3F));
+        s += static_cast<char>(0x80 | (cp & 0x3F));
+    } else {
+        s += static_cast<char>(0xF0 | (cp >> 18));
+        s += static_cast<char>(0x80 | ((cp >> 12) & 0x3F));
+        s += static_cast<char>(0x80 | ((cp >> 6) & 0x3F));
+        s += static_cast<char>(0x80 | (cp & 0x3F));
+    }
+    return s;
+}
+
+TEST(AnsiString, EveryByteConvertsAsTheCLibrarysConverterSays) {
+    ASSERT_TRUE(WitnessUtf8('a')) << "the C library has no 1252 converter to compare with";
+    for (int b = 0; b < 256; ++b) {
+        const char byte = static_cast<char>(b);
+        if (IsHole(b)) {
+            EXPECT_THROW(AnsiToUtf8(std::string(1, byte)), EConvertError) << b;
+            continue;
+        }
+        const std::optional<std::string> witness = WitnessUtf8(byte);
+        ASSERT_TRUE(witness) << b;
+        EXPECT_EQ(AnsiToUtf8(std::string(1, byte)), *witness) << b;
+    }
+}
+
+TEST(AnsiString, ExactlyTheCharactersOf1252ConvertAndEachToItsOwnByte) {
+    // Every code point but the surrogates, under Replace so that the refusals throw nothing: a
+    // character converts to one byte that converts back to it, or to '?' when 1252 lacks it.
+    int accepted = 0;
+    for (char32_t cp = 0; cp <= 0x10FFFF; ++cp) {
+        if (cp == 0xD800) cp = 0xE000;
+        const std::string utf8 = Utf8Of(cp);
+        const AnsiString ansi = Utf8ToAnsi(utf8, TextPolicy::Replace);
+        ASSERT_EQ(ansi.size(), 1u) << std::hex << static_cast<std::uint32_t>(cp);
+        if (ansi == "?" && cp != '?') continue;
+        ++accepted;
+        ASSERT_EQ(AnsiToUtf8(ansi), utf8) << std::hex << static_cast<std::uint32_t>(cp);
+    }
+    EXPECT_EQ(accepted, 256 - 5);
+}
 
 TEST(AnsiString, EveryDefinedByteRoundTripsThroughUtf8) {
     std::string all;
@@ -50,11 +120,15 @@ TEST(AnsiString, UnconvertibleTextsNameTheByteAndItsOffset) {
         const char* what;
     };
     const Case cases[] = {
-        {"ab\xFF" "c", "0xFF", "2", "UTF-8"},           // never valid in UTF-8
-        {"a\xC3(", "0xC3", "1", "UTF-8"},               // lead byte followed by a non-continuation
-        {"ok\xC3", "0xC3", "2", "incompleta"},         // text ends inside a sequence
-        {"x中y", "0xE4", "1", "U+4E2D"},               // valid, but 1252 has no such character
-        {"\xC0\xAF", "0xC0", "0", "UTF-8"},             // overlong form of '/'
+        {"ab\xFF"
+         "c",
+         "0xFF", "2", "UTF-8"},                     // never valid in UTF-8
+        {"a\xC3(", "0xC3", "1", "UTF-8"},           // lead byte followed by a non-continuation
+        {"ok\xC3", "0xC3", "2", "incompleta"},      // text ends inside a sequence
+        {"ok\xE4\xB8", "0xE4", "2", "incompleta"},  // ... after more than its lead byte
+        {"a\xED\xA0\x80", "0xED", "1", "UTF-8"},    // a surrogate, never a character
+        {"x中y", "0xE4", "1", "U+4E2D"},            // valid, but 1252 has no such character
+        {"\xC0\xAF", "0xC0", "0", "UTF-8"},         // overlong form of '/'
     };
     for (const Case& c : cases) {
         try {
@@ -79,6 +153,49 @@ TEST(AnsiString, TheFiveUndefinedBytesOf1252AreErrors) {
             EXPECT_THAT(e.Message(), AllOf(HasSubstr(expected), HasSubstr("3")));
         }
     }
+}
+
+TEST(AnsiString, UnderReplaceWhatDoesNotMapIsOneQuestionMarkEach) {
+    struct Case {
+        const char* why;
+        std::string utf8;
+        const char* ansi;
+    };
+    const Case cases[] = {
+        {"a character 1252 lacks", "a中b", "a?b"},
+        {"one outside the basic plane", "a\U0001F600b", "a?b"},
+        {"a byte that starts nothing",
+         "a\xFF\x80"
+         "b",
+         "a?"
+         "?b"},
+        {"a sequence cut by another character", "a\xE4\xB8(b", "a?(b"},
+        {"a text that ends inside a sequence", "\xC3\xA3\xE4\xB8", "\xE3?"},
+        {"a surrogate",
+         "a\xED\xA0\x80"
+         "b",
+         "a?"
+         "?"
+         "?b"},
+        {"accents beside a bad byte are kept", "cota\xC3\xA7\xC3\xA3o \xFF", "cota\xE7\xE3o ?"},
+    };
+    for (const Case& c : cases) EXPECT_EQ(Utf8ToAnsi(c.utf8, TextPolicy::Replace), c.ansi) << c.why;
+    EXPECT_EQ(AnsiToUtf8("N\xE3o \x81\x9D.", TextPolicy::Replace), "Não ??.");
+}
+
+TEST(AnsiString, SequenceLengthsOfLeadBytes) {
+    struct Case {
+        unsigned char first, last;
+        std::size_t length;
+    };
+    const Case cases[] = {
+        {0x00, 0x7F, 1}, {0x80, 0xBF, 0},  // continuation bytes start nothing
+        {0xC0, 0xC1, 0},                   // only overlong forms begin with them
+        {0xC2, 0xDF, 2}, {0xE0, 0xEF, 3}, {0xF0, 0xF4, 4}, {0xF5, 0xFF, 0},  // beyond U+10FFFF
+    };
+    for (const Case& c : cases)
+        for (int b = c.first; b <= c.last; ++b)
+            EXPECT_EQ(Utf8SequenceLength(static_cast<unsigned char>(b)), c.length) << b;
 }
 
 TEST(AnsiString, ConversionErrorsAreExceptionsOfThePlatform) {
