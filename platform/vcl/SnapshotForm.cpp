@@ -10,7 +10,6 @@
 #include "platform/vcl/VclTexts.h"
 #include "platform/winapi/Snapshot.h"
 
-using vcl::detail::DisplayUtf8;
 using vcl::detail::VclText;
 
 namespace {
@@ -23,15 +22,16 @@ std::string html(TColor color) {
 nlohmann::json describe(TControl& control, bool isForm) {
     nlohmann::json node;
     node["class"] =
-        DisplayUtf8(isForm ? static_cast<TForm&>(control).LayoutClassName() : control.ClassName());
-    node["name"] = DisplayUtf8(control.Name());
+        AnsiToUtf8(isForm ? static_cast<TForm&>(control).LayoutClassName() : control.ClassName(),
+                   TextPolicy::Replace);
+    node["name"] = AnsiToUtf8(control.Name(), TextPolicy::Replace);
     node["bounds"] = {control.Left(), control.Top(), control.Width(), control.Height()};
     node["visible"] = control.Visible();
     node["enabled"] = control.Enabled();
-    node["caption"] = DisplayUtf8(control.Caption());
+    node["caption"] = AnsiToUtf8(control.Caption(), TextPolicy::Replace);
     node["color"] = html(control.Color());
     const TFont& font = control.Font();
-    node["font"] = {{"name", DisplayUtf8(font.Name())},
+    node["font"] = {{"name", AnsiToUtf8(font.Name(), TextPolicy::Replace)},
                     {"height", font.Height()},
                     {"color", html(font.Color())},
                     {"bold", font.Style().Contains(fsBold)},
@@ -39,7 +39,7 @@ nlohmann::json describe(TControl& control, bool isForm) {
     if (auto* memo = dynamic_cast<TMemo*>(&control)) {
         nlohmann::json lines = nlohmann::json::array();
         for (int i = 0; i < memo->Lines().Count(); ++i)
-            lines.push_back(DisplayUtf8(memo->Lines()[i]));
+            lines.push_back(AnsiToUtf8(memo->Lines()[i], TextPolicy::Replace));
         node["lines"] = lines;
     }
     if (auto* windowed = dynamic_cast<TWinControl*>(&control)) {

@@ -168,7 +168,7 @@ void TApplication::ShowException(const Exception& error) {
     // never stack reports.
     static bool showing = false;
     if (showing) {
-        std::fprintf(stderr, "%s\n", vcl::detail::DisplayUtf8(error.Message()).c_str());
+        std::fprintf(stderr, "%s\n", AnsiToUtf8(error.Message(), TextPolicy::Replace).c_str());
         return;
     }
     showing = true;
@@ -202,8 +202,8 @@ void TApplication::ShowException(const Exception& error) {
         };
         dialog.ShowModal();
     } catch (const Exception& e) {
-        std::fprintf(stderr, "%s\n%s\n", vcl::detail::DisplayUtf8(error.Message()).c_str(),
-                     vcl::detail::DisplayUtf8(e.Message()).c_str());
+        std::fprintf(stderr, "%s\n%s\n", AnsiToUtf8(error.Message(), TextPolicy::Replace).c_str(),
+                     AnsiToUtf8(e.Message(), TextPolicy::Replace).c_str());
     }
     showing = false;
 }
@@ -247,10 +247,10 @@ bool TApplication::runScriptStep() {
             TControl* control =
                 form ? dynamic_cast<TControl*>(form->FindComponent(step.target)) : nullptr;
             if (!control) {
-                std::fprintf(
-                    stderr, "%s\n",
-                    vcl::detail::DisplayUtf8(VclText(vcl::texts::ScriptNoControl, {step.target}))
-                        .c_str());
+                std::fprintf(stderr, "%s\n",
+                             AnsiToUtf8(VclText(vcl::texts::ScriptNoControl, {step.target}),
+                                        TextPolicy::Replace)
+                                 .c_str());
                 break;
             }
             const TRect r = control->FormRect();

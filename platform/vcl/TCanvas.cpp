@@ -35,7 +35,7 @@ public:
         : m_layout((vcl::detail::EnsureFonts(), pango_cairo_create_layout(cr))) {
         PangoFontDescription* description = pango_font_description_new();
         pango_font_description_set_family(description,
-                                          vcl::detail::DisplayUtf8(font.Name()).c_str());
+                                          AnsiToUtf8(font.Name(), TextPolicy::Replace).c_str());
         pango_font_description_set_absolute_size(description,
                                                  std::max(1, font.Height()) * PANGO_SCALE);
         pango_font_description_set_weight(
@@ -54,7 +54,7 @@ public:
             pango_layout_set_attributes(m_layout, attributes);
             pango_attr_list_unref(attributes);
         }
-        const std::string utf8 = vcl::detail::DisplayUtf8(text);
+        const std::string utf8 = AnsiToUtf8(text, TextPolicy::Replace);
         pango_layout_set_text(m_layout, utf8.c_str(), static_cast<int>(utf8.size()));
     }
     ~Layout() { g_object_unref(m_layout); }

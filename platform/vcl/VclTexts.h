@@ -32,9 +32,6 @@ inline constexpr const char* ScriptNoControl = "roteiro: não há controle %1 no
 
 namespace vcl::detail {
 AnsiString VclText(const char* utf8, std::initializer_list<AnsiString> args = {});
-// 1252 to UTF-8 for drawing and JSON: the five bytes 1252 leaves undefined become U+FFFD
-// instead of an error, since a text on screen must never stop a paint.
-std::string DisplayUtf8(const AnsiString& text);
 // Makes sure a window system is set: the one chosen by UseWindowSystem, or x11 when $DISPLAY
 // opens, else headless.
 void EnsureWindowSystem();
