@@ -50,20 +50,6 @@ int OnError(Display*, XErrorEvent*) {
     return 0;
 }
 
-// Title text for the window manager: UTF-8; a byte that 1252 leaves undefined becomes '?'.
-std::string TitleUtf8(const AnsiString& title) {
-    try {
-        return AnsiToUtf8(title);
-    } catch (...) {
-        AnsiString clean = title;
-        for (char& c : clean)
-            if (const auto b = static_cast<unsigned char>(c);
-                b == 0x81 || b == 0x8D || b == 0x8F || b == 0x90 || b == 0x9D)
-                c = '?';
-        return AnsiToUtf8(clean);
-    }
-}
-
 unsigned Dimension(int size) {
     // X refuses windows of no size; the layer above may make one.
     return static_cast<unsigned>(std::max(size, 1));
@@ -245,7 +231,7 @@ void X11WindowSystem::moveWindow(HWND hwnd, int x, int y, int width, int height)
 void X11WindowSystem::setTitle(HWND hwnd, const AnsiString& title) {
     Native* native = find(hwnd);
     if (!native) return;
-    const std::string utf8 = TitleUtf8(title);
+    const std::string utf8 = AnsiToUtf8(title, TextPolicy::Replace);
     XChangeProperty(m_display, native->id, m_netWmName, m_utf8String, 8, PropModeReplace,
                     reinterpret_cast<const unsigned char*>(utf8.data()),
                     static_cast<int>(utf8.size()));
