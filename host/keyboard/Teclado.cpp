@@ -25,13 +25,8 @@ TPortaSerial g_porta;
 bool g_simFalhou = false;  // the sim window could not be made: say so once, not at every key
 
 void reportaErro(const char* onde, const Exception& e) {
-    std::string texto;
-    try {
-        texto = AnsiToUtf8(e.Message());
-    } catch (...) {
-        texto = e.Message();
-    }
-    std::fprintf(stderr, "hostkeyboard: %s: %s\n", onde, texto.c_str());
+    std::fprintf(stderr, "hostkeyboard: %s: %s\n", onde,
+                 AnsiToUtf8(e.Message(), TextPolicy::Replace).c_str());
 }
 
 // none
