@@ -62,12 +62,6 @@ AnsiString CdsValueText::ToAnsi(const std::string& utf8, const std::string& what
 }
 
 std::string CdsValueText::ToUtf8(const AnsiString& ansi) {
-    try {
-        return AnsiToUtf8(ansi);
-    } catch (const EConvertError&) {
-        // The library refuses such bytes in every text it keeps; a message may still quote one.
-        std::string out;
-        for (unsigned char c : ansi) out += c < 0x80 ? static_cast<char>(c) : '?';
-        return out;
-    }
+    // The library refuses the undefined bytes in texts it keeps; a message may still quote one.
+    return AnsiToUtf8(ansi, TextPolicy::Replace);
 }

@@ -16,5 +16,6 @@ public:
     static double ParseDate(const std::string& text);
     // The 1252 text of a UTF-8 one; CdsToolError naming what it is for.
     static AnsiString ToAnsi(const std::string& utf8, const std::string& what);
+    // The UTF-8 of a 1252 text, with a '?' for a byte that 1252 leaves undefined.
     static std::string ToUtf8(const AnsiString& ansi);
 };
