@@ -18,9 +18,5 @@ public:
 
 // The message of a platform error, as a terminal shows it.
 std::string MessageUtf8(const Exception& error);
-// A 1252 text as UTF-8 for the terminal; the five undefined bytes become '?'.
-std::string AnsiToUtf8Lossy(const AnsiString& ansi);
-// A UTF-8 text as 1252; characters that 1252 lacks and broken sequences become '?'.
-AnsiString Utf8ToAnsiLossy(const std::string& utf8);
 
 }  // namespace poshost

@@ -38,7 +38,9 @@ void TracedGoToXY(int row, int column) {
 
 void TracedDispStr(const char* text) {
     HostTrace::Flush();
-    WriteLine({{"call", "ProcTeclDispStr"}, {"text", text ? nlohmann::ordered_json(AnsiToUtf8Lossy(text)) : nlohmann::ordered_json()}});
+    WriteLine({{"call", "ProcTeclDispStr"},
+               {"text", text ? nlohmann::ordered_json(AnsiToUtf8(text, TextPolicy::Replace))
+                             : nlohmann::ordered_json()}});
     g_dispStr(text);
 }
 
@@ -80,15 +82,16 @@ void HostTrace::Flush() {
         const TMensagemEntrada& e = journal.Entradas()[static_cast<std::size_t>(g_written)];
         const TMensagemChamada& c = e.Chamada;
         WriteLine({{"call", "Mensagem"},
-                   {"texto", AnsiToUtf8Lossy(c.Texto)},
-                   {"titulo", AnsiToUtf8Lossy(c.Titulo)},
-                   {"mostraDetalhe", AnsiToUtf8Lossy(c.MostraDetalhe)},
-                   {"padraoSim", AnsiToUtf8Lossy(c.PadraoSim)},
+                   {"texto", AnsiToUtf8(c.Texto, TextPolicy::Replace)},
+                   {"titulo", AnsiToUtf8(c.Titulo, TextPolicy::Replace)},
+                   {"mostraDetalhe", AnsiToUtf8(c.MostraDetalhe, TextPolicy::Replace)},
+                   {"padraoSim", AnsiToUtf8(c.PadraoSim, TextPolicy::Replace)},
                    {"tipo", static_cast<int>(c.Tipo)},
-                   {"detalhe", AnsiToUtf8Lossy(c.Detalhe)},
-                   {"idEsquema", AnsiToUtf8Lossy(c.IdEsquema)},
+                   {"detalhe", AnsiToUtf8(c.Detalhe, TextPolicy::Replace)},
+                   {"idEsquema", AnsiToUtf8(c.IdEsquema, TextPolicy::Replace)},
                    {"codigo", c.Codigo},
-                   {"dataset", c.Dataset ? nlohmann::ordered_json("<dataset>") : nlohmann::ordered_json()},
+                   {"dataset",
+                    c.Dataset ? nlohmann::ordered_json("<dataset>") : nlohmann::ordered_json()},
                    {"result", e.Resposta},
                    {"byHook", e.PeloGancho}});
     }

@@ -77,10 +77,12 @@ int RunCapture(const PosHostOptions& o) {
     }
 
     const AnsiString exeDir = IncludeTrailingPathDelimiter(ExtractFileDir(ExeFileName()));
-    const std::string modulePath = o.moduleFile.empty() ? AnsiToUtf8Lossy(exeDir) + ModuleFileName : o.moduleFile;
+    const std::string modulePath = o.moduleFile.empty()
+                                       ? AnsiToUtf8(exeDir, TextPolicy::Replace) + ModuleFileName
+                                       : o.moduleFile;
     HMODULE handle = nullptr;
     try {
-        handle = LoadPackage(Utf8ToAnsiLossy(modulePath));
+        handle = LoadPackage(Utf8ToAnsi(modulePath, TextPolicy::Replace));
     } catch (const EPackageError& e) {
         // The loader's message names the file already as a rule; say it once.
         const std::string reason = MessageUtf8(e);
@@ -99,7 +101,7 @@ int RunCapture(const PosHostOptions& o) {
     // backend of POS_TECLADO, and the option must win over it. Tracing wraps what is selected.
     if (o.device) {
         try {
-            SelecionaTeclado(Utf8ToAnsiLossy(*o.device));
+            SelecionaTeclado(Utf8ToAnsi(*o.device, TextPolicy::Replace));
         } catch (const ETecladoError& e) {
             Say(PosHostText(texts::BadDevice, {MessageUtf8(e)}));
             return exUsage;
@@ -120,11 +122,13 @@ int RunCapture(const PosHostOptions& o) {
         std::cout << texts::OutcomeNotSaved << std::endl;
         return exNotSaved;
     }
-    std::cout << PosHostText(texts::OutcomeSaved, {AnsiToUtf8Lossy(rateFile)}) << "\n";
+    std::cout << PosHostText(texts::OutcomeSaved, {AnsiToUtf8(rateFile, TextPolicy::Replace)})
+              << "\n";
     try {
         PrintRateFile(rateFile, std::cout);
     } catch (const Exception& e) {
-        Say(PosHostText(texts::RateFileMissing, {AnsiToUtf8Lossy(rateFile), MessageUtf8(e)}));
+        Say(PosHostText(texts::RateFileMissing,
+                        {AnsiToUtf8(rateFile, TextPolicy::Replace), MessageUtf8(e)}));
     }
     std::cout.flush();
     return exSaved;

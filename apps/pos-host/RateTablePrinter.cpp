@@ -39,7 +39,7 @@ void PrintRateFile(const AnsiString& fileName, std::ostream& out) {
             if (i + 1 < row.size())
                 line.append(widths[i] - row[i].size(), ' ');
         }
-        out << AnsiToUtf8Lossy(line) << "\n";
+        out << AnsiToUtf8(line, TextPolicy::Replace) << "\n";
     }
 }
 

@@ -34,11 +34,13 @@ struct UiSession::Impl {
             if (!form || !form->Visible())
                 continue;
             ++index;
-            const std::string name = AnsiToUtf8Lossy(form->Name().empty() ? form->ClassName() : form->Name());
+            const std::string name = AnsiToUtf8(
+                form->Name().empty() ? form->ClassName() : form->Name(), TextPolicy::Replace);
             const std::string base =
                 snapshotsDir + "/snap-" + number + "-" + std::to_string(index) + "-" + name;
             try {
-                SnapshotForm(*form, Utf8ToAnsiLossy(base + ".png"), Utf8ToAnsiLossy(base + ".json"));
+                SnapshotForm(*form, Utf8ToAnsi(base + ".png", TextPolicy::Replace),
+                             Utf8ToAnsi(base + ".json", TextPolicy::Replace));
             } catch (const Exception& e) {
                 std::cerr << PosHostText(texts::SnapshotError, {MessageUtf8(e)}) << std::endl;
             }
@@ -66,7 +68,7 @@ UiSession::UiSession(const PosHostOptions& o, ScriptGuard& guard) : m_impl(new I
     } else {
         const std::string name = o.display.empty() ? "x11" : "x11:" + o.display;
         try {
-            UseWindowSystem(Utf8ToAnsiLossy(name));
+            UseWindowSystem(Utf8ToAnsi(name, TextPolicy::Replace));
         } catch (const EOSError& e) {
             std::cerr << PosHostText(texts::NoDisplay, {MessageUtf8(e)}) << std::endl;
             UseWindowSystem("headless");
