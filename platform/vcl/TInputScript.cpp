@@ -21,15 +21,6 @@ constexpr Command kCommands[] = {
     {"Left", VK_LEFT, 0},     {"Right", VK_RIGHT, 0}, {"Tab", VK_TAB, 9},
 };
 
-// Bytes of the UTF-8 sequence that starts with the byte; 0 for a byte that cannot start one.
-std::size_t sequenceLength(unsigned char lead) {
-    if (lead < 0x80) return 1;
-    if ((lead & 0xE0) == 0xC0) return 2;
-    if ((lead & 0xF0) == 0xE0) return 3;
-    if ((lead & 0xF8) == 0xF0) return 4;
-    return 0;
-}
-
 }  // namespace
 
 TInputScript TInputScript::Parse(std::string_view script) {
@@ -106,7 +97,7 @@ TInputScript TInputScript::Parse(std::string_view script) {
             }
             continue;
         }
-        const std::size_t length = sequenceLength(lead);
+        const std::size_t length = Utf8SequenceLength(lead);
         if (length == 0 || i + length > script.size()) {
             throw EInputScriptError(VclText(vcl::texts::ScriptNotAnsi, {std::to_string(here)}));
         }
