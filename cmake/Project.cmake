@@ -10,10 +10,11 @@ function(cot_library name)
 endfunction()
 
 # cot_test(NAME SOURCES... DEPS lib... [LABELS ...]): a GoogleTest executable registered with CTest.
+# Its main is tests/support's (each test under a watchdog) unless a source defines its own.
 function(cot_test name)
   cmake_parse_arguments(ARG "" "TIMEOUT" "SOURCES;DEPS;LABELS" ${ARGN})
   add_executable(${name} ${ARG_SOURCES})
-  target_link_libraries(${name} PRIVATE ${ARG_DEPS} GTest::gtest GTest::gmock GTest::gtest_main)
+  target_link_libraries(${name} PRIVATE ${ARG_DEPS} GTest::gtest GTest::gmock testmain)
   target_include_directories(${name} PRIVATE ${CMAKE_SOURCE_DIR})
   if(NOT ARG_TIMEOUT)
     set(ARG_TIMEOUT 300)

@@ -18,7 +18,6 @@
 #include "platform/vcl/TInputScript.h"
 #include "platform/vcl/TScreen.h"
 #include "tests/capture/RelocatedMain.h"
-#include "tests/support/Watchdog.h"
 
 namespace fs = std::filesystem;
 
@@ -179,8 +178,7 @@ void cancelaFormAtivo() {
 }  // namespace
 
 Execucao Executa(const TChamada& chamada, const OleVariant& pacote, const std::string& script,
-                 std::function<void()> aoSnap, int segundos) {
-    Watchdog watchdog(segundos, "captura com o roteiro \"" + script + "\"");
+                 std::function<void()> aoSnap) {
     Execucao execucao;
     Application->SetInputScript(
         TInputScript::Parse(script),

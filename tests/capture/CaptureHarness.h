@@ -1,7 +1,7 @@
 #pragma once
 // What the capture tests and the module tests share: payment-type packets built in code, the
 // dialog answered through host/common's hook, a recording stand-in for the keyboard device,
-// the application-wide error report captured, and a scripted capture run under a watchdog.
+// the application-wide error report captured, and a scripted capture run.
 //
 // Everything runs headless, from a copy of the test program in a temporary folder (see
 // RelocatedMain.h): the executable's directory is that folder.
@@ -99,7 +99,7 @@ struct Execucao {
 };
 using TChamada = std::function<bool(const OleVariant&)>;
 Execucao Executa(const TChamada& chamada, const OleVariant& pacote, const std::string& script,
-                 std::function<void()> aoSnap = {}, int segundos = 20);
+                 std::function<void()> aoSnap = {});
 
 // The process's set-up, called once by main in the relaunched copy: headless window system,
 // comma separator and "dd/mm/yy" dates.

@@ -23,6 +23,7 @@
 #include "platform/vcl/TScreen.h"
 #include "tests/capture/CaptureHarness.h"
 #include "tests/capture/RelocatedMain.h"
+#include "tests/support/TestWatchdog.h"
 
 using namespace capturetest;
 
@@ -409,6 +410,7 @@ int main(int argc, char** argv) {
     const int relaunched = RelaunchInTempFolder(argc, argv);
     if (relaunched >= 0) return relaunched;
     testing::InitGoogleTest(&argc, argv);
+    TestWatchdog::Install();
     PreparaProcesso();
     return RUN_ALL_TESTS();
 }

@@ -30,7 +30,7 @@
 #include "platform/vcl/TInputScript.h"
 #include "platform/vcl/TScreen.h"
 #include "tests/reliability/ReliabilitySupport.h"
-#include "tests/support/Watchdog.h"
+#include "tests/support/TestWatchdog.h"
 
 namespace fs = std::filesystem;
 using namespace e2e;
@@ -185,7 +185,7 @@ protected:
 // --- soak ------------------------------------------------------------------------------------
 
 TEST_F(InProcess, AThousandCapturesWithTheModuleLoadedOnceLeaveNothingBehind) {
-    Watchdog watchdog(400, "AThousandCaptures");
+    TestWatchdog::Allow(400);
     const OleVariant packet = ThreeCurrencies();
     Module module;
     Footprint start{};
@@ -204,7 +204,7 @@ TEST_F(InProcess, AThousandCapturesWithTheModuleLoadedOnceLeaveNothingBehind) {
 }
 
 TEST_F(InProcess, TwoHundredLoadAndUnloadCyclesLeaveNothingBehind) {
-    Watchdog watchdog(300, "TwoHundredCycles");
+    TestWatchdog::Allow(300);
     const OleVariant packet = ThreeCurrencies();
     Footprint start{};
     for (int i = 0; i < 200; ++i) {
@@ -230,7 +230,6 @@ struct VariantCase {
 class NotAPacket : public InProcess, public ::testing::WithParamInterface<VariantCase> {};
 
 TEST_P(NotAPacket, IsRefusedWithANoticeBeforeAnyWindow) {
-    Watchdog watchdog(60, "NotAPacket");
     Module module;
     InstallHook(dialogs);
     const int forms = Screen->FormCount();
@@ -267,7 +266,6 @@ bool RecordingOk() {
 }  // namespace
 
 TEST_F(InProcess, SerialDisplayClosedMidCaptureTurnsTecladoOkFalseAndTheCaptureGoesOn) {
-    Watchdog watchdog(60, "SerialDisplayClosed");
     int master = posix_openpt(O_RDWR | O_NOCTTY | O_CLOEXEC);
     ASSERT_GE(master, 0);
     ASSERT_EQ(grantpt(master), 0);
@@ -333,5 +331,6 @@ int main(int argc, char** argv) {
     if (!ExeDir().empty())
         UseWindowSystem("headless");
     ::testing::InitGoogleTest(&argc, argv);
+    TestWatchdog::Install();
     return RUN_ALL_TESTS();
 }

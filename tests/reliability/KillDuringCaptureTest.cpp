@@ -14,6 +14,7 @@
 #include <thread>
 
 #include "tests/reliability/ReliabilitySupport.h"
+#include "tests/support/TestWatchdog.h"
 
 using namespace e2e;
 using namespace reliability;
@@ -141,6 +142,7 @@ void Work(int worker, Tally& tally) {
 }  // namespace
 
 TEST(KillDuringCapture, RateFileIsAlwaysTheOldOrTheNewWholeTable) {
+    TestWatchdog::Allow(540);  // three hundred whole runs; CTest's limit for this program is 600 s
     const std::string missing = MissingPieces();
     if (!missing.empty())
         GTEST_SKIP() << missing;

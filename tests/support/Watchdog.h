@@ -1,12 +1,9 @@
 #pragma once
-// A watchdog for event-loop tests: a thread that aborts the whole process with a message when the
-// test is still running after the given time, so that a loop that never ends fails instead of
-// hanging the suite. Disarmed by its destructor or by disarm().
+// A watchdog: a thread that aborts the whole process with a message when it is still armed after
+// the given time, so that a loop that never ends fails instead of hanging the suite. Disarmed by
+// its destructor or by disarm(). Tests get one each from TestWatchdog; this is its clock.
 //
-//   TEST(Modal, ClosesAfterActivation) {
-//       Watchdog watchdog(10, "Modal.ClosesAfterActivation");
-//       ...
-//   }
+//   Watchdog watchdog(10, "Modal.ClosesAfterActivation");
 #include <chrono>
 #include <condition_variable>
 #include <mutex>

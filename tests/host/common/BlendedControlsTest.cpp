@@ -9,7 +9,6 @@
 #include "platform/classes/TLayoutReader.h"
 #include "platform/vcl/TForm.h"
 #include "tests/host/common/HeadlessUi.h"
-#include "tests/support/Watchdog.h"
 
 namespace {
 
@@ -114,7 +113,6 @@ TEST(BlendedControls, AreStreamedFromALayoutByTheirPropertyNames) {
 }
 
 TEST(BlendedControls, ButtonShowsItsPressedAndDisabledFacesAndClicksOnlyOnAReleaseInside) {
-    Watchdog watchdog(30, "BlendedControls.ButtonFaces");
     hosttest::Headless();
     auto form = ReadForm();
     TBlendedBitBtn& b = *form->sbt1;
@@ -172,7 +170,6 @@ TEST(BlendedControls, ButtonShowsItsPressedAndDisabledFacesAndClicksOnlyOnARelea
 }
 
 TEST(BlendedControls, ShapeFillsWithAGradientInsideRoundedCorners) {
-    Watchdog watchdog(30, "BlendedControls.ShapeGradient");
     hosttest::Headless();
     auto form = ReadForm();
     form->Show();

@@ -13,7 +13,6 @@
 #include "platform/vcl/TForm.h"
 #include "platform/vcl/TInputScript.h"
 #include "tests/host/common/HeadlessUi.h"
-#include "tests/support/Watchdog.h"
 
 namespace {
 
@@ -34,7 +33,6 @@ protected:
 };
 
 TEST_F(MensagemTest, KeysAndClicksAnswerAsTheDialogsButtonsSay) {
-    Watchdog watchdog(30, "MensagemTest.KeysAndClicksAnswerAsTheDialogsButtonsSay");
     struct Case {
         const char* script;
         TTipoMsg tipo;
@@ -61,7 +59,6 @@ TEST_F(MensagemTest, KeysAndClicksAnswerAsTheDialogsButtonsSay) {
 }
 
 TEST_F(MensagemTest, JournalHoldsEveryArgumentAndTheAnswerAndTheHookAnswersInstead) {
-    Watchdog watchdog(30, "MensagemTest.JournalHoldsEveryArgumentAndTheAnswer");
     auto* dataset = reinterpret_cast<TClientDataSet*>(0x1234);  // never dereferenced
     Application->SetInputScript(TInputScript::Parse("{click btnSim}"));
     EXPECT_TRUE(
@@ -122,7 +119,6 @@ struct Background {
 };
 
 TEST_F(MensagemTest, SitsCentredOverTheActiveWindowAndKeepsInputFromIt) {
-    Watchdog watchdog(30, "MensagemTest.SitsCentredOverTheActiveWindow");
     Background under;
     const HWND owner = under.form.Handle();
     ASSERT_EQ(GetActiveWindow(), owner);
@@ -160,7 +156,6 @@ TEST_F(MensagemTest, SitsCentredOverTheActiveWindowAndKeepsInputFromIt) {
 }
 
 TEST_F(MensagemTest, OverAWindowAtTheScreensEdgeItStaysOnTheScreen) {
-    Watchdog watchdog(30, "MensagemTest.OverAWindowAtTheScreensEdge");
     Background under;
     under.form.SetBounds(800, 600, 514, 339);  // hangs off a 1024 x 768 screen
     hosttest::Settle();
@@ -175,7 +170,6 @@ TEST_F(MensagemTest, OverAWindowAtTheScreensEdgeItStaysOnTheScreen) {
 }
 
 TEST_F(MensagemTest, SchemeColoursTheHeaderAndTheArgumentsChooseWhatIsShown) {
-    Watchdog watchdog(30, "MensagemTest.SchemeColoursTheHeader");
     struct Case {
         const char* id;
         std::uint32_t header;

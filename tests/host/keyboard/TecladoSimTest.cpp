@@ -6,14 +6,12 @@
 #include "host/keyboard/TfrmVisorSimulado.h"
 #include "platform/vcl/TForm.h"
 #include "tests/host/common/HeadlessUi.h"
-#include "tests/support/Watchdog.h"
 
 namespace {
 
 using hostkeyboard::detail::SimJanela;
 
 TEST(TecladoSim, ShowsTheTwoLinesBesideTheActiveWindowWithoutTakingTheKeys) {
-    Watchdog watchdog(30, "TecladoSim.ShowsTheTwoLines");
     hosttest::Headless();
     TForm capture(nullptr);
     capture.SetBorderStyle(bsNone);

@@ -10,7 +10,6 @@
 #include "platform/vcl/TPanel.h"
 #include "platform/vcl/TShape.h"
 #include "tests/platform/vcl/VclTestSupport.h"
-#include "tests/support/Watchdog.h"
 
 namespace {
 
@@ -46,7 +45,6 @@ protected:
 };
 
 TEST_F(Input, OnePhysicalKeyGivesOneKeyDownAndOneCharacter) {
-    Watchdog watchdog(20, "Input.OnePhysicalKeyGivesOneKeyDownAndOneCharacter");
     form->OnKeyDown = [&](TObject*, WORD& key, TShiftState) {
         log.push_back("down " + std::to_string(key));
     };
@@ -88,7 +86,6 @@ TEST_F(Input, OnePhysicalKeyGivesOneKeyDownAndOneCharacter) {
 }
 
 TEST_F(Input, AScriptTypesOneStepPerProcessMessages) {
-    Watchdog watchdog(20, "Input.AScriptTypesOneStepPerProcessMessages");
     std::string typed;
     form->OnKeyPress = [&](TObject*, char& key) { typed += key; };
     bool finished = false;
@@ -104,7 +101,6 @@ TEST_F(Input, AScriptTypesOneStepPerProcessMessages) {
 }
 
 TEST_F(Input, KeyPreviewRunsTheFormsHandlersBeforeTheFocusedControl) {
-    Watchdog watchdog(20, "Input.KeyPreviewRunsTheFormsHandlersBeforeTheFocusedControl");
     TMemo* memo = Add<TMemo>(form.get(), 10, 10, 100, 50);
     memo->SetFocus();
     form->OnKeyDown = [&](TObject* s, WORD& key, TShiftState) {
@@ -145,7 +141,6 @@ TEST_F(Input, KeyPreviewRunsTheFormsHandlersBeforeTheFocusedControl) {
 }
 
 TEST_F(Input, TheFormTakesTheKeysWhenNoControlCanHaveThem) {
-    Watchdog watchdog(20, "Input.TheFormTakesTheKeysWhenNoControlCanHaveThem");
     TPanel* panel = Add<TPanel>(form.get(), 10, 10, 150, 100);
     TMemo* memo = Add<TMemo>(panel, 0, 0, 150, 100);
     panel->SetEnabled(false);
@@ -165,7 +160,6 @@ TEST_F(Input, TheFormTakesTheKeysWhenNoControlCanHaveThem) {
 }
 
 TEST_F(Input, TheShiftStateComesFromTheInputEvent) {
-    Watchdog watchdog(20, "Input.TheShiftStateComesFromTheInputEvent");
     std::vector<bool> shifts;
     form->OnKeyDown = [&](TObject*, WORD&, TShiftState shift) {
         shifts.push_back(shift.Contains(ssShift));
@@ -180,8 +174,6 @@ TEST_F(Input, TheShiftStateComesFromTheInputEvent) {
 }
 
 TEST_F(Input, ThePressGoesToTheTopmostEnabledControlAndAClickIsAReleaseInsideIt) {
-    Watchdog watchdog(20,
-                      "Input.ThePressGoesToTheTopmostEnabledControlAndAClickIsAReleaseInsideIt");
     TShape* back = Add<TShape>(form.get(), 0, 0, 300, 200);  // below everything
     TLabel* early = Add<TLabel>(form.get(), 20, 20, 100, 50);
     TLabel* late = Add<TLabel>(form.get(), 60, 20, 100, 50);    // over part of early
@@ -233,7 +225,6 @@ TEST_F(Input, ThePressGoesToTheTopmostEnabledControlAndAClickIsAReleaseInsideIt)
 }
 
 TEST_F(Input, NothingOutsideTheWindowsRegionReachesIt) {
-    Watchdog watchdog(20, "Input.NothingOutsideTheWindowsRegionReachesIt");
     TShape* back = Add<TShape>(form.get(), 0, 0, 300, 200);
     int clicks = 0;
     back->OnClick = [&](TObject*) { ++clicks; };
@@ -247,7 +238,6 @@ TEST_F(Input, NothingOutsideTheWindowsRegionReachesIt) {
 }
 
 TEST_F(Input, AScriptClickPressesAndReleasesAtTheCentreOfTheNamedControl) {
-    Watchdog watchdog(20, "Input.AScriptClickPressesAndReleasesAtTheCentreOfTheNamedControl");
     TLabel* button = Add<TLabel>(form.get(), 100, 50, 40, 20);
     button->SetName("sbtEnter");
     std::vector<std::pair<int, int>> presses;
@@ -263,7 +253,6 @@ TEST_F(Input, AScriptClickPressesAndReleasesAtTheCentreOfTheNamedControl) {
 }
 
 TEST_F(Input, AControlFreedWhileItHoldsThePressGetsNoRelease) {
-    Watchdog watchdog(20, "Input.AControlFreedWhileItHoldsThePressGetsNoRelease");
     TLabel* doomed = Add<TLabel>(form.get(), 10, 10, 50, 50);
     doomed->OnMouseDown = [&](TObject*, TMouseButton, TShiftState, int, int) { delete doomed; };
     NativeEvent down;

@@ -8,7 +8,6 @@
 #include "platform/vcl/TLabel.h"
 #include "platform/vcl/TScreen.h"
 #include "tests/platform/vcl/VclTestSupport.h"
-#include "tests/support/Watchdog.h"
 
 namespace {
 
@@ -37,7 +36,6 @@ struct EndCase {
 };
 
 TEST_F(Modal, TheDisplayEndsOnlyAfterTheActivationHandlerReturns) {
-    Watchdog watchdog(20, "Modal.TheDisplayEndsOnlyAfterTheActivationHandlerReturns");
     const EndCase cases[] = {
         {"Close inside the handler", [](TForm& f) { f.Close(); }, mrCancel},
         {"a modal result inside the handler", [](TForm& f) { f.SetModalResult(mrOk); }, mrOk},
@@ -75,7 +73,6 @@ TEST_F(Modal, TheDisplayEndsOnlyAfterTheActivationHandlerReturns) {
 }
 
 TEST_F(Modal, KeysAndClicksArriveThroughProcessMessagesInsideTheHandler) {
-    Watchdog watchdog(20, "Modal.KeysAndClicksArriveThroughProcessMessagesInsideTheHandler");
     auto form = NewForm();
     TLabel* button = new TLabel(form.get());
     button->SetParent(form.get());
@@ -99,7 +96,6 @@ TEST_F(Modal, KeysAndClicksArriveThroughProcessMessagesInsideTheHandler) {
 }
 
 TEST_F(Modal, ACloseRequestPendingForAFreedFormDoesNotReachTheNextForm) {
-    Watchdog watchdog(20, "Modal.ACloseRequestPendingForAFreedFormDoesNotReachTheNextForm");
     {
         auto first = NewForm();
         first->OnActivate = [&](TObject*) {
@@ -125,7 +121,6 @@ TEST_F(Modal, ACloseRequestPendingForAFreedFormDoesNotReachTheNextForm) {
 }
 
 TEST_F(Modal, AnErrorThatEscapesAHandlerIsReportedAndTheDisplayGoesOn) {
-    Watchdog watchdog(20, "Modal.AnErrorThatEscapesAHandlerIsReportedAndTheDisplayGoesOn");
     struct ErrorCase {
         const char* name;
         std::function<void()> raise;
@@ -163,7 +158,6 @@ TEST_F(Modal, AnErrorThatEscapesAHandlerIsReportedAndTheDisplayGoesOn) {
 }
 
 TEST_F(Modal, TheDefaultReportIsAModalMessageWindowThatEnterCloses) {
-    Watchdog watchdog(20, "Modal.TheDefaultReportIsAModalMessageWindowThatEnterCloses");
     auto form = NewForm();
     HWND formHandle = form->Handle();
     AnsiString shownText;
@@ -187,7 +181,6 @@ TEST_F(Modal, TheDefaultReportIsAModalMessageWindowThatEnterCloses) {
 }
 
 TEST_F(Modal, ADialogInsideTheActivationHandlerRaisesNoSecondActivation) {
-    Watchdog watchdog(20, "Modal.ADialogInsideTheActivationHandlerRaisesNoSecondActivation");
     auto form = NewForm();
     int activations = 0;
     bool activeAgain = false;
@@ -206,7 +199,6 @@ TEST_F(Modal, ADialogInsideTheActivationHandlerRaisesNoSecondActivation) {
 }
 
 TEST_F(Modal, OtherWindowsAreDisabledDuringTheDisplayAndEnabledAfter) {
-    Watchdog watchdog(20, "Modal.OtherWindowsAreDisabledDuringTheDisplayAndEnabledAfter");
     auto background = NewForm();
     background->Show();
     auto form = NewForm();
@@ -241,7 +233,6 @@ public:
 };
 
 TEST_F(Modal, AFormDestroyedWhileActiveRunsNoHandlerOfItsDestroyedClass) {
-    Watchdog watchdog(20, "Modal.AFormDestroyedWhileActiveRunsNoHandlerOfItsDestroyedClass");
     auto other = NewForm();
     other->Show();
     auto watcher = std::make_unique<TfrmWatcher>(nullptr);

@@ -17,7 +17,6 @@
 #include "platform/vcl/TPanel.h"
 #include "platform/vcl/TShape.h"
 #include "tests/platform/vcl/VclTestSupport.h"
-#include "tests/support/Watchdog.h"
 
 namespace {
 
@@ -92,7 +91,6 @@ protected:
 };
 
 TEST_F(Paint, TheSnapshotShowsTheRoundedOutlineTheFrameAndTheButtonFace) {
-    Watchdog watchdog(20, "Paint.TheSnapshotShowsTheRoundedOutlineTheFrameAndTheButtonFace");
     auto form = CaptureLike();
     form->SetPosition(poScreenCenter);
     form->Show();
@@ -146,7 +144,6 @@ TEST_F(Paint, TheSnapshotShowsTheRoundedOutlineTheFrameAndTheButtonFace) {
 }
 
 TEST_F(Paint, OnlyWhatWasInvalidatedIsPaintedAndAnIdleLoopPresentsNothing) {
-    Watchdog watchdog(20, "Paint.OnlyWhatWasInvalidatedIsPaintedAndAnIdleLoopPresentsNothing");
     auto form = CaptureLike();
     form->Show();
     Drain();

@@ -20,7 +20,6 @@
 #include "platform/vcl/TShape.h"
 #include "platform/winapi/WindowSystem.h"
 #include "tests/platform/vcl/X11Probe.h"
-#include "tests/support/Watchdog.h"
 #include "tests/support/XvfbServer.h"
 
 namespace {
@@ -69,7 +68,6 @@ bool PumpFor(std::chrono::milliseconds limit, Condition condition) {
 TEST(X11, AModalFormShowsCentredTakesKeysAndClicksInsideItsShapeAndShowsTheBusyCursor) {
     if (!XvfbServer::Installed()) GTEST_SKIP() << "Xvfb is not installed";
     if (!XdotoolInstalled()) GTEST_SKIP() << "xdotool is not installed";
-    Watchdog watchdog(60, "X11.AModalForm");
     XvfbServer server(1024, 768);
     UseWindowSystem("x11:" + server.display());
     auto* system = dynamic_cast<X11WindowSystem*>(&CurrentWindowSystem());

@@ -2,7 +2,6 @@
 #include <gtest/gtest.h>
 
 #include "tests/platform/winapi/WindowFixture.h"
-#include "tests/support/Watchdog.h"
 
 using InputTest = WindowFixture;
 
@@ -20,7 +19,6 @@ NativeEvent Mouse(NativeEvent::Kind kind, HWND hwnd, int x, int y) {
 }  // namespace
 
 TEST_F(InputTest, PointerInputReachesTheWindowOnlyInsideItsRegion) {
-    Watchdog watchdog(10, "PointerInputReachesTheWindowOnlyInsideItsRegion");
     Recorder r;
     HWND hwnd = Make(r, 514, 339);
     SetWindowRgn(hwnd, CreateRoundRectRgn(0, 0, 514, 339, 40, 40), FALSE);

@@ -4,12 +4,10 @@
 
 #include "platform/rtl/EOSError.h"
 #include "tests/platform/winapi/WindowFixture.h"
-#include "tests/support/Watchdog.h"
 
 using MessageQueueTest = WindowFixture;
 
 TEST_F(MessageQueueTest, SendFromAHandlerRunsBeforeWhatWasPosted) {
-    Watchdog watchdog(10, "SendFromAHandlerRunsBeforeWhatWasPosted");
     Recorder r;
     HWND hwnd = Make(r);
     r.onMessage = [](HWND h, UINT msg, WPARAM, LPARAM) -> LRESULT {
@@ -30,7 +28,6 @@ TEST_F(MessageQueueTest, SendFromAHandlerRunsBeforeWhatWasPosted) {
 }
 
 TEST_F(MessageQueueTest, PostedMessagesKeepTheirParametersAndOrder) {
-    Watchdog watchdog(10, "PostedMessagesKeepTheirParametersAndOrder");
     Recorder r;
     HWND hwnd = Make(r);
     for (int i = 0; i < 5; ++i)
@@ -46,7 +43,6 @@ TEST_F(MessageQueueTest, PostedMessagesKeepTheirParametersAndOrder) {
 }
 
 TEST_F(MessageQueueTest, MessagesOfADestroyedWindowAreDropped) {
-    Watchdog watchdog(10, "MessagesOfADestroyedWindowAreDropped");
     Recorder a, b;
     HWND first = Make(a), second = Make(b);
     // The first message of `second` destroys `first`, whose close request is still queued.
@@ -94,7 +90,6 @@ TEST_F(MessageQueueTest, NoRemoveLeavesTheMessageAndFiltersSelect) {
 }
 
 TEST_F(MessageQueueTest, QuitComesAfterPostedMessagesAndEndsGetMessage) {
-    Watchdog watchdog(10, "QuitComesAfterPostedMessagesAndEndsGetMessage");
     Recorder r;
     HWND hwnd = Make(r);
     PostQuitMessage(3);
@@ -109,7 +104,6 @@ TEST_F(MessageQueueTest, QuitComesAfterPostedMessagesAndEndsGetMessage) {
 }
 
 TEST_F(MessageQueueTest, WaitMessageReturnsAtOnceWhenSomethingIsQueued) {
-    Watchdog watchdog(10, "WaitMessageReturnsAtOnceWhenSomethingIsQueued");
     Recorder r;
     HWND hwnd = Make(r);
     PostMessageA(hwnd, WM_USER, 0, 0);

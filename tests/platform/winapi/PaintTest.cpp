@@ -7,7 +7,6 @@
 #include "platform/rtl/EInOutError.h"
 #include "platform/winapi/Snapshot.h"
 #include "tests/platform/winapi/WindowFixture.h"
-#include "tests/support/Watchdog.h"
 
 using PaintTest = WindowFixture;
 
@@ -40,7 +39,6 @@ std::uint32_t PixelAt(cairo_surface_t* image, int x, int y) {
 }  // namespace
 
 TEST_F(PaintTest, InvalidatedAreasCoalesceIntoOnePaintOfTheirUnion) {
-    Watchdog watchdog(10, "InvalidatedAreasCoalesceIntoOnePaintOfTheirUnion");
     Recorder r;
     Painter painter;
     r.onMessage = [&painter](HWND h, UINT m, WPARAM w, LPARAM l) { return painter(h, m, w, l); };
@@ -66,7 +64,6 @@ TEST_F(PaintTest, InvalidatedAreasCoalesceIntoOnePaintOfTheirUnion) {
 }
 
 TEST_F(PaintTest, AnIdleLoopPaintsAndPresentsNothing) {
-    Watchdog watchdog(30, "AnIdleLoopPaintsAndPresentsNothing");
     Recorder r;
     Painter painter;
     r.onMessage = [&painter](HWND h, UINT m, WPARAM w, LPARAM l) { return painter(h, m, w, l); };
@@ -84,7 +81,6 @@ TEST_F(PaintTest, AnIdleLoopPaintsAndPresentsNothing) {
 }
 
 TEST_F(PaintTest, AHandlerThatDoesNotPaintStillValidates) {
-    Watchdog watchdog(10, "AHandlerThatDoesNotPaintStillValidates");
     Recorder r;  // records WM_PAINT, never calls BeginPaint
     HWND hwnd = Make(r);
     ShowWindow(hwnd, SW_SHOW);

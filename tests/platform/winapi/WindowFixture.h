@@ -12,7 +12,6 @@
 #include "platform/backends/headless/HeadlessWindowSystem.h"
 #include "platform/winapi/WindowSystem.h"
 #include "platform/winapi/Windows.h"
-#include "tests/support/Watchdog.h"
 
 struct Recorder {
     // Tests declare recorders as locals, which die before TearDown destroys the windows: the
@@ -103,8 +102,6 @@ protected:
     HeadlessWindowSystem& system() { return *m_system; }
 
 private:
-    // Every test here runs the loop: none may hang the suite.
-    Watchdog m_watchdog{30, ::testing::UnitTest::GetInstance()->current_test_info()->name()};
     HeadlessWindowSystem* m_system = nullptr;
     std::vector<HWND> m_windows;
 };

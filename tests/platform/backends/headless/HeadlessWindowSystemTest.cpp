@@ -3,12 +3,10 @@
 #include <thread>
 
 #include "tests/platform/winapi/WindowFixture.h"
-#include "tests/support/Watchdog.h"
 
 using HeadlessKeys = WindowFixture;
 
 TEST_F(HeadlessKeys, OnePhysicalBackspaceGivesOneKeyDownEightAndOneCharEight) {
-    Watchdog watchdog(10, "OnePhysicalBackspaceGivesOneKeyDownEightAndOneCharEight");
     Recorder r;
     HWND hwnd = Make(r);
     ShowWindow(hwnd, SW_SHOW);
@@ -27,7 +25,6 @@ TEST_F(HeadlessKeys, OnePhysicalBackspaceGivesOneKeyDownEightAndOneCharEight) {
 }
 
 TEST_F(HeadlessKeys, KeysAndTheCharactersTheyGive) {
-    Watchdog watchdog(10, "KeysAndTheCharactersTheyGive");
     Recorder r;
     HWND hwnd = Make(r);
     struct {
@@ -79,7 +76,6 @@ TEST_F(HeadlessKeys, TypingCharactersUsesTheirKeysWhenTheyHaveOne) {
 }
 
 TEST_F(HeadlessKeys, WaitingNeverHangsAndAnInjectionFromAnotherThreadWakesIt) {
-    Watchdog watchdog(20, "WaitingNeverHangsAndAnInjectionFromAnotherThreadWakesIt");
     Recorder r;
     HWND hwnd = Make(r);
     WaitMessage(-1);  // nothing can come: returns after a short sleep instead of forever

@@ -17,7 +17,6 @@
 #include "platform/winapi/Regions.h"
 #include "platform/winapi/WindowSystem.h"
 #include "platform/winapi/Windows.h"
-#include "tests/support/Watchdog.h"
 #include "tests/support/XvfbServer.h"
 
 // X after our headers: its macros would clash with the names in them.
@@ -123,7 +122,6 @@ std::unique_ptr<XvfbServer> X11Test::s_server;
 }  // namespace
 
 TEST_F(X11Test, AWindowMapsWhereAskedWithItsShapeFramelessAndPainted) {
-    Watchdog watchdog(30, "AWindowMapsWhereAskedWithItsShapeFramelessAndPainted");
     HWND owner = Make(0, 0, 50, 50);
     HWND hwnd = Make(100, 80, 514, 339, owner);
     HRGN region = CreateRoundRectRgn(0, 0, 514, 339, 40, 40);
@@ -182,7 +180,6 @@ TEST_F(X11Test, AWindowMapsWhereAskedWithItsShapeFramelessAndPainted) {
 }
 
 TEST_F(X11Test, AClickOutsideTheRegionDoesNotReachTheWindowOneInsideDoes) {
-    Watchdog watchdog(30, "AClickOutsideTheRegionDoesNotReachTheWindowOneInsideDoes");
     HWND hwnd = Make(100, 80, 514, 339);
     SetWindowRgn(hwnd, CreateRoundRectRgn(0, 0, 514, 339, 40, 40), TRUE);
     ShowWindow(hwnd, SW_SHOW);
@@ -204,7 +201,6 @@ TEST_F(X11Test, AClickOutsideTheRegionDoesNotReachTheWindowOneInsideDoes) {
 }
 
 TEST_F(X11Test, XdotoolKeysArriveAsTheRightMessages) {
-    Watchdog watchdog(60, "XdotoolKeysArriveAsTheRightMessages");
     HWND hwnd = Make(100, 80, 300, 200);
     ShowWindow(hwnd, SW_SHOW);
     ASSERT_TRUE(PumpUntil([] { return Seen(WM_PAINT, 0); }));
@@ -236,7 +232,6 @@ TEST_F(X11Test, XdotoolKeysArriveAsTheRightMessages) {
 }
 
 TEST_F(X11Test, TheWindowManagersCloseRequestBecomesWmClose) {
-    Watchdog watchdog(30, "TheWindowManagersCloseRequestBecomesWmClose");
     HWND hwnd = Make(10, 10, 100, 100);
     ShowWindow(hwnd, SW_SHOW);
     XEvent event{};
@@ -252,7 +247,6 @@ TEST_F(X11Test, TheWindowManagersCloseRequestBecomesWmClose) {
 }
 
 TEST_F(X11Test, CursorAndIconReachTheServer) {
-    Watchdog watchdog(30, "CursorAndIconReachTheServer");
     HWND hwnd = Make(100, 80, 200, 100);
     ShowWindow(hwnd, SW_SHOW);
     ASSERT_TRUE(PumpUntil([] { return Seen(WM_PAINT, 0); }));
@@ -334,7 +328,6 @@ TEST_F(X11Test, CursorAndIconReachTheServer) {
 // server would outlive the child.
 TEST(X11Lost, ALostConnectionEndsTheProcessWithAClearMessage) {
     if (!XvfbServer::Installed()) GTEST_SKIP() << "Xvfb is not installed";
-    Watchdog watchdog(60, "ALostConnectionEndsTheProcessWithAClearMessage");
     GTEST_FLAG_SET(death_test_style, "threadsafe");
     EXPECT_EXIT(
         {
