@@ -8,7 +8,7 @@
 #include "platform/classes/TClassRegistry.h"
 #include "platform/classes/TLayoutReader.h"
 #include "platform/vcl/TForm.h"
-#include "tests/host/common/HeadlessUi.h"
+#include "tests/support/HeadlessUi.h"
 
 namespace {
 
@@ -86,7 +86,7 @@ std::uint32_t Rgb(TColor c) {
 }
 
 TEST(BlendedControls, AreStreamedFromALayoutByTheirPropertyNames) {
-    hosttest::Headless();
+    Headless();
     auto form = ReadForm();
     ASSERT_NE(form->sbt1, nullptr);
     const TBlendedBitBtn& b = *form->sbt1;
@@ -113,7 +113,7 @@ TEST(BlendedControls, AreStreamedFromALayoutByTheirPropertyNames) {
 }
 
 TEST(BlendedControls, ButtonShowsItsPressedAndDisabledFacesAndClicksOnlyOnAReleaseInside) {
-    hosttest::Headless();
+    Headless();
     auto form = ReadForm();
     TBlendedBitBtn& b = *form->sbt1;
     b.SetCaption("");
@@ -124,9 +124,9 @@ TEST(BlendedControls, ButtonShowsItsPressedAndDisabledFacesAndClicksOnlyOnARelea
     b.GlyphDisabled().Canvas().Brush().SetColor(clBlue);
     b.GlyphDisabled().Canvas().FillRect(Rect(0, 0, 16, 16));
     form->Show();
-    hosttest::Settle();
+    Settle();
     const HWND w = form->Handle();
-    auto& hl = hosttest::Headless();
+    auto& hl = Headless();
     // Face probe: 10 px in from the left edge, level with the middle; glyph probe: the centre.
     const int fx = 30, fy = 110, gx = 80, gy = 110;
     auto event = [&](NativeEvent::Kind kind, int x, int y) {
@@ -136,50 +136,50 @@ TEST(BlendedControls, ButtonShowsItsPressedAndDisabledFacesAndClicksOnlyOnARelea
         e.x = x;
         e.y = y;
         hl.inject(e);
-        hosttest::Settle();
+        Settle();
     };
 
-    EXPECT_EQ(hosttest::Pixel(w, fx, fy), 0x808080u);
-    EXPECT_EQ(hosttest::Pixel(w, gx, gy), 0xFF0000u);
-    EXPECT_EQ(hosttest::Pixel(w, 20, 80), 0xFFFFFFu) << "the rounded corner shows what lies below";
+    EXPECT_EQ(Pixel(w, fx, fy), 0x808080u);
+    EXPECT_EQ(Pixel(w, gx, gy), 0xFF0000u);
+    EXPECT_EQ(Pixel(w, 20, 80), 0xFFFFFFu) << "the rounded corner shows what lies below";
 
     event(NativeEvent::Kind::MouseDown, gx, gy);
     EXPECT_TRUE(b.Down());
-    EXPECT_EQ(hosttest::Pixel(w, fx, fy), Rgb(clWindowText));
-    EXPECT_EQ(hosttest::Pixel(w, gx, gy), 0xFF0000u);
+    EXPECT_EQ(Pixel(w, fx, fy), Rgb(clWindowText));
+    EXPECT_EQ(Pixel(w, gx, gy), 0xFF0000u);
     event(NativeEvent::Kind::MouseMove, 250, 20);  // held, outside: the normal face again
     EXPECT_FALSE(b.Down());
-    EXPECT_EQ(hosttest::Pixel(w, fx, fy), 0x808080u);
+    EXPECT_EQ(Pixel(w, fx, fy), 0x808080u);
     event(NativeEvent::Kind::MouseUp, 250, 20);  // released outside: no click
     EXPECT_EQ(form->clicks, 0);
 
     event(NativeEvent::Kind::MouseDown, gx, gy);
     event(NativeEvent::Kind::MouseUp, gx + 5, gy);
     EXPECT_EQ(form->clicks, 1);
-    EXPECT_EQ(hosttest::Pixel(w, fx, fy), 0x808080u);
+    EXPECT_EQ(Pixel(w, fx, fy), 0x808080u);
 
     b.SetEnabled(false);
-    hosttest::Settle();
-    EXPECT_EQ(hosttest::Pixel(w, fx, fy), 0xCCCCCCu);
-    EXPECT_EQ(hosttest::Pixel(w, gx, gy), 0x0000FFu) << "the disabled picture";
+    Settle();
+    EXPECT_EQ(Pixel(w, fx, fy), 0xCCCCCCu);
+    EXPECT_EQ(Pixel(w, gx, gy), 0x0000FFu) << "the disabled picture";
     event(NativeEvent::Kind::MouseDown, gx, gy);
     event(NativeEvent::Kind::MouseUp, gx, gy);
     EXPECT_EQ(form->clicks, 1) << "a disabled button took a click";
-    EXPECT_EQ(hosttest::Pixel(w, fx, fy), 0xCCCCCCu);
+    EXPECT_EQ(Pixel(w, fx, fy), 0xCCCCCCu);
     form->Hide();
 }
 
 TEST(BlendedControls, ShapeFillsWithAGradientInsideRoundedCorners) {
-    hosttest::Headless();
+    Headless();
     auto form = ReadForm();
     form->Show();
-    hosttest::Settle();
+    Settle();
     const HWND w = form->Handle();
-    const std::uint32_t top = hosttest::Pixel(w, 150, 6), bottom = hosttest::Pixel(w, 150, 41);
+    const std::uint32_t top = Pixel(w, 150, 6), bottom = Pixel(w, 150, 41);
     auto luma = [](std::uint32_t c) { return (c >> 16 & 0xFF) + (c >> 8 & 0xFF) + (c & 0xFF); };
     EXPECT_GT(luma(top), luma(bottom)) << std::hex << top << " over " << bottom;
     EXPECT_NE(bottom, 0xFFFFFFu);
-    EXPECT_EQ(hosttest::Pixel(w, 4, 4), 0xFFFFFFu) << "the corner is cut";
+    EXPECT_EQ(Pixel(w, 4, 4), 0xFFFFFFu) << "the corner is cut";
     form->Hide();
 }
 

@@ -12,14 +12,14 @@
 #include "host/common/TMensagemJournal.h"
 #include "platform/vcl/TForm.h"
 #include "platform/vcl/TInputScript.h"
-#include "tests/host/common/HeadlessUi.h"
+#include "tests/support/HeadlessUi.h"
 
 namespace {
 
 class MensagemTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        hosttest::Headless();
+        Headless();
         MensagemJournal().Clear();
     }
     void TearDown() override { Application->SetInputScript(TInputScript()); }
@@ -110,7 +110,7 @@ struct Background {
         button->OnClick = [this](TObject*) { ++clicks; };
         form.OnKeyDown = [this](TObject*, WORD&, TShiftState) { ++keys; };
         form.Show();
-        hosttest::Settle();
+        Settle();
     }
     TForm form;
     TBlendedBitBtn* button = nullptr;
@@ -133,39 +133,39 @@ TEST_F(MensagemTest, SitsCentredOverTheActiveWindowAndKeepsInputFromIt) {
         GetWindowRect(owner, &o);
         EXPECT_NEAR((d.left + d.right) / 2, (o.left + o.right) / 2, 1);
         EXPECT_NEAR((d.top + d.bottom) / 2, (o.top + o.bottom) / 2, 1);
-        EXPECT_EQ(hosttest::Headless().window(dialog)->params.owner, owner)
+        EXPECT_EQ(Headless().window(dialog)->params.owner, owner)
             << "not transient for it";
-        EXPECT_FALSE(hosttest::Headless().window(dialog)->shape.empty()) << "no rounded region";
+        EXPECT_FALSE(Headless().window(dialog)->shape.empty()) << "no rounded region";
         EXPECT_FALSE(IsWindowEnabled(owner));
         // The operator taps the window below and types on it: nothing may reach it.
-        hosttest::Headless().injectClick(owner, 20, 20);
-        hosttest::Headless().injectKeyPress(owner, 'A');
+        Headless().injectClick(owner, 20, 20);
+        Headless().injectKeyPress(owner, 'A');
     });
     EXPECT_TRUE(snapped);
     EXPECT_TRUE(answer);
-    hosttest::Settle();
+    Settle();
     EXPECT_EQ(under.clicks, 0);
     EXPECT_EQ(under.keys, 0);
     EXPECT_TRUE(IsWindowEnabled(owner));
     EXPECT_EQ(GetActiveWindow(), owner);
 
     // Once the dialog is gone the same input does reach it: the test can see a leak.
-    hosttest::Headless().injectClick(owner, 20, 20);
-    hosttest::Settle();
+    Headless().injectClick(owner, 20, 20);
+    Settle();
     EXPECT_EQ(under.clicks, 1);
 }
 
 TEST_F(MensagemTest, OverAWindowAtTheScreensEdgeItStaysOnTheScreen) {
     Background under;
     under.form.SetBounds(800, 600, 514, 339);  // hangs off a 1024 x 768 screen
-    hosttest::Settle();
+    Settle();
     Answer("{snap}{Esc}", tmAviso, "N", [&] {
         RECT d{};
         GetWindowRect(GetActiveWindow(), &d);
         EXPECT_GE(d.left, 0);
         EXPECT_GE(d.top, 0);
-        EXPECT_LE(d.right, hosttest::Headless().screenWidth());
-        EXPECT_LE(d.bottom, hosttest::Headless().screenHeight());
+        EXPECT_LE(d.right, Headless().screenWidth());
+        EXPECT_LE(d.bottom, Headless().screenHeight());
     });
 }
 
@@ -180,8 +180,8 @@ TEST_F(MensagemTest, SchemeColoursTheHeaderAndTheArgumentsChooseWhatIsShown) {
         Answer(
             "{snap}{Enter}", tmAviso, "N",
             [&] {
-                hosttest::Settle();
-                header = hosttest::Pixel(GetActiveWindow(), 240, 6);
+                Settle();
+                header = Pixel(GetActiveWindow(), 240, 6);
             },
             c.id);
         EXPECT_EQ(header, c.header) << "scheme \"" << c.id << '"';

@@ -12,7 +12,7 @@
 #include "platform/rtl/Paths.h"
 #include "platform/vcl/TForm.h"
 #include "platform/vcl/TLabel.h"
-#include "tests/host/common/HeadlessUi.h"
+#include "tests/support/HeadlessUi.h"
 
 class TfrmTrad : public TForm {
 public:
@@ -39,7 +39,7 @@ namespace {
 class TradTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        hosttest::Headless();
+        Headless();
         m_path = AnsiToUtf8(ExtractFilePath(ExeFileName()) + "TRADUCAO.TXT");
         std::remove(m_path.c_str());
     }

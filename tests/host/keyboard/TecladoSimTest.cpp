@@ -5,21 +5,21 @@
 #include "host/keyboard/Teclado.h"
 #include "host/keyboard/TfrmVisorSimulado.h"
 #include "platform/vcl/TForm.h"
-#include "tests/host/common/HeadlessUi.h"
+#include "tests/support/HeadlessUi.h"
 
 namespace {
 
 using hostkeyboard::detail::SimJanela;
 
 TEST(TecladoSim, ShowsTheTwoLinesBesideTheActiveWindowWithoutTakingTheKeys) {
-    hosttest::Headless();
+    Headless();
     TForm capture(nullptr);
     capture.SetBorderStyle(bsNone);
     capture.SetBounds(20, 120, 514, 339);  // room on its right for the display
     int keys = 0;
     capture.OnKeyDown = [&](TObject*, WORD&, TShiftState) { ++keys; };
     capture.Show();
-    hosttest::Settle();
+    Settle();
     const HWND owner = capture.Handle();
 
     SelecionaTeclado("sim");
@@ -33,7 +33,7 @@ TEST(TecladoSim, ShowsTheTwoLinesBesideTheActiveWindowWithoutTakingTheKeys) {
     ProcTeclDispStr("5,1");
     ProcTeclGoToXY(1, 38);
     ProcTeclDispStr("ABCDEF");  // cut at column 40, nothing on row 2
-    hosttest::Settle();
+    Settle();
 
     const std::string row1 = std::string("DOLAR 17/12/2026") + std::string(21, ' ') + "ABC";
     const std::string row2 = std::string(21, ' ') + "5,1" + std::string(16, ' ');
@@ -50,13 +50,13 @@ TEST(TecladoSim, ShowsTheTwoLinesBesideTheActiveWindowWithoutTakingTheKeys) {
     GetWindowRect(owner, &o);
     EXPECT_EQ(v.left, o.right + 8);
     EXPECT_EQ(v.top, o.top);
-    EXPECT_LE(v.right, hosttest::Headless().screenWidth());
+    EXPECT_LE(v.right, Headless().screenWidth());
     // A dark ground (the margin).
-    EXPECT_LT(hosttest::Pixel(visor, 3, 3), 0x404040u);
+    EXPECT_LT(Pixel(visor, 3, 3), 0x404040u);
 
     EXPECT_EQ(GetActiveWindow(), owner) << "the display took the activation";
-    hosttest::Headless().injectKeyPress(nullptr, VK_DELETE);
-    hosttest::Settle();
+    Headless().injectKeyPress(nullptr, VK_DELETE);
+    Settle();
     EXPECT_EQ(keys, 1) << "a key went elsewhere than the capture window";
 
     SelecionaTeclado("none");

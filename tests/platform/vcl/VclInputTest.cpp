@@ -9,7 +9,7 @@
 #include "platform/vcl/TMemo.h"
 #include "platform/vcl/TPanel.h"
 #include "platform/vcl/TShape.h"
-#include "tests/platform/vcl/VclTestSupport.h"
+#include "tests/support/HeadlessUi.h"
 
 namespace {
 
@@ -17,20 +17,16 @@ class Input : public ::testing::Test {
 protected:
     void SetUp() override {
         Headless();
-        Drain();
+        Settle();
         form = std::make_unique<TForm>(nullptr);
         form->SetBorderStyle(bsNone);
         form->SetBounds(0, 0, 300, 200);
         form->Show();
-        Drain();
+        Settle();
     }
     void TearDown() override {
         form.reset();
-        Drain();
-    }
-    // Lets the queue run dry (the injected events become messages on the first pump).
-    void Settle() {
-        for (int i = 0; i < 3; ++i) Application->ProcessMessages();
+        Settle();
     }
     template <class T>
     T* Add(TWinControl* parent, int left, int top, int width, int height) {

@@ -11,7 +11,7 @@
 #include "platform/vcl/TMemo.h"
 #include "platform/vcl/TPanel.h"
 #include "platform/vcl/TShape.h"
-#include "tests/platform/vcl/VclTestSupport.h"
+#include "tests/support/HeadlessUi.h"
 
 namespace {
 

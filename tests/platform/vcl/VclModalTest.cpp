@@ -7,7 +7,7 @@
 #include "platform/vcl/TForm.h"
 #include "platform/vcl/TLabel.h"
 #include "platform/vcl/TScreen.h"
-#include "tests/platform/vcl/VclTestSupport.h"
+#include "tests/support/HeadlessUi.h"
 
 namespace {
 
@@ -15,7 +15,7 @@ class Modal : public ::testing::Test {
 protected:
     void SetUp() override {
         Headless();
-        Drain();
+        Settle();
         Application->OnException = nullptr;
     }
     void TearDown() override { Application->OnException = nullptr; }
@@ -58,7 +58,7 @@ TEST_F(Modal, TheDisplayEndsOnlyAfterTheActivationHandlerReturns) {
             events.push_back("activate");
             c.inHandler(*form);
             // However the end was asked for, the window is still displayed while this runs.
-            for (int i = 0; i < 3; ++i) Application->ProcessMessages();
+            Settle();
             EXPECT_TRUE(IsWindowVisible(form->Handle()));
             events.push_back("handler returns");
         };
@@ -243,7 +243,7 @@ TEST_F(Modal, AFormDestroyedWhileActiveRunsNoHandlerOfItsDestroyedClass) {
     EXPECT_EQ(*watcher->deactivations, 1);
     watcher->Show();
     watcher.reset();
-    Drain();
+    Settle();
     EXPECT_EQ(GetActiveWindow(), other->Handle()) << "the activation went back to the owner";
 }
 

@@ -16,7 +16,7 @@
 #include "platform/vcl/TMemo.h"
 #include "platform/vcl/TPanel.h"
 #include "platform/vcl/TShape.h"
-#include "tests/platform/vcl/VclTestSupport.h"
+#include "tests/support/HeadlessUi.h"
 
 namespace {
 
@@ -34,7 +34,7 @@ class Paint : public ::testing::Test {
 protected:
     void SetUp() override {
         Headless();
-        Drain();
+        Settle();
     }
 
     // The capture window in small: a borderless 514 x 339 form with the rounded outline, the
@@ -146,7 +146,7 @@ TEST_F(Paint, TheSnapshotShowsTheRoundedOutlineTheFrameAndTheButtonFace) {
 TEST_F(Paint, OnlyWhatWasInvalidatedIsPaintedAndAnIdleLoopPresentsNothing) {
     auto form = CaptureLike();
     form->Show();
-    Drain();
+    Settle();
     const auto* state = Headless().window(form->Handle());
     ASSERT_NE(state, nullptr);
     const std::size_t afterShow = Headless().presentCount();
@@ -156,7 +156,7 @@ TEST_F(Paint, OnlyWhatWasInvalidatedIsPaintedAndAnIdleLoopPresentsNothing) {
     auto* label = dynamic_cast<TLabel*>(form->FindComponent("lblTexto"));
     label->SetCaption("LIBRA em 18/12/2026");
     label->SetCaption("DOLAR em 18/12/2026");  // two changes, one paint
-    Drain();
+    Settle();
     EXPECT_EQ(Headless().presentCount(), afterShow + 1);
     const RECT area = Headless().window(form->Handle())->lastPresented;
     EXPECT_EQ(area.left, 36);
@@ -166,7 +166,7 @@ TEST_F(Paint, OnlyWhatWasInvalidatedIsPaintedAndAnIdleLoopPresentsNothing) {
 
     auto* memo = dynamic_cast<TMemo*>(form->FindComponent("memLista"));
     memo->Lines().Add("LIBRA                    7,125");  // the memo repaints on its lines
-    Drain();
+    Settle();
     EXPECT_EQ(Headless().presentCount(), afterShow + 2);
     EXPECT_EQ(Headless().window(form->Handle())->lastPresented.top, 132);
 }

@@ -5,7 +5,7 @@
 #include "platform/vcl/TForm.h"
 #include "platform/vcl/TInputScript.h"
 #include "platform/vcl/TScreen.h"
-#include "tests/platform/vcl/VclTestSupport.h"
+#include "tests/support/HeadlessUi.h"
 
 namespace {
 

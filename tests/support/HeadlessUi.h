@@ -1,0 +1,56 @@
+#pragma once
+// What the window tests above the OS-call layer share: the headless window system, chosen once
+// per process before the first window (the OS-call layer keeps one for the whole process), the
+// queue let run dry, and pixel probes of a window's picture. Header only: a test that includes
+// it links the UI library already.
+#include <cairo.h>
+
+#include <cstdint>
+
+#include "platform/backends/headless/HeadlessWindowSystem.h"
+#include "platform/vcl/TApplication.h"
+#include "platform/winapi/Snapshot.h"
+#include "platform/winapi/WindowSystem.h"
+
+// The process's headless window system, installed on first use; reach it for injected input.
+inline HeadlessWindowSystem& Headless() {
+    static bool chosen = [] {
+        UseWindowSystem("headless");
+        return true;
+    }();
+    (void)chosen;
+    return dynamic_cast<HeadlessWindowSystem&>(CurrentWindowSystem());
+}
+
+// Lets every pending message run, paint included: injected events become messages on the first
+// pump and what they cause on the next. Also empties the queue of what an earlier test left.
+inline void Settle() {
+    for (int i = 0; i < 3; ++i) Application->ProcessMessages();
+}
+
+// Runs ProcessMessages until the condition holds; the test's watchdog stops a loop that never
+// gets there.
+template <class Condition>
+void PumpUntil(Condition condition) {
+    while (!condition()) {
+        Application->ProcessMessages();
+        WaitMessage(5);
+    }
+}
+
+// 0xRRGGBB of the window's pixel as it shows. Outside the region, or outside the window, the
+// pixel is transparent and gives 0x1000000, which never equals a colour.
+inline std::uint32_t Pixel(HWND hwnd, int x, int y) {
+    cairo_surface_t* s = CreateWindowSnapshot(hwnd);
+    cairo_surface_flush(s);
+    const unsigned char* data = cairo_image_surface_get_data(s);
+    const int stride = cairo_image_surface_get_stride(s);
+    std::uint32_t argb = 0;
+    if (x >= 0 && y >= 0 && x < cairo_image_surface_get_width(s) &&
+        y < cairo_image_surface_get_height(s)) {
+        argb = *reinterpret_cast<const std::uint32_t*>(data + y * stride + x * 4);
+    }
+    cairo_surface_destroy(s);
+    if ((argb >> 24) != 0xFF) return 0x1000000;
+    return argb & 0xFFFFFF;
+}
