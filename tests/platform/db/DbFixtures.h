@@ -8,6 +8,7 @@
 #include "platform/db/TFloatField.h"
 #include "platform/db/TStringField.h"
 #include "platform/rtl/FormatSettings.h"
+#include "tests/support/FormatSettingsGuard.h"
 
 namespace dbtest {
 
@@ -47,18 +48,11 @@ struct RateTable {
 
 // Fixed number and date settings for the duration of a test.
 struct PtBrSettings {
-    char decimal = DecimalSeparator;
-    char dateSep = DateSeparator;
-    AnsiString shortDate = ShortDateFormat;
+    FormatSettingsGuard saved;
     PtBrSettings() {
         DecimalSeparator = ',';
         DateSeparator = '/';
         ShortDateFormat = "dd/mm/yyyy";
-    }
-    ~PtBrSettings() {
-        DecimalSeparator = decimal;
-        DateSeparator = dateSep;
-        ShortDateFormat = shortDate;
     }
 };
 

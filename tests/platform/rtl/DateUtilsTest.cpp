@@ -7,6 +7,7 @@
 
 #include "platform/rtl/EConvertError.h"
 #include "platform/rtl/FormatSettings.h"
+#include "tests/support/FormatSettingsGuard.h"
 
 namespace {
 
@@ -87,22 +88,8 @@ TEST(Dates, NowIsLocalTime) {
 }
 
 class DateText : public ::testing::Test {
-protected:
-    void SetUp() override {
-        m_format = ShortDateFormat;
-        m_separator = DateSeparator;
-        m_time = TimeSeparator;
-    }
-    void TearDown() override {
-        ShortDateFormat = m_format;
-        DateSeparator = m_separator;
-        TimeSeparator = m_time;
-    }
-
 private:
-    AnsiString m_format;
-    char m_separator = '/';
-    char m_time = ':';
+    FormatSettingsGuard m_settings;
 };
 
 TEST_F(DateText, DateToStrFollowsTheShortDateFormat) {

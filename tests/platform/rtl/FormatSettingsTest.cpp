@@ -8,33 +8,15 @@
 
 #include "platform/rtl/DateUtils.h"
 #include "platform/rtl/EConvertError.h"
+#include "tests/support/FormatSettingsGuard.h"
 
 using ::testing::HasSubstr;
 
 namespace {
 
 class FormatSettings : public ::testing::Test {
-protected:
-    void SetUp() override {
-        m_decimal = DecimalSeparator;
-        m_thousand = ThousandSeparator;
-        m_date = DateSeparator;
-        m_time = TimeSeparator;
-        m_format = ShortDateFormat;
-        m_month = LongMonthNames[2];
-    }
-    void TearDown() override {
-        DecimalSeparator = m_decimal;
-        ThousandSeparator = m_thousand;
-        DateSeparator = m_date;
-        TimeSeparator = m_time;
-        ShortDateFormat = m_format;
-        LongMonthNames[2] = m_month;
-    }
-
 private:
-    char m_decimal, m_thousand, m_date, m_time;
-    AnsiString m_format, m_month;
+    FormatSettingsGuard m_settings;
 };
 
 TEST_F(FormatSettings, BrazilianPortuguese) {

@@ -7,6 +7,7 @@
 
 #include "platform/rtl/EConvertError.h"
 #include "platform/rtl/FormatSettings.h"
+#include "tests/support/FormatSettingsGuard.h"
 
 namespace {
 
@@ -14,19 +15,12 @@ namespace {
 class SysUtils : public ::testing::Test {
 protected:
     void SetUp() override {
-        m_decimal = DecimalSeparator;
-        m_thousand = ThousandSeparator;
         DecimalSeparator = ',';
         ThousandSeparator = '.';
     }
-    void TearDown() override {
-        DecimalSeparator = m_decimal;
-        ThousandSeparator = m_thousand;
-    }
 
 private:
-    char m_decimal = '.';
-    char m_thousand = ',';
+    FormatSettingsGuard m_settings;
 };
 
 struct FormatCase {
