@@ -1,5 +1,5 @@
-// The library's streamable classes, registered when the library is loaded (the UI library,
-// which it needs, is loaded and has registered its own classes by then), and its unit.
+// The library's streamable classes, registered when the library is loaded, and its unit. Their
+// base classes are the UI library's: asked for first, whatever order the initialisers run in.
 #include "host/common/HostCommonUnit.h"
 
 #include <cstdio>
@@ -9,11 +9,13 @@
 #include "host/common/TBlendedShape.h"
 #include "host/common/TMessages.h"
 #include "platform/classes/TClassRegistry.h"
+#include "platform/vcl/VclRegistration.h"
 
 namespace hostcommon::detail {
 namespace {
 
 void registra() {
+    RegisterVclClasses();
     RegisterClass<TBlendedShape, TGraphicControl>("TBlendedShape")
         .Property("Shape", &TBlendedShape::SetShape)
         .Nested("Pen", &TBlendedShape::Pen)

@@ -191,11 +191,9 @@ const TClassInfo* FindClassInfo(std::type_index type) {
     return it == byType.end() ? nullptr : it->second;
 }
 
-namespace {
-
-// The classes of this library that layouts use.
-struct ClassesRegistration {
-    ClassesRegistration() {
+void RegisterPersistentClasses() {
+    // Once per load of the library, however many libraries above it ask first.
+    static const bool registered = [] {
         RegisterClass<TComponent>("TComponent").Property("Tag", &TComponent::SetTag);
         RegisterClass<TPersistent>("TPersistent");
         RegisterClass<TStrings, TPersistent>("TStrings")
@@ -203,7 +201,11 @@ struct ClassesRegistration {
                 s.Assign(classes::detail::StringListValue(v, c));
             });
         RegisterClass<TStringList, TStrings>("TStringList");
-    }
-} registration;
+        return true;
+    }();
+    (void)registered;
+}
 
+namespace {
+const bool g_registeredAtLoad = (RegisterPersistentClasses(), true);
 }  // namespace

@@ -195,6 +195,12 @@ TClassBuilder<T> RegisterClass(const AnsiString& name) {
     return TClassBuilder<T>(info);
 }
 
+// Registers this library's classes that layouts use (TComponent, TPersistent, TStrings,
+// TStringList), once. The library does it when it is loaded; a library whose classes derive from
+// them calls it before registering its own, since the order in which libraries' static
+// initialisers run is the loader's (or, linked into one object, the linker's) and not theirs.
+void RegisterPersistentClasses();
+
 // The identifiers of an enumeration's values. With acceptsIntegers a property of the type also
 // takes a plain integer (TColor: "Color = 2907084").
 template <class E>

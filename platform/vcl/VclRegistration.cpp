@@ -1,6 +1,9 @@
 // The UI library's streamable classes, their enumerations and the image converters, registered
 // once when the library is loaded. All in one place so that base classes come before the classes
-// that name them (static initialisers of different sources run in no fixed order).
+// that name them (static initialisers of different sources run in no fixed order); the classes
+// library's own come first, asked for explicitly.
+#include "platform/vcl/VclRegistration.h"
+
 #include "platform/classes/TClassRegistry.h"
 #include "platform/rtl/Exception.h"
 #include "platform/vcl/TBitmap.h"
@@ -190,13 +193,19 @@ void registerClasses() {
         .Nested("Pen", &TShape::Pen);
 }
 
-struct VclRegistration {
-    VclRegistration() {
+const bool g_registeredAtLoad = (RegisterVclClasses(), true);
+
+}  // namespace
+
+void RegisterVclClasses() {
+    // Once per load of the library, however many libraries above it ask first.
+    static const bool registered = [] {
+        RegisterPersistentClasses();
         registerEnums();
         RegisterValueConverter<TBitmap>(pictureFromResource<TBitmap>);
         RegisterValueConverter<TIcon>(pictureFromResource<TIcon>);
         registerClasses();
-    }
-} registration;
-
-}  // namespace
+        return true;
+    }();
+    (void)registered;
+}
