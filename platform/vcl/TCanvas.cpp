@@ -4,7 +4,10 @@
 
 #include <algorithm>
 #include <cmath>
+#include <map>
+#include <mutex>
 #include <numbers>
+#include <string>
 
 #include "platform/vcl/FontSetup.h"
 #include "platform/vcl/TBitmap.h"
@@ -29,6 +32,67 @@ cairo_t* measuringContext() {
     return cr;
 }
 
+// Every printable character of code page 1252, in UTF-8.
+const std::string& printable1252() {
+    static const std::string text = [] {
+        AnsiString all;
+        for (int c = 0x20; c < 0x100; ++c) {
+            if (c == 0x7F || c == 0x81 || c == 0x8D || c == 0x8F || c == 0x90 || c == 0x9D) continue;
+            all += static_cast<char>(c);
+        }
+        return AnsiToUtf8(all);
+    }();
+    return text;
+}
+
+// How far the ink of the 1252 characters reaches beyond a line's ascent and descent, in pango
+// units. A face's own ascent may stop short of the marks over its capitals (the stand-in for
+// Tahoma puts them 3 pixels above its line at 16 pixels): a line laid out from that ascent has its
+// accents cut by any clip at its top. Measured once per face, size and rendering options.
+struct InkReach {
+    int ascent = 0;   // from the baseline up to the highest ink
+    int descent = 0;  // from the baseline down to the lowest ink
+    int lineAscent = 0, lineDescent = 0;  // the face's own line, for comparison
+};
+
+InkReach measureReach(PangoContext* context, const PangoFontDescription* description) {
+    PangoLayout* probe = pango_layout_new(context);
+    pango_layout_set_font_description(probe, description);
+    InkReach reach;
+    pango_layout_set_text(probe, "x", 1);
+    reach.lineAscent = pango_layout_get_baseline(probe);
+    PangoRectangle logical;
+    pango_layout_get_extents(probe, nullptr, &logical);
+    reach.lineDescent = logical.height - reach.lineAscent;
+    const std::string& all = printable1252();
+    pango_layout_set_text(probe, all.c_str(), static_cast<int>(all.size()));
+    PangoRectangle ink;
+    pango_layout_get_extents(probe, &ink, nullptr);
+    const int baseline = pango_layout_get_baseline(probe);
+    reach.ascent = std::max(reach.lineAscent, baseline - ink.y);
+    reach.descent = std::max(reach.lineDescent, ink.y + ink.height - baseline);
+    g_object_unref(probe);
+    return reach;
+}
+
+InkReach reachOf(PangoContext* context, const PangoFontDescription* description) {
+    char* name = pango_font_description_to_string(description);
+    std::string key = name;
+    g_free(name);
+    if (const cairo_font_options_t* options = pango_cairo_context_get_font_options(context))
+        key += '/' + std::to_string(cairo_font_options_hash(options));
+    static std::mutex mutex;
+    static std::map<std::string, InkReach> cache;
+    std::lock_guard<std::mutex> lock(mutex);
+    auto found = cache.find(key);
+    if (found == cache.end()) found = cache.emplace(key, measureReach(context, description)).first;
+    return found->second;
+}
+
+int pixelsUp(int pangoUnits) {
+    return pangoUnits <= 0 ? 0 : (pangoUnits + PANGO_SCALE - 1) / PANGO_SCALE;
+}
+
 class Layout {
 public:
     Layout(cairo_t* cr, const TFont& font, const AnsiString& text)
@@ -43,7 +107,11 @@ public:
         pango_font_description_set_style(
             description, font.Style().Contains(fsItalic) ? PANGO_STYLE_ITALIC : PANGO_STYLE_NORMAL);
         pango_layout_set_font_description(m_layout, description);
+        m_reach = reachOf(pango_layout_get_context(m_layout), description);
         pango_font_description_free(description);
+        // Wrapped lines stand apart by what the ink needs beyond the face's own line.
+        pango_layout_set_spacing(m_layout, m_reach.ascent - m_reach.lineAscent +
+                                               m_reach.descent - m_reach.lineDescent);
         if (font.Style().Contains(fsUnderline) || font.Style().Contains(fsStrikeOut)) {
             PangoAttrList* attributes = pango_attr_list_new();
             if (font.Style().Contains(fsUnderline))
@@ -71,12 +139,35 @@ public:
                                              : alignment == taRightJustify ? PANGO_ALIGN_RIGHT
                                                                            : PANGO_ALIGN_LEFT);
     }
+    // The text's box: its lines, and above and below them whatever the font's 1252 ink needs.
     void size(int& width, int& height) const {
         pango_layout_get_pixel_size(m_layout, &width, &height);
+        height += top() + bottom();
+    }
+    // How far the lines are drawn below the top of the box.
+    int top() const {
+        return pixelsUp(m_reach.ascent - pango_layout_get_baseline(m_layout));
+    }
+    // Draws with the box's top-left corner at the current point.
+    void show(cairo_t* cr) const {
+        cairo_rel_move_to(cr, 0, top());
+        pango_cairo_show_layout(cr, m_layout);
     }
 
 private:
+    int bottom() const {
+        PangoLayoutIter* line = pango_layout_get_iter(m_layout);
+        while (pango_layout_iter_next_line(line)) {
+        }
+        int lastBaseline = pango_layout_iter_get_baseline(line);
+        pango_layout_iter_free(line);
+        PangoRectangle logical;
+        pango_layout_get_extents(m_layout, nullptr, &logical);
+        return pixelsUp(m_reach.descent - (logical.y + logical.height - lastBaseline));
+    }
+
     PangoLayout* m_layout;
+    InkReach m_reach;
 };
 
 // The figure's path inside x1..x2, y1..y2 shrunk by inset on each side.
@@ -210,7 +301,7 @@ void TCanvas::TextOut(int x, int y, const AnsiString& text) {
     cairo_save(m_cr);
     setColor(m_cr, m_font.Color());
     cairo_move_to(m_cr, x, y);
-    pango_cairo_show_layout(m_cr, layout.get());
+    layout.show(m_cr);
     cairo_restore(m_cr);
 }
 
@@ -243,7 +334,7 @@ void TCanvas::TextRect(const TRect& rect, const AnsiString& text, TAlignment ali
     cairo_clip(m_cr);
     setColor(m_cr, m_font.Color());
     cairo_move_to(m_cr, std::round(x), std::round(y));
-    pango_cairo_show_layout(m_cr, layout.get());
+    layout.show(m_cr);
     cairo_restore(m_cr);
 }
 

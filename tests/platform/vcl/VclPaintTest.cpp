@@ -7,7 +7,9 @@
 
 #include <filesystem>
 #include <fstream>
+#include <functional>
 
+#include "platform/rtl/AnsiString.h"
 #include "platform/vcl/FontSetup.h"
 #include "platform/vcl/SnapshotForm.h"
 #include "platform/vcl/TBitmap.h"
@@ -169,6 +171,117 @@ TEST_F(Paint, OnlyWhatWasInvalidatedIsPaintedAndAnIdleLoopPresentsNothing) {
     Settle();
     EXPECT_EQ(Headless().presentCount(), afterShow + 2);
     EXPECT_EQ(Headless().window(form->Handle())->lastPresented.top, 132);
+}
+
+// The picture of a form as it stands (painted first).
+std::unique_ptr<TBitmap> Picture(TForm& form) {
+    const auto dir = TempDir();
+    SnapshotForm(form, (dir / "picture.png").string(), (dir / "picture.json").string());
+    auto png = std::make_unique<TBitmap>();
+    png->LoadFromFile((dir / "picture.png").string());
+    std::filesystem::remove_all(dir);
+    return png;
+}
+
+// The rows of the control, from its top down to `capLine`, that hold any ink.
+int InkRowsAbove(const TBitmap& png, const TControl& c, int capLine) {
+    int rows = 0;
+    for (int y = c.Top(); y < capLine; ++y) {
+        for (int x = c.Left(); x < c.Left() + c.Width(); ++x) {
+            if (png.Pixel(x, y) != kWhite) {
+                ++rows;
+                break;
+            }
+        }
+    }
+    return rows;
+}
+
+int FirstInkRow(const TBitmap& png, const TControl& c) {
+    for (int y = c.Top(); y < c.Top() + c.Height(); ++y)
+        for (int x = c.Left(); x < c.Left() + c.Width(); ++x)
+            if (png.Pixel(x, y) != kWhite) return y;
+    return -1;
+}
+
+// The stand-in for Tahoma draws the marks over its capitals above its own ascent: a line laid
+// out from that ascent loses them at the top of the control (the name reads "DOLAR" for
+// "DÓLAR"). Each control that draws text is sized or placed as it would be for that text, and
+// must show the marks above the capitals' cap line.
+TEST_F(Paint, MarksOverCapitalsAreDrawnWholeInEveryControlThatDrawsText) {
+    Watchdog watchdog(20, "Paint.MarksOverCapitalsAreDrawnWholeInEveryControlThatDrawsText");
+    auto tahoma = [](TControl& c) {
+        c.Font().SetName("Tahoma");
+        c.Font().SetHeight(16);
+        c.Font().SetStyle(TFontStyles{fsBold});
+        c.Font().SetColor(clBlack);
+    };
+    struct Case {
+        const char* what;
+        std::function<TControl*(TForm&)> make;
+    };
+    const Case cases[] = {
+        {"a label sized to its text",
+         [&](TForm& f) {
+             auto* l = new TLabel(&f);
+             l->SetParent(&f);
+             l->SetLeft(10);
+             l->SetTop(10);
+             tahoma(*l);
+             return l;
+         }},
+        {"a fixed label, text at its top, words wrapped",
+         [&](TForm& f) {
+             auto* l = new TLabel(&f);
+             l->SetParent(&f);
+             l->SetAutoSize(false);
+             l->SetWordWrap(true);
+             l->SetBounds(10, 10, 300, 27);
+             tahoma(*l);
+             return l;
+         }},
+        {"a memo's first line",
+         [&](TForm& f) {
+             auto* m = new TMemo(&f);
+             m->SetParent(&f);
+             m->SetBorderStyle(bsNone);
+             m->SetColor(clWhite);
+             m->SetBounds(10, 10, 300, 60);
+             tahoma(*m);
+             return m;
+         }},
+        {"a panel as high as its caption",
+         [&](TForm& f) {
+             auto* p = new TPanel(&f);
+             p->SetParent(&f);
+             p->SetBevelOuter(bvNone);
+             p->SetColor(clWhite);
+             tahoma(*p);
+             TCanvas measure;
+             measure.Font().Assign(p->Font());
+             p->SetBounds(10, 10, 300, measure.TextHeight(Utf8ToAnsi("ÁGUA")));
+             return p;
+         }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        TForm form(nullptr);
+        form.SetBorderStyle(bsNone);
+        form.SetBounds(0, 0, 320, 100);
+        form.SetColor(clWhite);
+        TControl* control = c.make(form);
+        form.Show();
+        control->SetText("DOLAR AMERICANO");
+        const auto plain = Picture(form);
+        control->SetText(Utf8ToAnsi("DÓLAR ÁUSTRIA ÊÔÕ"));
+        const auto marked = Picture(form);
+        const int capLine = FirstInkRow(*plain, *control);
+        ASSERT_GT(capLine, control->Top()) << "the capitals sit below the control's top";
+        ASSERT_LT(capLine, control->Top() + control->Height());
+        EXPECT_GE(InkRowsAbove(*marked, *control, capLine), 3)
+            << "the marks over the capitals are drawn, from " << control->Top() << " to "
+            << capLine;
+    }
 }
 
 TEST_F(Paint, TheFontsTheLayoutsNameAreMappedByTheShippedFile) {
