@@ -284,6 +284,47 @@ TEST_F(Paint, MarksOverCapitalsAreDrawnWholeInEveryControlThatDrawsText) {
     }
 }
 
+// The list of the capture: lines added one by one at the end of a memo on a disabled panel,
+// past its height. The view must follow the end (it cannot be scrolled by hand), and a bar on
+// the right must say that lines lie above.
+TEST_F(Paint, AMemoFollowsLinesAddedAtItsEndAndShowsABarWhileLinesLieOutsideTheView) {
+    Watchdog watchdog(20, "Paint.AMemoFollowsLinesAddedAtItsEndAndShowsABarWhileLinesLieOutsideTheView");
+    auto form = CaptureLike();
+    form->Show();
+    auto* memo = dynamic_cast<TMemo*>(form->FindComponent("memLista"));
+    auto* panel = dynamic_cast<TPanel*>(form->FindComponent("panLista"));
+    memo->Lines().Clear();
+    std::vector<AnsiString> lines;
+    for (int i = 1; i <= 20; ++i) lines.push_back("MOEDA " + std::to_string(i) + "       " + std::to_string(i) + ",250");
+    for (const AnsiString& line : lines) memo->Lines().Add(line);
+    const auto following = Picture(*form);
+
+    // The same memo holding only the lines that fit, from the first: what the end must look like.
+    TCanvas measure;
+    measure.Font().Assign(memo->Font());
+    const int fit = (memo->Height() - 2) / measure.TextHeight("Ag");
+    ASSERT_LT(fit, 20);
+    AnsiString tail;
+    for (int i = 20 - fit; i < 20; ++i) tail += lines[i] + "\n";
+    memo->SetText(tail);
+    const auto fitting = Picture(*form);
+
+    const int left = panel->Left(), top = panel->Top();
+    const int barLeft = left + memo->Width() - 8;
+    int differing = 0, barInk = 0, barInkWhenAllFit = 0;
+    for (int y = top; y < top + memo->Height(); ++y) {
+        for (int x = left; x < barLeft; ++x) differing += following->Pixel(x, y) != fitting->Pixel(x, y);
+        for (int x = barLeft; x < left + memo->Width(); ++x) {
+            barInk += following->Pixel(x, y) != kWhite;
+            barInkWhenAllFit += fitting->Pixel(x, y) != kWhite;
+        }
+    }
+    EXPECT_EQ(differing, 0) << "the view shows the last " << fit << " lines, the newest whole";
+    EXPECT_GT(barInk, 0) << "a bar tells that lines lie above";
+    EXPECT_EQ(barInkWhenAllFit, 0) << "no bar while every line is in view";
+    EXPECT_EQ(memo->TopLine(), 0) << "text set as a whole is shown from its first line";
+}
+
 TEST_F(Paint, TheFontsTheLayoutsNameAreMappedByTheShippedFile) {
     struct Case {
         const char* family;
