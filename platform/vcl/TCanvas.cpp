@@ -37,7 +37,8 @@ const std::string& printable1252() {
     static const std::string text = [] {
         AnsiString all;
         for (int c = 0x20; c < 0x100; ++c) {
-            if (c == 0x7F || c == 0x81 || c == 0x8D || c == 0x8F || c == 0x90 || c == 0x9D) continue;
+            if (c == 0x7F || c == 0x81 || c == 0x8D || c == 0x8F || c == 0x90 || c == 0x9D)
+                continue;
             all += static_cast<char>(c);
         }
         return AnsiToUtf8(all);
@@ -50,8 +51,8 @@ const std::string& printable1252() {
 // Tahoma puts them 3 pixels above its line at 16 pixels): a line laid out from that ascent has its
 // accents cut by any clip at its top. Measured once per face, size and rendering options.
 struct InkReach {
-    int ascent = 0;   // from the baseline up to the highest ink
-    int descent = 0;  // from the baseline down to the lowest ink
+    int ascent = 0;                       // from the baseline up to the highest ink
+    int descent = 0;                      // from the baseline down to the lowest ink
     int lineAscent = 0, lineDescent = 0;  // the face's own line, for comparison
 };
 
@@ -110,8 +111,8 @@ public:
         m_reach = reachOf(pango_layout_get_context(m_layout), description);
         pango_font_description_free(description);
         // Wrapped lines stand apart by what the ink needs beyond the face's own line.
-        pango_layout_set_spacing(m_layout, m_reach.ascent - m_reach.lineAscent +
-                                               m_reach.descent - m_reach.lineDescent);
+        pango_layout_set_spacing(
+            m_layout, m_reach.ascent - m_reach.lineAscent + m_reach.descent - m_reach.lineDescent);
         if (font.Style().Contains(fsUnderline) || font.Style().Contains(fsStrikeOut)) {
             PangoAttrList* attributes = pango_attr_list_new();
             if (font.Style().Contains(fsUnderline))
@@ -145,9 +146,7 @@ public:
         height += top() + bottom();
     }
     // How far the lines are drawn below the top of the box.
-    int top() const {
-        return pixelsUp(m_reach.ascent - pango_layout_get_baseline(m_layout));
-    }
+    int top() const { return pixelsUp(m_reach.ascent - pango_layout_get_baseline(m_layout)); }
     // Draws with the box's top-left corner at the current point.
     void show(cairo_t* cr) const {
         cairo_rel_move_to(cr, 0, top());

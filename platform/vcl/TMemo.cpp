@@ -108,7 +108,8 @@ void TMemo::paintBar(TCanvas& canvas, const View& v, const TRect& area) {
     const int track = area.bottom - area.top;
     const int shown = std::max(1, v.last - v.first + 1);
     const int top = area.top + track * v.first / count;
-    const int bottom = std::max(top + 4, area.top + track * std::min(count, v.first + shown) / count);
+    const int bottom =
+        std::max(top + 4, area.top + track * std::min(count, v.first + shown) / count);
     canvas.Brush().SetStyle(bsSolid);
     canvas.Brush().SetColor(clBtnFace);
     canvas.FillRect(area);
@@ -141,7 +142,9 @@ void TMemo::PaintWindow(cairo_t* cr) {
                         m_alignment, m_wordWrap);
         y += lh;
     }
-    if (v.bar) paintBar(canvas, v, Rect(w - inset - 1 - kBarWidth, inset + 1, w - inset - 1, h - inset - 1));
+    if (v.bar)
+        paintBar(canvas, v,
+                 Rect(w - inset - 1 - kBarWidth, inset + 1, w - inset - 1, h - inset - 1));
     canvas.RestoreClip();
     canvas.SetHandle(nullptr);
 }

@@ -50,10 +50,10 @@ private:
     };
 
     struct View {
-        int textWidth = 0;     // what a line may take, the bar's room left out when it shows
-        int first = 0;         // the top line
-        int last = -1;         // the last line drawn whole or in part
-        bool bar = false;      // some lines lie outside the view
+        int textWidth = 0;  // what a line may take, the bar's room left out when it shows
+        int first = 0;      // the top line
+        int last = -1;      // the last line drawn whole or in part
+        bool bar = false;   // some lines lie outside the view
     };
     View view(TCanvas& canvas, int textWidth, int height);
     int lineHeight(TCanvas& canvas, int index, int textWidth);

@@ -288,14 +288,16 @@ TEST_F(Paint, MarksOverCapitalsAreDrawnWholeInEveryControlThatDrawsText) {
 // past its height. The view must follow the end (it cannot be scrolled by hand), and a bar on
 // the right must say that lines lie above.
 TEST_F(Paint, AMemoFollowsLinesAddedAtItsEndAndShowsABarWhileLinesLieOutsideTheView) {
-    Watchdog watchdog(20, "Paint.AMemoFollowsLinesAddedAtItsEndAndShowsABarWhileLinesLieOutsideTheView");
+    Watchdog watchdog(
+        20, "Paint.AMemoFollowsLinesAddedAtItsEndAndShowsABarWhileLinesLieOutsideTheView");
     auto form = CaptureLike();
     form->Show();
     auto* memo = dynamic_cast<TMemo*>(form->FindComponent("memLista"));
     auto* panel = dynamic_cast<TPanel*>(form->FindComponent("panLista"));
     memo->Lines().Clear();
     std::vector<AnsiString> lines;
-    for (int i = 1; i <= 20; ++i) lines.push_back("MOEDA " + std::to_string(i) + "       " + std::to_string(i) + ",250");
+    for (int i = 1; i <= 20; ++i)
+        lines.push_back("MOEDA " + std::to_string(i) + "       " + std::to_string(i) + ",250");
     for (const AnsiString& line : lines) memo->Lines().Add(line);
     const auto following = Picture(*form);
 
@@ -313,7 +315,8 @@ TEST_F(Paint, AMemoFollowsLinesAddedAtItsEndAndShowsABarWhileLinesLieOutsideTheV
     const int barLeft = left + memo->Width() - 8;
     int differing = 0, barInk = 0, barInkWhenAllFit = 0;
     for (int y = top; y < top + memo->Height(); ++y) {
-        for (int x = left; x < barLeft; ++x) differing += following->Pixel(x, y) != fitting->Pixel(x, y);
+        for (int x = left; x < barLeft; ++x)
+            differing += following->Pixel(x, y) != fitting->Pixel(x, y);
         for (int x = barLeft; x < left + memo->Width(); ++x) {
             barInk += following->Pixel(x, y) != kWhite;
             barInkWhenAllFit += fitting->Pixel(x, y) != kWhite;
