@@ -8,6 +8,7 @@
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <vector>
 
 #include "platform/rtl/AnsiString.h"
 #include "platform/vcl/FontSetup.h"
