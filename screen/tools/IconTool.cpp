@@ -6,8 +6,9 @@
 // The pictures are drawn, not shipped, so that their look is in code that can be read and
 // changed. They are written as 8-bit RGBA PNG (colour type 6) by the small encoder below, since
 // cairo's own writer drops the alpha channel of an opaque picture and would give 24 bits.
-// Each picture fills its whole square with its background colour: the button face may differ
-// (only the Correct button's face matches), and a filled square reads the same on any face.
+// Only the white mark is drawn; the rest of the square is transparent, so the button's face (its
+// normal, pressed or disabled colour) shows all around the mark. A filled square would stand out
+// on every face but the one of its own colour.
 #include <cairo.h>
 #include <zlib.h>
 
@@ -21,16 +22,6 @@
 namespace {
 
 constexpr int kSize = 34;
-
-struct Rgb {
-    double r, g, b;
-};
-
-constexpr Rgb hex(unsigned v) {
-    return {((v >> 16) & 0xFF) / 255.0, ((v >> 8) & 0xFF) / 255.0, (v & 0xFF) / 255.0};
-}
-
-constexpr Rgb kDisabled = hex(0xCCCCCC);
 
 void strokeWhite(cairo_t* cr, double width) {
     cairo_set_source_rgb(cr, 1, 1, 1);
@@ -126,11 +117,9 @@ bool writePng(const std::string& path, cairo_surface_t* surface) {
     return std::fclose(f) == 0 && ok;
 }
 
-bool writePicture(const std::string& path, Rgb background, void (*draw)(cairo_t*)) {
+bool writePicture(const std::string& path, void (*draw)(cairo_t*)) {
     cairo_surface_t* surface = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, kSize, kSize);
     cairo_t* cr = cairo_create(surface);
-    cairo_set_source_rgb(cr, background.r, background.g, background.b);
-    cairo_paint(cr);
     draw(cr);
     cairo_destroy(cr);
     cairo_surface_flush(surface);
@@ -142,15 +131,14 @@ bool writePicture(const std::string& path, Rgb background, void (*draw)(cairo_t*
 
 struct Picture {
     const char* name;
-    Rgb background;
     void (*draw)(cairo_t*);
 };
 
 // Keep the names in step with the resource list of the module and the layout's Glyph values.
+// The disabled pictures are the same marks: the disabled face's grey is what tells the state.
 const Picture kPictures[] = {
-    {"ICOCORRIGIR", hex(0x808080), drawBackspace}, {"ICOCORRIGIRDIS", kDisabled, drawBackspace},
-    {"ICOCANCELAR", hex(0xE74C3C), drawCancel},    {"ICOCANCELARDIS", kDisabled, drawCancel},
-    {"ICOENTER", hex(0x27AE60), drawCheck},        {"ICOENTERDIS", kDisabled, drawCheck},
+    {"ICOCORRIGIR", drawBackspace}, {"ICOCORRIGIRDIS", drawBackspace}, {"ICOCANCELAR", drawCancel},
+    {"ICOCANCELARDIS", drawCancel}, {"ICOENTER", drawCheck},           {"ICOENTERDIS", drawCheck},
 };
 
 }  // namespace
@@ -162,7 +150,7 @@ int main(int argc, char** argv) {
     }
     const std::string dir = argv[1];
     for (const Picture& p : kPictures) {
-        if (!writePicture(dir + "/" + p.name + ".png", p.background, p.draw)) return 1;
+        if (!writePicture(dir + "/" + p.name + ".png", p.draw)) return 1;
     }
     return 0;
 }

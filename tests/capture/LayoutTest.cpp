@@ -168,8 +168,9 @@ TEST_F(LayoutTest, TheKeypadButtons) {
             EXPECT_EQ(e.b->Glyph().Width(), 34);
             EXPECT_EQ(e.b->Glyph().Height(), 34);
             EXPECT_EQ(e.b->GlyphDisabled().Width(), 34);
-            // The disabled picture lies on #CCCCCC.
-            EXPECT_EQ(e.b->GlyphDisabled().Pixel(0, 0), 0xFFCCCCCCu);
+            // Around the marks the pictures are transparent: the face shows there.
+            EXPECT_EQ(e.b->Glyph().Pixel(0, 0), 0u);
+            EXPECT_EQ(e.b->GlyphDisabled().Pixel(0, 0), 0u);
         } else {
             EXPECT_EQ(e.b->Font().Name(), "Arial");
             EXPECT_EQ(e.b->Font().Height(), 24);
@@ -178,9 +179,6 @@ TEST_F(LayoutTest, TheKeypadButtons) {
             EXPECT_TRUE(e.b->Glyph().Empty());
         }
     }
-    EXPECT_EQ(form->sbtCorrigirClick->Glyph().Pixel(0, 0), 0xFF808080u);
-    EXPECT_EQ(form->sbtCancelar->Glyph().Pixel(0, 0), 0xFFE74C3Cu);
-    EXPECT_EQ(form->sbtEnter->Glyph().Pixel(0, 0), 0xFF27AE60u);
     // The marks are white: the centre of the X and a point on the check mark's long stroke.
     EXPECT_EQ(form->sbtCancelar->Glyph().Pixel(17, 17), 0xFFFFFFFFu);
     EXPECT_EQ(form->sbtEnter->Glyph().Pixel(20, 17), 0xFFFFFFFFu);
@@ -225,6 +223,45 @@ struct Imagem {
     }
 };
 
+// The pictures of Correct, Cancel and Enter are marks on a transparent ground: in every state
+// the button's face shows right around the mark, inside the picture's own square (a picture with
+// a ground of its own showed a square of another colour on the face).
+TEST_F(LayoutTest, TheKeypadPicturesShowTheFaceAroundTheirMarksInEveryState) {
+    auto form = NovoForm();
+    enum Estado { normal, pressionado, desativado };
+    const struct {
+        Estado estado;
+        const char* nome;
+    } estados[] = {{normal, "normal"}, {pressionado, "pressionado"}, {desativado, "desativado"}};
+    for (TBlendedBitBtn* b : {form->sbtCorrigirClick, form->sbtCancelar, form->sbtEnter}) {
+        for (const auto& e : estados) {
+            SCOPED_TRACE(std::string(b->Name()) + " " + e.nome);
+            if (e.estado == pressionado) b->MouseDown(mbLeft, {}, 5, 5);
+            if (e.estado == desativado) b->SetEnabled(false);
+            const std::string png = NoDirExe("icones.png");
+            SnapshotForm(*form, png, NoDirExe("icones.json"));
+            Imagem img;
+            img.s = cairo_image_surface_create_from_png(png.c_str());
+            ASSERT_EQ(cairo_surface_status(img.s), CAIRO_STATUS_SUCCESS);
+            const TColor face = ColorToRGB(e.estado == desativado    ? b->DisabledColor()
+                                           : e.estado == pressionado ? b->DownColor()
+                                                                     : b->Brush().Color());
+            const std::uint32_t esperado =
+                0xFF000000u | GetRValue(face) << 16 | GetGValue(face) << 8 | GetBValue(face);
+            // The picture is centred on the face; its corners lie off the marks.
+            const int x0 = b->Left() + (b->Width() - 34) / 2,
+                      y0 = b->Top() + (b->Height() - 34) / 2;
+            for (auto [x, y] :
+                 {std::pair{x0, y0}, {x0 + 33, y0}, {x0, y0 + 33}, {x0 + 33, y0 + 33}})
+                EXPECT_EQ(img.pixel(x, y), esperado)
+                    << std::hex << img.pixel(x, y) << " at " << std::dec << x << "," << y;
+            EXPECT_TRUE(img.tem(x0, y0, x0 + 34, y0 + 34, 0xFFFFFFFF)) << "the white mark";
+            if (e.estado == pressionado) b->MouseUp(mbLeft, {}, -100, -100);
+            if (e.estado == desativado) b->SetEnabled(true);
+        }
+    }
+}
+
 TEST_F(LayoutTest, ASnapshotOfTheFirstPromptShowsTheGeometryAndColours) {
     const std::string png = NoDirExe("primeiro-pedido.png");
     const std::string json = NoDirExe("primeiro-pedido.json");
@@ -255,8 +292,8 @@ TEST_F(LayoutTest, ASnapshotOfTheFirstPromptShowsTheGeometryAndColours) {
         {"face cinza de sbtCorrigirClick", 439, 253, 0xFF808080},
         {"face de sbtCancelar", 290, 304, 0xFFEE3E11},
         {"face de sbtEnter", 403, 304, 0xFF22DD64},
-        {"fundo do icone de sbtCancelar", 322, 289, 0xFFE74C3C},
-        {"fundo do icone de sbtEnter", 435, 289, 0xFF27AE60},
+        {"face em volta do icone de sbtCancelar", 322, 289, 0xFFEE3E11},
+        {"face em volta do icone de sbtEnter", 435, 289, 0xFF22DD64},
     };
     for (const Sonda& s : sondas) {
         SCOPED_TRACE(s.onde);

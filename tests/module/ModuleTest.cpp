@@ -283,17 +283,10 @@ TEST_F(Recursos, TheLayoutAndThePackageInformation) {
 }
 
 TEST_F(Recursos, TheIconsAre34By34In32Bits) {
-    struct Icone {
-        const char* nome;
-        std::uint32_t fundo;
-    };
-    const Icone icones[] = {
-        {"ICOCORRIGIR", 0xFF808080}, {"ICOCORRIGIRDIS", 0xFFCCCCCC}, {"ICOCANCELAR", 0xFFE74C3C},
-        {"ICOCANCELARDIS", 0xFFCCCCCC}, {"ICOENTER", 0xFF27AE60},    {"ICOENTERDIS", 0xFFCCCCCC},
-    };
-    for (const Icone& i : icones) {
-        SCOPED_TRACE(i.nome);
-        auto dados = LoadResource(s_handle, "PNG", i.nome);
+    for (const char* nome : {"ICOCORRIGIR", "ICOCORRIGIRDIS", "ICOCANCELAR", "ICOCANCELARDIS",
+                             "ICOENTER", "ICOENTERDIS"}) {
+        SCOPED_TRACE(nome);
+        auto dados = LoadResource(s_handle, "PNG", nome);
         struct Leitor {
             std::span<const std::uint8_t> d;
             std::size_t pos = 0;
@@ -315,7 +308,7 @@ TEST_F(Recursos, TheIconsAre34By34In32Bits) {
         EXPECT_EQ(dados[24], 8);
         EXPECT_EQ(dados[25], 6);
         const auto* px = reinterpret_cast<const std::uint32_t*>(cairo_image_surface_get_data(s));
-        EXPECT_EQ(px[0], i.fundo);  // opaque: premultiplied equals plain
+        EXPECT_EQ(px[0], 0u) << "around the mark the picture is transparent";
         bool branco = false;
         for (int k = 0; k < 34 * 34; ++k) branco = branco || px[k] == 0xFFFFFFFF;
         EXPECT_TRUE(branco) << "the white mark";
