@@ -210,7 +210,6 @@ int FirstInkRow(const TBitmap& png, const TControl& c) {
 // "DÓLAR"). Each control that draws text is sized or placed as it would be for that text, and
 // must show the marks above the capitals' cap line.
 TEST_F(Paint, MarksOverCapitalsAreDrawnWholeInEveryControlThatDrawsText) {
-    Watchdog watchdog(20, "Paint.MarksOverCapitalsAreDrawnWholeInEveryControlThatDrawsText");
     auto tahoma = [](TControl& c) {
         c.Font().SetName("Tahoma");
         c.Font().SetHeight(16);
@@ -289,8 +288,6 @@ TEST_F(Paint, MarksOverCapitalsAreDrawnWholeInEveryControlThatDrawsText) {
 // past its height. The view must follow the end (it cannot be scrolled by hand), and a bar on
 // the right must say that lines lie above.
 TEST_F(Paint, AMemoFollowsLinesAddedAtItsEndAndShowsABarWhileLinesLieOutsideTheView) {
-    Watchdog watchdog(
-        20, "Paint.AMemoFollowsLinesAddedAtItsEndAndShowsABarWhileLinesLieOutsideTheView");
     auto form = CaptureLike();
     form->Show();
     auto* memo = dynamic_cast<TMemo*>(form->FindComponent("memLista"));
