@@ -6,6 +6,7 @@
 // up without its close request, so the cancel button is then the way out.
 #include "capture/TfrmOutrasMoedas.h"
 #include "host/common/Mensagem.h"
+#include "host/common/TMensagemAreaLivre.h"
 #include "host/common/TMessages.h"
 #include "host/common/TamFixoR.h"
 #include "platform/db/TClientDataSet.h"
@@ -17,6 +18,7 @@
 #include "platform/vcl/TApplication.h"
 #include "platform/vcl/TLabel.h"
 #include "platform/vcl/TMemo.h"
+#include "platform/vcl/TPanel.h"
 #include "platform/winapi/Windows.h"
 
 namespace UFrmOutrasMoedas {
@@ -39,6 +41,9 @@ void TfrmOutrasMoedas::DoOutrasMoedas() {
     boCancelado = false;
     bool boAlterou = false;
     InputStep = isNone;
+    // The notice and the question stand beside the list: the operator decides with every
+    // accepted rate in view.
+    const TMensagemAreaLivre listaVisivel(*panLista);
 
     if (!cdsMoedas->IsEmpty()) {
         cdsMoedas->First();

@@ -29,7 +29,8 @@
 // closes a notice. Clicks on the buttons work; a click elsewhere does nothing. While the dialog
 // is shown the application's other windows get no input (it is shown modally). It is centred
 // over the window that is active when it opens and stays above it (owner / transient-for);
-// with no active window it is centred on the screen.
+// with no active window it is centred on the screen. While a TMensagemAreaLivre keeps a control
+// in view, the dialog stands beside that control instead, narrowed if it must be.
 //
 // Colour schemes (7th argument):
 //   id        name      header and default button   frame

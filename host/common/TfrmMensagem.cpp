@@ -5,6 +5,7 @@
 
 #include "host/common/HostCommonTextos.h"
 #include "host/common/TBlendedBitBtn.h"
+#include "host/common/TMensagemAreaLivre.h"
 #include "platform/rtl/SysUtils.h"
 #include "platform/vcl/TCanvas.h"
 #include "platform/vcl/TLabel.h"
@@ -14,6 +15,8 @@ namespace hostcommon::detail {
 namespace {
 
 constexpr int kMargem = 24;
+constexpr int kMargemEstreita = 14;  // of a dialog narrowed to fit beside a kept area
+constexpr int kFolga = 6;            // between the dialog and what it must not cover
 constexpr int kCabecalho = 52;
 constexpr int kAlturaBotao = 64;
 constexpr int kLarguraBotao = 170;
@@ -88,52 +91,64 @@ TfrmMensagem::TfrmMensagem(TComponent* owner, const TMensagemChamada& c)
 
     const TColor textoDestaque = TColor(static_cast<std::int32_t>(m_cores.TextoDestaque));
     const TColor texto = TColor(static_cast<std::int32_t>(m_cores.Texto));
-    const int larguraTexto = Largura - 2 * kMargem;
 
     m_alturaCabecalho = kCabecalho;
-    TLabel* lt = novoRotulo(this, "lblTitulo", titulo, "Arial", 20, true, textoDestaque);
-    lt->SetWordWrap(false);
-    lt->SetLayout(tlCenter);
-    lt->SetBounds(kMargem, 0, larguraTexto, kCabecalho);
+    m_titulo = novoRotulo(this, "lblTitulo", titulo, "Arial", 20, true, textoDestaque);
+    m_titulo->SetWordWrap(false);
+    m_titulo->SetLayout(tlCenter);
+    m_texto = novoRotulo(this, "lblTexto", c.Texto, "Tahoma", 20, false, texto);
+    if (sim(c.MostraDetalhe) && !c.Detalhe.empty())
+        m_detalhe = novoRotulo(this, "lblDetalhe", c.Detalhe, "Tahoma", 14, false, texto);
+    if (m_pergunta) {
+        const bool padraoSim = sim(c.PadraoSim);
+        m_sim = novoBotao("btnSim", textos::BotaoSim(), padraoSim, mrYes);
+        m_nao = novoBotao("btnNao", textos::BotaoNao(), !padraoSim, mrNo);
+        m_padrao = padraoSim ? m_sim : m_nao;
+    } else {
+        m_sim = novoBotao("btnOk", textos::BotaoOk(), true, mrOk);
+        m_padrao = m_sim;
+    }
+    if (c.Codigo != 0) {
+        m_codigo =
+            novoRotulo(this, "lblCodigo", textos::Codigo(c.Codigo), "Tahoma", 11, false, texto);
+        m_codigo->SetWordWrap(false);
+        m_codigo->SetAlignment(taRightJustify);
+    }
+    dispoe(Largura);
+}
+
+void TfrmMensagem::dispoe(int largura) {
+    const int margem = largura < Largura ? kMargemEstreita : kMargem;
+    const int larguraTexto = largura - 2 * margem;
+    m_titulo->SetBounds(margem, 0, larguraTexto, kCabecalho);
 
     int y = kCabecalho + 20;
-    TLabel* lm = novoRotulo(this, "lblTexto", c.Texto, "Tahoma", 20, false, texto);
-    const int hm = std::clamp(alturaDoTexto(*lm, larguraTexto), 24, kTextoMaximo);
-    lm->SetBounds(kMargem, y, larguraTexto, hm);
+    const int hm = std::clamp(alturaDoTexto(*m_texto, larguraTexto), 24, kTextoMaximo);
+    m_texto->SetBounds(margem, y, larguraTexto, hm);
     y += hm + 14;
-
-    if (sim(c.MostraDetalhe) && !c.Detalhe.empty()) {
-        TLabel* ld = novoRotulo(this, "lblDetalhe", c.Detalhe, "Tahoma", 14, false, texto);
-        const int hd = std::clamp(alturaDoTexto(*ld, larguraTexto), 16, kTextoMaximo / 2);
-        ld->SetBounds(kMargem, y, larguraTexto, hd);
+    if (m_detalhe) {
+        const int hd = std::clamp(alturaDoTexto(*m_detalhe, larguraTexto), 16, kTextoMaximo / 2);
+        m_detalhe->SetBounds(margem, y, larguraTexto, hd);
         y += hd + 14;
     }
     y += 6;
 
-    if (m_pergunta) {
-        const bool padraoSim = sim(c.PadraoSim);
-        TBlendedBitBtn* bs = novoBotao("btnSim", textos::BotaoSim(), padraoSim, mrYes);
-        TBlendedBitBtn* bn = novoBotao("btnNao", textos::BotaoNao(), !padraoSim, mrNo);
-        const int x0 = (Largura - 2 * kLarguraBotao - kEntreBotoes) / 2;
-        bs->SetBounds(x0, y, kLarguraBotao, kAlturaBotao);
-        bn->SetBounds(x0 + kLarguraBotao + kEntreBotoes, y, kLarguraBotao, kAlturaBotao);
-        m_padrao = padraoSim ? bs : bn;
+    if (m_nao) {
+        const int lb = std::min(kLarguraBotao, (larguraTexto - kEntreBotoes) / 2);
+        const int x0 = (largura - 2 * lb - kEntreBotoes) / 2;
+        m_sim->SetBounds(x0, y, lb, kAlturaBotao);
+        m_nao->SetBounds(x0 + lb + kEntreBotoes, y, lb, kAlturaBotao);
     } else {
-        TBlendedBitBtn* bo = novoBotao("btnOk", textos::BotaoOk(), true, mrOk);
-        bo->SetBounds((Largura - kLarguraBotao) / 2, y, kLarguraBotao, kAlturaBotao);
-        m_padrao = bo;
+        const int lb = std::min(kLarguraBotao, larguraTexto);
+        m_sim->SetBounds((largura - lb) / 2, y, lb, kAlturaBotao);
     }
     y += kAlturaBotao + 18;
 
-    if (c.Codigo != 0) {
-        TLabel* lc =
-            novoRotulo(this, "lblCodigo", textos::Codigo(c.Codigo), "Tahoma", 11, false, texto);
-        lc->SetWordWrap(false);
-        lc->SetAlignment(taRightJustify);
-        lc->SetBounds(kMargem, y - 12, larguraTexto, 14);
+    if (m_codigo) {
+        m_codigo->SetBounds(margem, y - 12, larguraTexto, 14);
         y += 6;
     }
-    SetBounds(Left(), Top(), Largura, y);
+    SetBounds(Left(), Top(), largura, y);
 }
 
 TBlendedBitBtn* TfrmMensagem::novoBotao(const char* nome, const AnsiString& caption, bool destaque,
@@ -167,16 +182,65 @@ void TfrmMensagem::teclaBaixo(TObject*, WORD& key, TShiftState) {
     }
 }
 
-void TfrmMensagem::CentraSobre(HWND janela) {
-    const int sw = GetSystemMetrics(SM_CXSCREEN), sh = GetSystemMetrics(SM_CYSCREEN);
-    RECT r{0, 0, sw, sh};
-    if (janela) GetWindowRect(janela, &r);
-    int x = (r.left + r.right) / 2 - Width() / 2;
-    int y = (r.top + r.bottom) / 2 - Height() / 2;
+namespace {
+
+RECT intersecao(const RECT& a, const RECT& b) {
+    return RECT{std::max(a.left, b.left), std::max(a.top, b.top), std::min(a.right, b.right),
+                std::min(a.bottom, b.bottom)};
+}
+
+int larguraDe(const RECT& r) {
+    return r.right - r.left;
+}
+int alturaDe(const RECT& r) {
+    return r.bottom - r.top;
+}
+
+// The left or top of a size w centred on `alvo`'s middle, kept inside lo..hi.
+int centrado(int alvoLo, int alvoHi, int w, int lo, int hi) {
+    return std::max(lo, std::min((alvoLo + alvoHi) / 2 - w / 2, hi - w));
+}
+
+}  // namespace
+
+void TfrmMensagem::Posiciona(HWND janela) {
+    const RECT tela{0, 0, GetSystemMetrics(SM_CXSCREEN), GetSystemMetrics(SM_CYSCREEN)};
+    RECT sobre = tela;
+    if (janela) GetWindowRect(janela, &sobre);
+    RECT area{};
+    if (TMensagemAreaLivre::Area(area) && colocaAoLado(area, sobre, tela)) return;
+    dispoe(Largura);
     // Over a window that hangs off the screen, the dialog still shows whole.
-    x = std::max(0, std::min(x, sw - Width()));
-    y = std::max(0, std::min(y, sh - Height()));
-    SetBounds(x, y, Width(), Height());
+    SetBounds(centrado(sobre.left, sobre.right, Width(), 0, tela.right),
+              centrado(sobre.top, sobre.bottom, Height(), 0, tela.bottom), Width(), Height());
+}
+
+// On the first side of the area, right, left, below or above, where the dialog fits: within the
+// window when it has the room (so the dialog reads as part of it), else on the screen. Centred
+// on the part of the window that lies on that side.
+bool TfrmMensagem::colocaAoLado(const RECT& area, const RECT& janela, const RECT& tela) {
+    for (const RECT& limite : {intersecao(janela, tela), tela}) {
+        const RECT lados[] = {
+            {area.right, limite.top, limite.right, limite.bottom},
+            {limite.left, limite.top, area.left, limite.bottom},
+            {limite.left, area.bottom, limite.right, limite.bottom},
+            {limite.left, limite.top, limite.right, area.top},
+        };
+        for (const RECT& lado : lados) {
+            const int w = std::min(Largura, larguraDe(lado) - 2 * kFolga);
+            if (w < LarguraMinima) continue;
+            dispoe(w);
+            if (Height() > alturaDe(lado) - 2 * kFolga) continue;
+            RECT alvo = intersecao(lado, janela);
+            if (larguraDe(alvo) <= 0 || alturaDe(alvo) <= 0) alvo = lado;
+            SetBounds(
+                centrado(alvo.left, alvo.right, w, lado.left + kFolga, lado.right - kFolga),
+                centrado(alvo.top, alvo.bottom, Height(), lado.top + kFolga, lado.bottom - kFolga),
+                w, Height());
+            return true;
+        }
+    }
+    return false;
 }
 
 bool TfrmMensagem::Executa() {
@@ -207,7 +271,7 @@ void TfrmMensagem::PaintBackground(cairo_t* cr) {
 bool MostraMensagem(const TMensagemChamada& chamada) {
     const HWND ativa = GetActiveWindow();
     TfrmMensagem dialogo(nullptr, chamada);
-    dialogo.CentraSobre(ativa);
+    dialogo.Posiciona(ativa);
     return dialogo.Executa();
 }
 

@@ -312,6 +312,22 @@ TEST(Snapshots, EverySnapWritesEachVisibleWindowNumberedInOrder) {
     };
     walk(tree);
     EXPECT_TRUE(found) << tree.dump(1);
+
+    // The question stands beside the list of accepted rates, never over it.
+    const nlohmann::json window = nlohmann::json::parse(ReadFile(snaps + "/" + names[2]));
+    const nlohmann::json question = nlohmann::json::parse(ReadFile(snaps + "/" + names[4]));
+    nlohmann::json list;
+    for (const auto& child : window["children"])
+        if (child.value("name", "") == "panLista") list = child["bounds"];
+    ASSERT_TRUE(list.is_array()) << window.dump(1);
+    const int left = window["bounds"][0].get<int>() + list[0].get<int>();
+    const int top = window["bounds"][1].get<int>() + list[1].get<int>();
+    const int right = left + list[2].get<int>(), bottom = top + list[3].get<int>();
+    const nlohmann::json& q = question["bounds"];
+    const int qLeft = q[0], qTop = q[1], qRight = qLeft + q[2].get<int>(),
+              qBottom = qTop + q[3].get<int>();
+    EXPECT_TRUE(qRight <= left || qLeft >= right || qBottom <= top || qTop >= bottom)
+        << question["bounds"].dump() << " over the list at " << left << "," << top;
 }
 
 TEST(Relocated, TheInstallRuleLaysOutAFolderThatRuns) {

@@ -9,9 +9,12 @@
 #include <string>
 
 #include "host/common/TBlendedBitBtn.h"
+#include "host/common/TMensagemAreaLivre.h"
 #include "host/common/TMensagemJournal.h"
+#include "platform/vcl/TCanvas.h"
 #include "platform/vcl/TForm.h"
 #include "platform/vcl/TInputScript.h"
+#include "platform/vcl/TPanel.h"
 #include "tests/support/HeadlessUi.h"
 
 namespace {
@@ -166,6 +169,80 @@ TEST_F(MensagemTest, OverAWindowAtTheScreensEdgeItStaysOnTheScreen) {
         EXPECT_GE(d.top, 0);
         EXPECT_LE(d.right, Headless().screenWidth());
         EXPECT_LE(d.bottom, Headless().screenHeight());
+    });
+}
+
+// A window may keep part of itself in view while the dialog is up (the capture keeps its list of
+// rates readable during the question about them): the dialog stands beside that part, inside the
+// window when the window has room on some side, narrowed as needed with its texts and buttons
+// whole; else beside it on the screen. Once the guard ends, the dialog is centred again.
+TEST_F(MensagemTest, StandsBesideWhatTheActiveWindowKeepsInView) {
+    struct Case {
+        const char* what;
+        TRect area;  // in the window, 514 x 339 at 300, 200
+        bool insideTheWindow;
+    } const cases[] = {
+        {"the capture's list, left in the window", Rect(11, 132, 273, 329), true},
+        {"the window's right part", Rect(250, 0, 514, 339), true},
+        {"the whole window", Rect(0, 0, 514, 339), false},
+    };
+    auto inside = [](const RECT& r, const RECT& in) {
+        return r.left >= in.left && r.top >= in.top && r.right <= in.right && r.bottom <= in.bottom;
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        Background under;
+        auto* kept = new TPanel(&under.form);
+        kept->SetParent(&under.form);
+        kept->SetBounds(c.area.left, c.area.top, c.area.right - c.area.left,
+                        c.area.bottom - c.area.top);
+        const TMensagemAreaLivre guard(*kept);
+        bool snapped = false;
+        Application->SetInputScript(TInputScript::Parse("{snap}{Esc}"), {}, [&] {
+            snapped = true;
+            const HWND dialog = GetActiveWindow();
+            RECT d{}, w{};
+            GetWindowRect(dialog, &d);
+            GetWindowRect(under.form.Handle(), &w);
+            const RECT a{w.left + c.area.left, w.top + c.area.top, w.left + c.area.right,
+                         w.top + c.area.bottom};
+            EXPECT_TRUE(d.right <= a.left || d.left >= a.right || d.bottom <= a.top ||
+                        d.top >= a.bottom)
+                << "the dialog " << d.left << "," << d.top << "-" << d.right << "," << d.bottom
+                << " covers what is kept in view";
+            EXPECT_EQ(inside(d, w), c.insideTheWindow);
+            EXPECT_TRUE(inside(d, RECT{0, 0, Headless().screenWidth(), Headless().screenHeight()}));
+            // Narrowed or not, every control lies inside the dialog, the texts are as tall as
+            // their wrapped lines, and the captions fit their buttons.
+            TForm* form = TForm::FromHandle(dialog);
+            ASSERT_NE(form, nullptr);
+            for (const char* name : {"lblTitulo", "lblTexto", "btnSim", "btnNao"}) {
+                SCOPED_TRACE(name);
+                auto* control = dynamic_cast<TControl*>(form->FindComponent(name));
+                ASSERT_NE(control, nullptr);
+                EXPECT_GE(control->Left(), 0);
+                EXPECT_LE(control->Left() + control->Width(), form->Width());
+                EXPECT_LE(control->Top() + control->Height(), form->Height());
+                TCanvas measure;
+                measure.Font().Assign(control->Font());
+                EXPECT_LE(measure.TextWidth("Não"_ansi), control->Width());
+                if (std::string(name) == "lblTexto") {
+                    EXPECT_GE(control->Height(),
+                              measure.TextHeightWrapped(control->Caption(), control->Width()));
+                }
+            }
+        });
+        Mensagem("Confirma a alteração nas cotações das moedas?"_ansi, "", "N", "S", tmPergunta, "",
+                 "", 0, nullptr);
+        EXPECT_TRUE(snapped);
+    }
+    Background under;
+    Answer("{snap}{Esc}", tmAviso, "N", [&] {
+        RECT d{}, o{};
+        GetWindowRect(GetActiveWindow(), &d);
+        GetWindowRect(under.form.Handle(), &o);
+        EXPECT_NEAR((d.left + d.right) / 2, (o.left + o.right) / 2, 1) << "no guard, centred";
+        EXPECT_EQ(d.right - d.left, 480);
     });
 }
 
