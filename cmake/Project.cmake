@@ -59,15 +59,3 @@ function(cot_write_fuzz_list)
 endfunction()
 cmake_language(DEFER DIRECTORY ${CMAKE_SOURCE_DIR} CALL cot_write_fuzz_list)
 include(${CMAKE_CURRENT_LIST_DIR}/Resources.cmake)
-
-# cot_add_leaf_folders(): adds every folder below the current one that has a CMakeLists.txt
-# (tests/, fuzz/ and bench/ mirror the source tree; only their leaf folders have one).
-function(cot_add_leaf_folders)
-  file(GLOB_RECURSE lists LIST_DIRECTORIES false RELATIVE ${CMAKE_CURRENT_SOURCE_DIR}
-       ${CMAKE_CURRENT_SOURCE_DIR}/*/CMakeLists.txt)
-  list(SORT lists)
-  foreach(file ${lists})
-    get_filename_component(dir ${file} DIRECTORY)
-    add_subdirectory(${dir})
-  endforeach()
-endfunction()

@@ -5,9 +5,7 @@
 #include <cstdlib>
 
 #include "platform/backends/headless/HeadlessWindowSystem.h"
-#ifdef COT_VCL_HAVE_X11
 #include "platform/backends/x11/X11WindowSystem.h"
-#endif
 #include "platform/rtl/EOSError.h"
 #include "platform/rtl/Module.h"
 #include "platform/vcl/EInvalidOperation.h"
@@ -61,7 +59,6 @@ namespace vcl::detail {
 
 void EnsureWindowSystem() {
     if (windowSystemSet()) return;
-#ifdef COT_VCL_HAVE_X11
     const char* display = std::getenv("DISPLAY");
     if (display && *display) {
         try {
@@ -71,7 +68,6 @@ void EnsureWindowSystem() {
             // No server there: fall back to headless, as for a machine without a display.
         }
     }
-#endif
     SetWindowSystem(std::make_unique<HeadlessWindowSystem>());
 }
 
@@ -82,7 +78,6 @@ void UseWindowSystem(const AnsiString& name) {
         SetWindowSystem(std::make_unique<HeadlessWindowSystem>());
         return;
     }
-#ifdef COT_VCL_HAVE_X11
     if (strcasecmp(name.c_str(), "x11") == 0) {
         SetWindowSystem(std::make_unique<X11WindowSystem>(AnsiString()));
         return;
@@ -91,7 +86,6 @@ void UseWindowSystem(const AnsiString& name) {
         SetWindowSystem(std::make_unique<X11WindowSystem>(name.substr(4)));
         return;
     }
-#endif
     throw EInvalidOperation(VclText(vcl::texts::UnknownWindowSystem, {name}));
 }
 

@@ -24,9 +24,7 @@
 #include <X11/Xlib.h>
 #include <X11/cursorfont.h>
 #include <X11/extensions/shape.h>
-#ifdef COT_HAVE_XFIXES
 #include <X11/extensions/Xfixes.h>
-#endif
 
 namespace {
 
@@ -276,7 +274,6 @@ TEST_F(X11Test, CursorAndIconReachTheServer) {
     EXPECT_EQ(longs[3] & 0xFFFFFFFFu, 0x80FF0000u) << "not premultiplied";
     XFree(data);
 
-#ifdef COT_HAVE_XFIXES
     // The server's cursor image under the pointer, against a reference window of our own that
     // shows the watch.
     // Requests of different connections are not ordered: wait until the server has moved the
@@ -321,7 +318,6 @@ TEST_F(X11Test, CursorAndIconReachTheServer) {
     PumpUntil([] { return true; });
     EXPECT_EQ(imageUnder(151, 121), watch);
     XDestroyWindow(m_observer, reference);
-#endif
 }
 
 // Not in the fixture: the death test's child runs the fixture's suite set-up again, and its
