@@ -5,7 +5,7 @@
 set -euo pipefail
 
 packages=(
-  cmake ninja-build g++ clang libclang-rt-14-dev pkg-config make
+  cmake ninja-build g++ clang libclang-rt-14-dev clang-format pkg-config make
   libgtest-dev libgmock-dev libbenchmark-dev
   libcairo2-dev libpango1.0-dev libfontconfig-dev libx11-dev libxext-dev libxdamage-dev libxfixes-dev libxtst-dev zlib1g-dev
   nlohmann-json3-dev libcli11-dev
