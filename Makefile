@@ -9,11 +9,15 @@ ASAN := build-asan
 deps:
 	@bash scripts/install-deps.sh
 
-$(BUILD)/build.ninja:
-	cmake -S . -B $(BUILD) -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo
+# Our own builds treat warnings as errors. A changed Makefile configures again, so that a build
+# folder made before a change of these options takes it.
+$(BUILD)/build.ninja: Makefile
+	cmake -S . -B $(BUILD) -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCOTACOES_WERROR=ON
+	touch $@
 
-$(ASAN)/build.ninja:
-	cmake -S . -B $(ASAN) -G Ninja -DCMAKE_BUILD_TYPE=Debug -DCOTACOES_SANITIZE=ON
+$(ASAN)/build.ninja: Makefile
+	cmake -S . -B $(ASAN) -G Ninja -DCMAKE_BUILD_TYPE=Debug -DCOTACOES_SANITIZE=ON -DCOTACOES_WERROR=ON
+	touch $@
 
 build: deps $(BUILD)/build.ninja
 	cmake --build $(BUILD) -j $(JOBS)
