@@ -1,12 +1,22 @@
 # Helpers shared by every folder of the project.
 
-# cot_library(NAME SOURCES... [DEPS lib...]): one shared library per layer; the repository root
-# is the include root, so headers are included as "platform/rtl/Exception.h".
+# cot_library(NAME SOURCES... [DEPS lib...]): one shared library per layer, installed beside the
+# programs; the repository root is the include root, so headers are included as
+# "platform/rtl/Exception.h".
 function(cot_library name)
   cmake_parse_arguments(ARG "" "" "SOURCES;DEPS;PRIVATE_DEPS" ${ARGN})
   add_library(${name} SHARED ${ARG_SOURCES})
   target_include_directories(${name} PUBLIC ${CMAKE_SOURCE_DIR})
   target_link_libraries(${name} PUBLIC ${ARG_DEPS} PRIVATE ${ARG_PRIVATE_DEPS})
+  cot_install(${name})
+endfunction()
+
+# cot_install(TARGET...): `cmake --install build --prefix DIR` lays DIR out flat like bin/, with
+# only what a relocated pos-host needs: the programs, the layers' libraries, the module and the
+# configuration files beside them (test programs and the libraries tests load stay out). The
+# run path stays $ORIGIN, so DIR runs wherever it is moved.
+function(cot_install)
+  install(TARGETS ${ARGN} RUNTIME DESTINATION . LIBRARY DESTINATION .)
 endfunction()
 
 # cot_test(NAME SOURCES... DEPS lib... [LABELS ...]): a GoogleTest executable registered with CTest.

@@ -336,8 +336,17 @@ TEST(Relocated, TheInstallRuleLaysOutAFolderThatRuns) {
     const ChildResult install =
         ChildProcess::Run({COT_CMAKE_COMMAND, "--install", COT_BUILD_DIR, "--prefix", prefix}, {}, RunLimit);
     ASSERT_EQ(install.exitStatus, 0) << install.describe();
-    for (const char* name : {"pos-host", "libOutrasMoedas.so", "librtl.so", "libvcl.so", "fonts.conf"})
-        EXPECT_TRUE(FileExistsAt(prefix + "/" + name)) << name;
+    // What the program needs and nothing more: no test program, no library that only tests load.
+    std::vector<std::string> installed;
+    for (const auto& entry : std::filesystem::directory_iterator(prefix))
+        installed.push_back(entry.path().filename().string());
+    std::sort(installed.begin(), installed.end());
+    const std::vector<std::string> expected = {
+        "cdstool",         "fonts.conf",        "libOutrasMoedas.so", "libbackend_headless.so",
+        "libbackend_x11.so", "libclasses.so",   "libdb.so",           "libhostcommon.so",
+        "libhostdevice2.so", "libhostkeyboard.so", "librtl.so",       "libvcl.so",
+        "libwinapi.so",    "pos-host"};
+    EXPECT_EQ(installed, expected);
 
     ChildProcess::Options o = PosHostEnvironment("");
     o.workDir = base;
@@ -345,6 +354,10 @@ TEST(Relocated, TheInstallRuleLaysOutAFolderThatRuns) {
         {prefix + "/pos-host", "--headless", "--locale", "pt_BR.UTF-8", "--keys", "4{Enter}5{Enter}6{Enter}{Enter}"},
         std::move(o), RunLimit);
     EXPECT_EQ(r.exitStatus, 0) << r.describe();
-    EXPECT_TRUE(FileExistsAt(prefix + "/cdsMoedas.cds"));
+    // The installed tool reads what the installed program wrote.
+    const ChildResult shown = ChildProcess::Run({prefix + "/cdstool", "show", prefix + "/cdsMoedas.cds"},
+                                                PosHostEnvironment(""), RunLimit);
+    EXPECT_EQ(shown.exitStatus, 0) << shown.describe();
+    EXPECT_NE(shown.out.find("EURO"), std::string::npos) << shown.out;
     RemoveTree(base);
 }
