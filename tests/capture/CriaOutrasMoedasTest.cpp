@@ -2,15 +2,18 @@
 #include <gtest/gtest.h>
 
 #include <fstream>
+#include <new>
 
 #include "capture/TfrmOutrasMoedas.h"
 #include "capture/UFrmOutrasMoedas.h"
 #include "host/common/TBlendedBitBtn.h"
 #include "host/common/TMensagemChamada.h"
+#include "platform/backends/headless/HeadlessWindowSystem.h"
 #include "platform/db/TClientDataSet.h"
 #include "platform/vcl/TApplication.h"
 #include "platform/vcl/TLabel.h"
 #include "platform/vcl/TScreen.h"
+#include "platform/winapi/WindowSystem.h"
 #include "data/TRecordLayout.h"
 #include "tests/capture/CapturaSemArquivos.h"
 #include "tests/capture/CaptureHarness.h"
@@ -137,6 +140,45 @@ TEST_F(CriaOutrasMoedasTest, AReferenceLeftByTheHostIsReplacedAndNotFreed) {
     EXPECT_EQ(U::frmOutrasMoedas, nullptr);
     // Still alive: the sanitizer build would report a use after free here.
     EXPECT_EQ(daHost->Name(), "frmOutrasMoedas");
+}
+
+// A window system out of memory: the window the initialisation makes fails with an error that is
+// not the platform's. Installed for one test; the plain headless one comes back after it.
+class JanelasSemMemoria : public HeadlessWindowSystem {
+public:
+    void createWindow(HWND, const WindowCreateParams&) override { throw std::bad_alloc(); }
+};
+
+class SistemaDeJanelasTrocado {
+public:
+    explicit SistemaDeJanelasTrocado(std::unique_ptr<WindowSystem> sistema) {
+        SetWindowSystem(std::move(sistema));
+    }
+    ~SistemaDeJanelasTrocado() { UseWindowSystem("headless"); }
+    SistemaDeJanelasTrocado(const SistemaDeJanelasTrocado&) = delete;
+    SistemaDeJanelasTrocado& operator=(const SistemaDeJanelasTrocado&) = delete;
+};
+
+TEST_F(CriaOutrasMoedasTest, AnErrorNotOfThePlatformReachesTheHostAfterTheCursorAndTheFormArePutBack) {
+    const int formsAntes = Screen->FormCount();
+    DialogoRespondido dialogo;
+    bool passou = false;
+    {
+        const SistemaDeJanelasTrocado semMemoria(std::make_unique<JanelasSemMemoria>());
+        try {
+            U::CriaOutrasMoedas(PacoteLoja());
+        } catch (const std::bad_alloc&) {
+            passou = true;
+            // As the host's handler sees it.
+            EXPECT_EQ(Screen->Cursor(), crDefault);
+            EXPECT_EQ(U::frmOutrasMoedas, nullptr);
+            EXPECT_EQ(Screen->FormCount(), formsAntes) << "the form was freed";
+        }
+    }
+    EXPECT_TRUE(passou) << "the error passed on to the caller";
+    EXPECT_TRUE(dialogo.Chamadas().empty()) << "only the platform's errors are shown";
+    esperaEstadoDeRepouso(false);
+    EXPECT_FALSE(LeCotacoes().has_value());
 }
 
 void gravaArquivo(const std::string& nome, const std::string& bytes) {

@@ -180,6 +180,27 @@ TEST_F(Modal, TheDefaultReportIsAModalMessageWindowThatEnterCloses) {
     EXPECT_EQ(Screen->FormCount(), 1) << "the report is gone; closing it raised no second report";
 }
 
+TEST_F(Modal, AnErrorWhileTheReportIsShownGoesToStderrAndOpensNoSecondReport) {
+    auto form = NewForm();
+    form->OnActivate = [&](TObject*) { throw Exception("sem papel"); };
+    form->OnKeyDown = [&](TObject*, WORD& key, TShiftState) {
+        if (key == VK_ESCAPE) form->Close();
+    };
+    int formsDuringReport = 0;
+    // The snap runs inside the report's own loop; the error it raises is the nested one.
+    Application->SetInputScript(TInputScript::Parse("{snap}{Enter}{Esc}"), {}, [&] {
+        formsDuringReport = Screen->FormCount();
+        throw Exception("sem tinta na impress\xE3o");
+    });
+    ::testing::internal::CaptureStderr();
+    const TModalResult result = form->ShowModal();
+    const std::string err = ::testing::internal::GetCapturedStderr();
+    EXPECT_EQ(result, mrCancel) << "Enter still closed the first report, Esc then the form";
+    EXPECT_EQ(err, "sem tinta na impress\xC3\xA3o\n") << "one line, in UTF-8";
+    EXPECT_EQ(formsDuringReport, 2) << "the form and its one report";
+    EXPECT_EQ(Screen->FormCount(), 1);
+}
+
 TEST_F(Modal, ADialogInsideTheActivationHandlerRaisesNoSecondActivation) {
     auto form = NewForm();
     int activations = 0;
