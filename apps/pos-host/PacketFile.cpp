@@ -1,34 +1,31 @@
 #include "apps/pos-host/PacketFile.h"
 
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <nlohmann/json.hpp>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstring>
-#include <fstream>
-#include <iterator>
-#include <set>
+#include <unordered_map>
 
 #include "apps/pos-host/EUsageError.h"
 #include "apps/pos-host/PosHostTexts.h"
 #include "data/TRecordLayout.h"
+#include "platform/db/DataPacket.h"
 #include "platform/db/TClientDataSet.h"
-#include "platform/db/TField.h"
 #include "platform/rtl/EConvertError.h"
 #include "platform/rtl/SysUtils.h"
 
 namespace poshost {
 namespace {
 
+using Json = nlohmann::json;
+
 [[noreturn]] void Fail(const char* templ, std::initializer_list<std::string> args) {
     throw EUsageError::FromUtf8(PosHostText(templ, args));
-}
-
-const TLayoutField* FindColumn(const TRecordLayout& layout, const std::string& key) {
-    const AnsiString upper = UpperCase(key);
-    for (const TLayoutField& f : layout.Fields())
-        if (UpperCase(f.name) == upper)
-            return &f;
-    return nullptr;
 }
 
 // The number of characters of a UTF-8 text, for the message about a text that is too long.
@@ -40,78 +37,244 @@ std::size_t Utf8Length(const std::string& s) {
     return n;
 }
 
+std::string AsciiUpper(const std::string& key) {
+    std::string upper = key;
+    for (char& c : upper)
+        if (c >= 'a' && c <= 'z')
+            c = static_cast<char>(c - 'a' + 'A');
+    return upper;
+}
+
+// The payment-type columns once per process: the packet's field descriptors exactly as the data
+// library writes them (labels, widths), and the column of each upper-cased name.
+struct Columns {
+    std::vector<db::PacketField> fields;
+    std::unordered_map<std::string, std::size_t> byName;
+
+    static const Columns& Recebimento() {
+        static const Columns columns = [] {
+            TClientDataSet empty(nullptr);
+            TRecordLayout::RecebimentoLayout().DefineFields(empty);
+            empty.CreateDataSet();
+            const OleVariant packet = empty.Data();
+            const OleVariant::Bytes& bytes = packet.AsBytes();
+            Columns c;
+            c.fields = db::DataPacket::Decode(bytes.data(), bytes.size()).fields;
+            for (std::size_t i = 0; i < c.fields.size(); ++i)
+                c.byName.emplace(AsciiUpper(c.fields[i].name), i);
+            return c;
+        }();
+        return columns;
+    }
+};
+
+// The records of an array of objects. The packet announces its record count before the records,
+// so the count comes first: each '{' one level inside the outer array, strings skipped. On a
+// valid document that is exactly the records the parser will meet; on a broken one the parser
+// stops at the fault before it could meet more.
+std::size_t CountRecords(const std::string& json) {
+    std::size_t count = 0;
+    int depth = 0;
+    bool inString = false;
+    for (std::size_t i = 0; i < json.size(); ++i) {
+        const char c = json[i];
+        if (inString) {
+            if (c == '\\')
+                ++i;
+            else if (c == '"')
+                inString = false;
+        } else if (c == '"') {
+            inString = true;
+        } else if (c == '[' || c == '{') {
+            if (c == '{' && depth == 1)
+                ++count;
+            ++depth;
+        } else if (c == ']' || c == '}') {
+            --depth;
+        }
+    }
+    return count;
+}
+
+// Streams the records of the document into the packet writer: nothing of the document is kept
+// but the record being read. Every fault is an EUsageError at once, naming the record and field.
+class RecordReader {
+public:
+    RecordReader(const std::string& where, const Columns& columns, db::DataPacket::Writer& writer)
+        : m_where(where),
+          m_columns(columns),
+          m_writer(writer),
+          m_record(columns.fields.size()),
+          m_seen(columns.fields.size(), false) {}
+
+    bool null() {
+        atValue();
+        return true;
+    }
+    bool boolean(bool) { return wrongKind(); }
+    bool number_integer(Json::number_integer_t value) { return number(static_cast<double>(value)); }
+    bool number_unsigned(Json::number_unsigned_t value) { return number(static_cast<double>(value)); }
+    bool number_float(Json::number_float_t value, const Json::string_t&) { return number(value); }
+    bool string(Json::string_t& utf8) {
+        atValue();
+        if (m_column->type != ftString)
+            Fail(texts::JsonNotNumber, {m_where, recordNumber(), m_column->name});
+        AnsiString ansi;
+        try {
+            ansi = Utf8ToAnsi(utf8);
+        } catch (const EConvertError& e) {
+            Fail(texts::JsonNotAnsi, {m_where, recordNumber(), m_column->name, MessageUtf8(e)});
+        }
+        if (static_cast<int>(ansi.size()) > m_column->size)
+            Fail(texts::JsonTooLong, {m_where, recordNumber(), m_column->name, utf8, std::to_string(Utf8Length(utf8)),
+                                      std::to_string(m_column->size)});
+        m_record[m_columnIndex] = std::move(ansi);
+        return true;
+    }
+    bool binary(Json::binary_t&) { return wrongKind(); }
+
+    bool start_object(std::size_t) {
+        if (m_depth == 0)
+            Fail(texts::JsonNotArray, {m_where});
+        if (m_depth == 2)
+            return wrongKind();
+        ++m_number;
+        std::fill(m_record.begin(), m_record.end(), db::FieldValue());
+        std::fill(m_seen.begin(), m_seen.end(), false);
+        m_depth = 2;
+        return true;
+    }
+    bool key(Json::string_t& name) {
+        const auto found = m_columns.byName.find(AsciiUpper(name));
+        if (found == m_columns.byName.end())
+            Fail(texts::JsonUnknownField, {m_where, recordNumber(), name});
+        m_columnIndex = found->second;
+        m_column = &m_columns.fields[m_columnIndex];
+        if (m_seen[m_columnIndex])
+            Fail(texts::JsonRepeatedField, {m_where, recordNumber(), m_column->name});
+        m_seen[m_columnIndex] = true;
+        return true;
+    }
+    bool end_object() {
+        m_writer.Add(m_record);
+        m_depth = 1;
+        return true;
+    }
+    bool start_array(std::size_t) {
+        if (m_depth == 0) {
+            m_depth = 1;
+            return true;
+        }
+        return wrongKind();
+    }
+    bool end_array() {
+        m_depth = 0;
+        return true;
+    }
+    bool parse_error(std::size_t, const std::string&, const nlohmann::detail::exception& e) {
+        Fail(texts::JsonSyntax, {m_where, e.what()});
+    }
+
+private:
+    std::string recordNumber() const { return std::to_string(m_number); }
+
+    // A value where a record or the outer array belongs is the document's fault; inside a
+    // record it is the value of the field just named.
+    void atValue() const {
+        if (m_depth == 0)
+            Fail(texts::JsonNotArray, {m_where});
+        if (m_depth == 1)
+            Fail(texts::JsonNotObject, {m_where, std::to_string(m_number + 1)});
+    }
+    bool number(double value) {
+        atValue();
+        if (m_column->type == ftString)
+            Fail(texts::JsonNotText, {m_where, recordNumber(), m_column->name});
+        m_record[m_columnIndex] = value;
+        return true;
+    }
+    bool wrongKind() {
+        atValue();
+        Fail(m_column->type == ftString ? texts::JsonNotText : texts::JsonNotNumber,
+             {m_where, recordNumber(), m_column->name});
+    }
+
+    const std::string& m_where;
+    const Columns& m_columns;
+    db::DataPacket::Writer& m_writer;
+    std::vector<db::FieldValue> m_record;
+    int m_depth = 0;  // 0 outside the outer array, 1 between records, 2 inside one
+    int m_number = 0;
+    std::vector<bool> m_seen;
+    std::size_t m_columnIndex = 0;
+    const db::PacketField* m_column = nullptr;
+};
+
+// A descriptor closed on every way out.
+class FileHandle {
+public:
+    explicit FileHandle(int fd) : m_fd(fd) {}
+    ~FileHandle() {
+        if (m_fd >= 0)
+            close(m_fd);
+    }
+    FileHandle(const FileHandle&) = delete;
+    FileHandle& operator=(const FileHandle&) = delete;
+    int fd() const { return m_fd; }
+
+private:
+    int m_fd;
+};
+
 }  // namespace
 
 OleVariant PacketFromJson(const std::string& json, const std::string& where) {
-    nlohmann::json doc;
-    try {
-        doc = nlohmann::json::parse(json);
-    } catch (const nlohmann::json::exception& e) {  // parse_error, and out_of_range for 1e400
-        Fail(texts::JsonSyntax, {where, e.what()});
-    }
-    if (!doc.is_array())
-        Fail(texts::JsonNotArray, {where});
-
-    const TRecordLayout& layout = TRecordLayout::RecebimentoLayout();
-    TClientDataSet table(nullptr);
-    layout.DefineFields(table);
-    table.CreateDataSet();
-
-    int number = 0;
-    for (const nlohmann::json& record : doc) {
-        ++number;
-        const std::string n = std::to_string(number);
-        if (!record.is_object())
-            Fail(texts::JsonNotObject, {where, n});
-        table.Append();
-        std::set<AnsiString> seen;
-        for (const auto& [key, value] : record.items()) {
-            const TLayoutField* column = FindColumn(layout, key);
-            if (!column)
-                Fail(texts::JsonUnknownField, {where, n, key});
-            if (!seen.insert(column->name).second)
-                Fail(texts::JsonRepeatedField, {where, n, column->name});
-            if (value.is_null())
-                continue;
-            TField& field = table.FieldByName(column->name);
-            if (column->type == ftString) {
-                if (!value.is_string())
-                    Fail(texts::JsonNotText, {where, n, column->name});
-                const std::string& utf8 = value.get_ref<const std::string&>();
-                AnsiString ansi;
-                try {
-                    ansi = Utf8ToAnsi(utf8);
-                } catch (const EConvertError& e) {
-                    Fail(texts::JsonNotAnsi, {where, n, column->name, MessageUtf8(e)});
-                }
-                if (static_cast<int>(ansi.size()) > column->size)
-                    Fail(texts::JsonTooLong, {where, n, column->name, utf8, std::to_string(Utf8Length(utf8)),
-                                              std::to_string(column->size)});
-                field.SetAsString(ansi);
-            } else {
-                if (!value.is_number())
-                    Fail(texts::JsonNotNumber, {where, n, column->name});
-                field.SetAsFloat(value.get<double>());
-            }
-        }
-        table.Post();
-    }
-    return table.Data();
+    const Columns& columns = Columns::Recebimento();
+    db::DataPacket::Writer writer(columns.fields, CountRecords(json));
+    RecordReader reader(where, columns, writer);
+    Json::sax_parse(json, &reader);
+    return OleVariant(writer.Finish());
 }
 
 OleVariant PacketFromFile(const std::string& fileName) {
-    std::ifstream in(fileName, std::ios::binary);
-    if (!in)
+    // Not blocking: opening a FIFO for reading would wait for a writer before fstat could say
+    // what it is.
+    FileHandle file(open(fileName.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC));
+    if (file.fd() < 0)
         Fail(texts::CannotRead, {fileName, std::strerror(errno)});
-    std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-    if (in.bad())
+    struct stat st {};
+    if (fstat(file.fd(), &st) != 0)
         Fail(texts::CannotRead, {fileName, std::strerror(errno)});
+    if (!S_ISREG(st.st_mode))
+        Fail(texts::PacketNotAFile, {fileName});
+    if (st.st_size > MaxPacketFileSize)
+        Fail(texts::PacketTooBig, {fileName, std::to_string(st.st_size), std::to_string(MaxPacketFileSize)});
+
+    // To the end, but never past the limit, should the file grow meanwhile.
+    constexpr auto limit = static_cast<std::size_t>(MaxPacketFileSize);
+    std::string bytes(static_cast<std::size_t>(st.st_size) + 1, '\0');
+    std::size_t have = 0;
+    for (;;) {
+        if (have == bytes.size())
+            bytes.resize(std::min(bytes.size() * 2, limit + 1));
+        const ssize_t n = read(file.fd(), bytes.data() + have, bytes.size() - have);
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n < 0)
+            Fail(texts::CannotRead, {fileName, std::strerror(errno)});
+        if (n == 0)
+            break;
+        have += static_cast<std::size_t>(n);
+        if (have > limit)
+            Fail(texts::PacketTooBig, {fileName, std::to_string(have), std::to_string(limit)});
+    }
+    bytes.resize(have);
+
     const bool isJson = fileName.size() >= 5 && UpperCase(fileName.substr(fileName.size() - 5)) == ".JSON";
     if (isJson)
         return PacketFromJson(bytes, fileName);
     return OleVariant(OleVariant::Bytes(bytes.begin(), bytes.end()));
 }
-
 const char* SampleStoreJson() {
     // Codes out of order on purpose: the module asks in descending code order whatever order the
     // host sends. Two kinds of card and a cheque are there to show the filter at work.

@@ -15,6 +15,8 @@ inline constexpr const char* JsonNotNumber = "%1: registro %2, campo %3: esperav
 inline constexpr const char* JsonTooLong = "%1: registro %2, campo %3: \"%4\" tem %5 caracteres, o campo admite %6";
 inline constexpr const char* JsonNotAnsi = "%1: registro %2, campo %3: %4";
 inline constexpr const char* CannotRead = "%1: não foi possível ler o arquivo: %2";
+inline constexpr const char* PacketNotAFile = "%1: não é um arquivo comum (um pipe, um dispositivo?); o pacote deve ser um arquivo";
+inline constexpr const char* PacketTooBig = "%1: o arquivo tem %2 bytes; um pacote pode ter no máximo %3";
 
 inline constexpr const char* NoDisplay = "pos-host: nenhum display X disponível (%1); executando sem janelas (headless)";
 inline constexpr const char* BadLocale = "pos-host: --locale: %1";
