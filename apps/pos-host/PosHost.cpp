@@ -1,6 +1,14 @@
 #include "apps/pos-host/PosHost.h"
 
+#include <unistd.h>
+
+#include <cerrno>
+#include <csignal>
+#include <cstring>
+#include <filesystem>
 #include <iostream>
+#include <new>
+#include <sstream>
 
 #include "apps/pos-host/EUsageError.h"
 #include "apps/pos-host/ExitStatus.h"
@@ -41,6 +49,8 @@ public:
             UnloadPackage(m_handle);
         } catch (const Exception& e) {
             Say(PosHostText(texts::UnhandledError, {MessageUtf8(e)}));
+        } catch (const std::exception& e) {
+            Say(PosHostText(texts::UnhandledError, {e.what()}));
         }
     }
     LoadedModule(const LoadedModule&) = delete;
@@ -51,13 +61,71 @@ private:
     HMODULE m_handle;
 };
 
-int RunCapture(const PosHostOptions& o) {
-    try {
-        LoadFormatSettings(o.locale ? o.locale->c_str() : "");
-    } catch (const EConvertError& e) {
-        Say(PosHostText(texts::BadLocale, {MessageUtf8(e)}));
-        return exUsage;
+// Only an explicit --locale is the caller's mistake. A locale that the environment names but the
+// machine lacks is the machine's: the run goes on in C, as the runtime itself does at start.
+bool LoadLocale(const PosHostOptions& o) {
+    if (o.locale) {
+        try {
+            LoadFormatSettings(o.locale->c_str());
+        } catch (const EConvertError& e) {
+            Say(PosHostText(texts::BadLocale, {MessageUtf8(e)}));
+            return false;
+        }
+        return true;
     }
+    try {
+        LoadFormatSettings("");
+    } catch (const EConvertError& e) {
+        Say(PosHostText(texts::LocaleFallback, {MessageUtf8(e)}));
+        LoadFormatSettings("C");
+    }
+    return true;
+}
+
+// The folder of the program, where the module reads its parameters and saves the rates, as the
+// system names it (1252). A folder that 1252 cannot name would fail every capture at its end, so
+// the run stops before one starts.
+std::optional<AnsiString> ProgramFolder() {
+    try {
+        return IncludeTrailingPathDelimiter(ExtractFileDir(ExeFileName()));
+    } catch (const EConvertError&) {
+        std::error_code ec;
+        const std::string folder = std::filesystem::read_symlink("/proc/self/exe", ec).parent_path().string();
+        Say(PosHostText(texts::ProgramFolderNot1252, {folder}));
+        return std::nullopt;
+    }
+}
+
+// Writes all of `text` on standard output; false (errno set) when it cannot, as on a full disk
+// or a reader that has gone (SIGPIPE is ignored, so that is EPIPE here, not the end).
+bool WriteStdout(const std::string& text) {
+    std::size_t done = 0;
+    while (done < text.size()) {
+        const ssize_t n = write(STDOUT_FILENO, text.data() + done, text.size() - done);
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n <= 0)
+            return false;
+        done += static_cast<std::size_t>(n);
+    }
+    return true;
+}
+
+// The outcome and the listing go out whole or a line on stderr says they did not; the exit
+// status tells whether the rates were saved either way.
+void Report(const std::string& text) {
+    std::cout.flush();
+    if (!WriteStdout(text))
+        Say(PosHostText(texts::StdoutFailed, {std::strerror(errno)}));
+}
+
+int RunCapture(const PosHostOptions& o) {
+    if (!LoadLocale(o))
+        return exUsage;
+    const std::optional<AnsiString> folder = ProgramFolder();
+    if (!folder)
+        return exUsage;
+    const AnsiString& exeDir = *folder;
 
     OleVariant packet;
     try {
@@ -76,13 +144,13 @@ int RunCapture(const PosHostOptions& o) {
         return exUsage;
     }
 
-    const AnsiString exeDir = IncludeTrailingPathDelimiter(ExtractFileDir(ExeFileName()));
-    const std::string modulePath = o.moduleFile.empty()
-                                       ? AnsiToUtf8(exeDir, TextPolicy::Replace) + ModuleFileName
-                                       : o.moduleFile;
+    const std::string modulePath = o.moduleFile.empty() ? AnsiToUtf8(exeDir, TextPolicy::Replace) + ModuleFileName : o.moduleFile;
     HMODULE handle = nullptr;
     try {
-        handle = LoadPackage(Utf8ToAnsi(modulePath, TextPolicy::Replace));
+        handle = LoadPackage(PathForSystem(modulePath, "--module"));
+    } catch (const EUsageError& e) {
+        Say(MessageUtf8(e));
+        return exUsage;
     } catch (const EPackageError& e) {
         // The loader's message names the file already as a rule; say it once.
         const std::string reason = MessageUtf8(e);
@@ -101,7 +169,10 @@ int RunCapture(const PosHostOptions& o) {
     // backend of POS_TECLADO, and the option must win over it. Tracing wraps what is selected.
     if (o.device) {
         try {
-            SelecionaTeclado(Utf8ToAnsi(*o.device, TextPolicy::Replace));
+            SelecionaTeclado(PathForSystem(*o.device, "--device"));
+        } catch (const EUsageError& e) {
+            Say(MessageUtf8(e));
+            return exUsage;
         } catch (const ETecladoError& e) {
             Say(PosHostText(texts::BadDevice, {MessageUtf8(e)}));
             return exUsage;
@@ -119,35 +190,45 @@ int RunCapture(const PosHostOptions& o) {
 
     const AnsiString rateFile = exeDir + RateFileName;
     if (!saved) {
-        std::cout << texts::OutcomeNotSaved << std::endl;
+        Report(std::string(texts::OutcomeNotSaved) + "\n");
         return exNotSaved;
     }
-    std::cout << PosHostText(texts::OutcomeSaved, {AnsiToUtf8(rateFile, TextPolicy::Replace)})
-              << "\n";
+    std::ostringstream listing;
+    listing << PosHostText(texts::OutcomeSaved, {AnsiToUtf8(rateFile, TextPolicy::Replace)}) << "\n";
     try {
-        PrintRateFile(rateFile, std::cout);
+        PrintRateFile(rateFile, listing);
     } catch (const Exception& e) {
         Say(PosHostText(texts::RateFileMissing,
                         {AnsiToUtf8(rateFile, TextPolicy::Replace), MessageUtf8(e)}));
     }
-    std::cout.flush();
+    Report(listing.str());
     return exSaved;
 }
 
 }  // namespace
 
 int RunPosHost(int argc, char** argv) {
+    // A reader that has gone must not end the process before it can say whether the rates were
+    // saved: writes then fail with EPIPE and are reported.
+    std::signal(SIGPIPE, SIG_IGN);
     const ParsedCommandLine parsed = ParseCommandLine(argc, argv);
     if (!parsed.options)
         return parsed.exitStatus;
+    // Whatever the module let escape reaches the host: a host would log it and go on; pos-host
+    // reports it and ends as a capture that saved nothing. Not only the platform's errors: an
+    // exhausted memory must end in a status, never in an abort.
     try {
         return RunCapture(*parsed.options);
     } catch (const Exception& e) {
-        // Whatever the module let escape reaches the host: a host would log it and go on; pos-host
-        // reports it and ends as a capture that saved nothing.
         Say(PosHostText(texts::UnhandledError, {MessageUtf8(e)}));
-        return exNotSaved;
+    } catch (const std::bad_alloc&) {
+        Say(texts::OutOfMemory);
+    } catch (const std::exception& e) {
+        Say(PosHostText(texts::UnhandledError, {e.what()}));
+    } catch (...) {
+        Say(PosHostText(texts::UnhandledError, {"?"}));
     }
+    return exNotSaved;
 }
 
 }  // namespace poshost

@@ -20,10 +20,13 @@ inline constexpr const char* PacketTooBig = "%1: o arquivo tem %2 bytes; um paco
 
 inline constexpr const char* NoDisplay = "pos-host: nenhum display X disponível (%1); executando sem janelas (headless)";
 inline constexpr const char* BadLocale = "pos-host: --locale: %1";
+inline constexpr const char* LocaleFallback = "pos-host: ambiente: %1; usando a localidade C";
+inline constexpr const char* ProgramFolderNot1252 = "pos-host: a pasta do programa \"%1\" tem caracteres que o código 1252 não representa, e o módulo grava as cotações ali; instale o programa numa pasta de outro nome";
+inline constexpr const char* PathNot1252 = "pos-host: %1: \"%2\" tem caracteres que o código 1252 não representa";
 inline constexpr const char* BadDevice = "pos-host: --device: %1";
 inline constexpr const char* BadPacket = "pos-host: --packet: %1";
 inline constexpr const char* BadKeys = "pos-host: --keys: %1";
-inline constexpr const char* BadSnapshots = "pos-host: --snapshots: a pasta \"%1\" não existe";
+inline constexpr const char* BadSnapshots = "pos-host: --snapshots: a pasta \"%1\" não pôde ser criada: %2";
 inline constexpr const char* BadWindowSystem = "pos-host: sistema de janelas: %1";
 inline constexpr const char* ModuleLoad = "pos-host: não foi possível carregar o módulo %1: %2";
 inline constexpr const char* ModuleLoadNamed = "pos-host: %1";
@@ -31,6 +34,8 @@ inline constexpr const char* ModuleExport = "pos-host: o módulo %1 não exporta
 inline constexpr const char* ScriptRanOut = "pos-host: o script de teclas acabou e a captura ainda espera entrada; encerrando após %1 s";
 inline constexpr const char* NoInputHeadless = "pos-host: sem janelas e sem --keys ninguém pode digitar, e a captura espera entrada; encerrando após %1 s (use --keys para um script)";
 inline constexpr const char* UnhandledError = "pos-host: erro: %1";
+inline constexpr const char* OutOfMemory = "pos-host: erro: memória esgotada; nenhuma cotação gravada";
+inline constexpr const char* StdoutFailed = "pos-host: o resultado não pôde ser escrito na saída padrão: %1";
 inline constexpr const char* SnapshotError = "pos-host: {snap}: %1";
 
 inline constexpr const char* OutcomeSaved = "Resultado: CriaOutrasMoedas retornou true; cotações gravadas em %1";

@@ -20,7 +20,7 @@ namespace poshost {
 struct UiSession::Impl {
     ScriptGuard& guard;
     std::optional<TInputScript> script;
-    std::string snapshotsDir;
+    AnsiString snapshotsDir;  // as the system names files; the platform converts it back
     int snaps = 0;
 
     // Every visible form, numbered by snapshot and then by form: "snap-002-1-frmOutrasMoedas".
@@ -34,13 +34,10 @@ struct UiSession::Impl {
             if (!form || !form->Visible())
                 continue;
             ++index;
-            const std::string name = AnsiToUtf8(
-                form->Name().empty() ? form->ClassName() : form->Name(), TextPolicy::Replace);
-            const std::string base =
-                snapshotsDir + "/snap-" + number + "-" + std::to_string(index) + "-" + name;
+            const AnsiString name = form->Name().empty() ? form->ClassName() : form->Name();
+            const AnsiString base = snapshotsDir + "/snap-" + number + "-" + std::to_string(index) + "-" + name;
             try {
-                SnapshotForm(*form, Utf8ToAnsi(base + ".png", TextPolicy::Replace),
-                             Utf8ToAnsi(base + ".json", TextPolicy::Replace));
+                SnapshotForm(*form, base + ".png", base + ".json");
             } catch (const Exception& e) {
                 std::cerr << PosHostText(texts::SnapshotError, {MessageUtf8(e)}) << std::endl;
             }
@@ -48,7 +45,22 @@ struct UiSession::Impl {
     }
 };
 
-UiSession::UiSession(const PosHostOptions& o, ScriptGuard& guard) : m_impl(new Impl{guard, std::nullopt, o.snapshotsDir}) {
+namespace {
+
+// The folder of the snapshots, made when missing, before the capture starts: a run that cannot
+// keep its pictures ends as a usage error instead of losing them one by one.
+AnsiString SnapshotsFolder(const std::string& folder) {
+    const AnsiString name = PathForSystem(folder, "--snapshots");
+    std::error_code ec;
+    std::filesystem::create_directories(folder, ec);
+    if (!std::filesystem::is_directory(folder))
+        throw EUsageError::FromUtf8(PosHostText(texts::BadSnapshots, {folder, ec ? ec.message() : "não é uma pasta"}));
+    return name;
+}
+
+}  // namespace
+
+UiSession::UiSession(const PosHostOptions& o, ScriptGuard& guard) : m_impl(new Impl{guard, std::nullopt, {}}) {
     if (o.keys) {
         try {
             m_impl->script = TInputScript::Parse(*o.keys);
@@ -58,8 +70,8 @@ UiSession::UiSession(const PosHostOptions& o, ScriptGuard& guard) : m_impl(new I
         bool snaps = false;
         for (const auto& step : m_impl->script->Steps())
             snaps = snaps || step.kind == TInputScript::Step::Kind::Snap;
-        if (snaps && !std::filesystem::is_directory(o.snapshotsDir))
-            throw EUsageError::FromUtf8(PosHostText(texts::BadSnapshots, {o.snapshotsDir}));
+        if (snaps)
+            m_impl->snapshotsDir = SnapshotsFolder(o.snapshotsDir);
     }
 
     if (o.headless) {

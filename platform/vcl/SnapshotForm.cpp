@@ -70,7 +70,8 @@ void SnapshotForm(TForm& form, const AnsiString& pngPath, const AnsiString& json
     }
     if (!pngPath.empty()) WriteWindowSnapshotPng(handle, pngPath);
     if (!jsonPath.empty()) {
-        std::ofstream out(jsonPath, std::ios::binary | std::ios::trunc);
+        // Paths meet the file system in UTF-8.
+        std::ofstream out(AnsiToUtf8(jsonPath), std::ios::binary | std::ios::trunc);
         out << DescribeForm(form) << '\n';
         out.close();
         if (!out) throw EInOutError(VclText(vcl::texts::JsonWrite, {jsonPath}));

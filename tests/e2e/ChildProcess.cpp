@@ -55,7 +55,19 @@ ChildProcess::ChildProcess(std::vector<std::string> argv, Options options) {
         envp.push_back(e.data());
     envp.push_back(nullptr);
 
-    const int out = open(outPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600);
+    int out = -1;
+    switch (options.stdoutTo) {
+    case Options::Stdout::Collected: out = open(outPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600); break;
+    case Options::Stdout::Full: out = open("/dev/full", O_WRONLY | O_CLOEXEC); break;
+    case Options::Stdout::ClosedPipe: {
+        int ends[2];
+        if (pipe2(ends, O_CLOEXEC) == 0) {
+            close(ends[0]);
+            out = ends[1];
+        }
+        break;
+    }
+    }
     const int err = open(errPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600);
     const int in = open("/dev/null", O_RDONLY | O_CLOEXEC);
     if (out < 0 || err < 0 || in < 0)
@@ -64,6 +76,7 @@ ChildProcess::ChildProcess(std::vector<std::string> argv, Options options) {
     m_pid = fork();
     if (m_pid == 0) {
         // Only async-signal-safe calls from here on.
+        signal(SIGPIPE, SIG_DFL);
         dup2(in, 0);
         dup2(out, 1);
         dup2(err, 2);

@@ -27,6 +27,10 @@ public:
         std::map<std::string, std::string> env;  // added to (or replacing in) this environment
         std::vector<std::string> unsetEnv;
         std::string workDir;                     // empty: this process's
+        // Where the child's stdout goes: collected; /dev/full, where every write fails; a pipe
+        // whose reader has already gone, where every write raises SIGPIPE (the child starts with
+        // SIGPIPE's default action, as from a shell).
+        enum class Stdout { Collected, Full, ClosedPipe } stdoutTo = Stdout::Collected;
     };
 
     // Starts argv[0] (a path) at once; throws std::runtime_error when it cannot be started.

@@ -1,11 +1,13 @@
 // pos-host as a whole process, headless: the capture driven by --keys from the first prompt to
 // the rate file, the exit statuses, and a run from a relocated copy of the program's folder.
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include <algorithm>
 #include <filesystem>
 #include <functional>
 
+#include "platform/db/DataPacket.h"
 #include "platform/rtl/DateUtils.h"
 #include "tests/e2e/PosHostFixture.h"
 
@@ -114,7 +116,7 @@ INSTANTIATE_TEST_SUITE_P(
 
 struct ExitCase {
     const char* what;
-    std::vector<std::string> args;  // after the headless ones; "@DIR" stands for the run folder
+    std::vector<std::string> args;  // after the headless ones; "@PACKET" stands for the packet file
     const char* packet;             // file written into the run folder as packet.<ext>; "" none
     const char* packetName;
     int status;
@@ -129,8 +131,11 @@ TEST_P(ExitStatus, EndsWithTheStatusOfItsOutcome) {
     // A case that names its own locale gets no other.
     const bool ownLocale = std::find(c.args.begin(), c.args.end(), "--locale") != c.args.end();
     std::vector<std::string> args = ownLocale ? std::vector<std::string>{"--headless"} : Args({});
-    for (const std::string& a : c.args)
-        args.push_back(a == "@PACKET" ? folder.file(c.packetName) : a);
+    for (std::string a : c.args) {
+        if (const auto at = a.find("@PACKET"); at != std::string::npos)
+            a.replace(at, 7, folder.file(c.packetName));
+        args.push_back(a);
+    }
     if (*c.packetName)
         WriteFile(folder.file(c.packetName), c.packet);
     const ChildResult r = RunPosHost(folder, args);
@@ -164,11 +169,18 @@ INSTANTIATE_TEST_SUITE_P(
         ExitCase{"text outside 1252", {"--packet", "@PACKET"}, R"([{"NMTIPORECE": "RUBLO ₽ \u0420"}])", "rub.json", 2,
                  "NMTIPORECE"},
         ExitCase{"number for a text", {"--packet", "@PACKET"}, R"([{"CDTIPORECE": 10}])", "num.json", 2, "CDTIPORECE"},
+        // The same key twice, spelt alike: a tree of the document would keep the last silently.
+        ExitCase{"repeated field", {"--packet", "@PACKET"}, R"([{"CDTIPORECE": "010", "CDTIPORECE": "011"}])", "rep.json",
+                 2, "repetido"},
+        ExitCase{"packet from a device", {"--packet", "/dev/zero"}, "", "", 2, "/dev/zero"},
         ExitCase{"missing packet file", {"--packet", "/nonexistent/p.json"}, "", "", 2, "p.json"},
         ExitCase{"unknown option", {"--no-such-option"}, "", "", 2, "--no-such-option"},
         ExitCase{"bad keys script", {"--keys", "12{Nope}"}, "", "", 2, "--keys"},
-        ExitCase{"missing snapshots folder", {"--keys", "{snap}", "--snapshots", "/nonexistent/snaps"}, "", "", 2,
-                 "/nonexistent/snaps"},
+        // A missing folder is made; one under a file cannot be.
+        ExitCase{"snapshots folder under a file", {"--keys", "{snap}", "--snapshots", "@PACKET/snaps"}, "plain text",
+                 "file.txt", 2, "file.txt/snaps"},
+        ExitCase{"snapshots folder outside 1252", {"--keys", "{snap}", "--snapshots", "снимки"}, "", "", 2, "снимки"},
+        ExitCase{"module path outside 1252", {"--module", "/tmp/модуль.so"}, "", "", 2, "модуль"},
         ExitCase{"unknown locale", {"--locale", "xx_NOWHERE.UTF-8"}, "", "", 2, "xx_NOWHERE"},
         ExitCase{"bad device", {"--device", "parallel:/dev/lp0"}, "", "", 2, "--device"},
         ExitCase{"missing module", {"--module", "/nonexistent/libNada.so"}, "", "", 2, "/nonexistent/libNada.so"},
@@ -207,6 +219,54 @@ TEST(ExitStatus, WithoutADisplayItRunsHeadlessAndSaysSo) {
     EXPECT_TRUE(FileExistsAt(folder.rateFile()));
 }
 
+// An allocation that fails anywhere in the capture ends it with a status and a message, never in
+// an abort. A packet of empty records costs its reader far more memory than its bytes.
+TEST(ExitStatus, ExhaustedMemoryEndsInAStatusNotAnAbort) {
+#if defined(__SANITIZE_ADDRESS__)
+    GTEST_SKIP() << "the sanitizer reserves more address space than the limit leaves";
+#endif
+    RuntimeFolder folder;
+    const std::vector<db::PacketField> fields{{"X", ftString, 1, "X", true, 1}};
+    constexpr std::size_t records = 8'000'000;
+    db::DataPacket::Writer writer(fields, records);
+    const std::vector<db::FieldValue> empty(1);
+    for (std::size_t i = 0; i < records; ++i)
+        writer.Add(empty);
+    const std::vector<std::uint8_t> bytes = writer.Finish();
+    WriteFile(folder.file("empty.cds"), std::string(bytes.begin(), bytes.end()));
+
+    std::string command = "ulimit -v 600000 && exec '" + folder.posHost() + "'";
+    for (const std::string& a : Args({"--packet", folder.file("empty.cds"), "--keys", "{Enter}"}))
+        command += " '" + a + "'";
+    ChildProcess::Options o = PosHostEnvironment("");
+    o.workDir = folder.path();
+    const ChildResult r = ChildProcess::Run({"/bin/sh", "-c", command}, o, RunLimit);
+    EXPECT_EQ(r.signal, 0) << r.describe();
+    EXPECT_EQ(r.exitStatus, 1) << r.describe();
+    EXPECT_FALSE(r.err.empty());
+}
+
+// What is not a small regular file is refused before a byte is read: a FIFO would hold the run
+// for ever, a huge file would be read whole into memory.
+TEST(ExitStatus, APacketThatIsNoSmallFileIsRefusedBeforeReading) {
+    RuntimeFolder folder;
+    const std::string fifo = folder.file("fifo.json");
+    ASSERT_EQ(mkfifo(fifo.c_str(), 0600), 0);
+    const std::string big = folder.file("big.cds");
+    WriteFile(big, "");
+    std::filesystem::resize_file(big, (std::uintmax_t{64} << 20) + 1);
+    struct Case {
+        std::string path;
+        const char* says;
+    };
+    for (const Case& c : {Case{fifo, "não é um arquivo comum"}, Case{big, "67108865 bytes"}}) {
+        SCOPED_TRACE(c.path);
+        const ChildResult r = RunPosHost(folder, Args({"--packet", c.path}), std::chrono::seconds(20));
+        EXPECT_EQ(r.exitStatus, 2) << r.describe();
+        EXPECT_NE(r.err.find(c.says), std::string::npos) << r.err;
+    }
+}
+
 TEST(Help, ListsEveryOption) {
     RuntimeFolder folder;
     const ChildResult r = RunPosHost(folder, {"--help"});
@@ -214,6 +274,79 @@ TEST(Help, ListsEveryOption) {
     for (const char* option : {"--packet", "--headless", "--keys", "--snapshots", "--grace", "--device", "--trace",
                                "--locale", "--module", "--display"})
         EXPECT_NE(r.out.find(option), std::string::npos) << option;
+}
+
+// --- the outcome on a standard output that fails ---------------------------------------------
+
+struct OutputCase {
+    const char* what;
+    ChildProcess::Options::Stdout to;
+    const char* keys;
+    int status;  // still whether the rates were saved
+};
+
+class FailingOutput : public ::testing::TestWithParam<OutputCase> {};
+
+TEST_P(FailingOutput, TheStatusStillTellsTheOutcomeAndStderrSaysTheListingWasLost) {
+    const OutputCase& c = GetParam();
+    RuntimeFolder folder;
+    ChildProcess::Options o = PosHostEnvironment("");
+    o.workDir = folder.path();
+    o.stdoutTo = c.to;
+    std::vector<std::string> args = Args({"--keys", c.keys});
+    args.insert(args.begin(), folder.posHost());
+    const ChildResult r = ChildProcess::Run(args, o, RunLimit);
+    EXPECT_EQ(r.signal, 0) << r.describe();
+    EXPECT_EQ(r.exitStatus, c.status) << r.describe();
+    EXPECT_EQ(FileExistsAt(folder.rateFile()), c.status == 0);
+    EXPECT_NE(r.err.find("não pôde ser escrito na saída padrão"), std::string::npos) << r.err;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Outcomes, FailingOutput,
+    ::testing::Values(
+        OutputCase{"saved reader gone", ChildProcess::Options::Stdout::ClosedPipe, "1{Enter}2{Enter}3{Enter}{Enter}", 0},
+        OutputCase{"saved disk full", ChildProcess::Options::Stdout::Full, "1{Enter}2{Enter}3{Enter}{Enter}", 0},
+        OutputCase{"cancelled reader gone", ChildProcess::Options::Stdout::ClosedPipe, "1{Esc}", 1},
+        OutputCase{"cancelled disk full", ChildProcess::Options::Stdout::Full, "1{Esc}", 1}),
+    CaseName);
+
+// --- the environment and the program's folder ------------------------------------------------
+
+TEST(Environment, ALocaleItNamesThatIsNotInstalledFallsBackToCWithOneLine) {
+    RuntimeFolder folder;
+    ChildProcess::Options o = PosHostEnvironment("");
+    o.workDir = folder.path();
+    o.env["LC_ALL"] = "xx_NOWHERE.UTF-8";
+    const ChildResult r =
+        ChildProcess::Run({folder.posHost(), "--headless", "--keys", "1.5{Enter}2{Enter}3{Enter}{Enter}"}, o, RunLimit);
+    ASSERT_EQ(r.exitStatus, 0) << r.describe();
+    std::size_t ours = 0;
+    for (std::size_t at = r.err.find("pos-host:"); at != std::string::npos; at = r.err.find("pos-host:", at + 1))
+        ++ours;
+    EXPECT_EQ(ours, 1u) << r.err;
+    EXPECT_NE(r.err.find("xx_NOWHERE.UTF-8"), std::string::npos) << r.err;
+    EXPECT_NE(r.err.find("localidade C"), std::string::npos) << r.err;
+    EXPECT_EQ(r.err.find("--locale"), std::string::npos) << "the option was not given: " << r.err;
+    // C's separator is the point.
+    const std::vector<SavedRate> rates = ReadRateFile(folder.rateFile());
+    ASSERT_EQ(rates.size(), 3u);
+    EXPECT_DOUBLE_EQ(rates[0].rate, 1.5);
+}
+
+// The module saves beside the program under a 1252 path: a folder that 1252 cannot name would
+// fail the capture only at its end, after the operator typed every rate.
+TEST(Relocated, AFolderThat1252CannotNameStopsTheRunBeforeAnyCapture) {
+    const std::string parent = MakeTempDir(BinDir() + "/../e2e-runs", "касса-");
+    {
+        RuntimeFolder folder(false, parent);
+        const ChildResult r = RunPosHost(folder, Args({"--trace", "--keys", "1{Enter}2{Enter}3{Enter}{Enter}"}));
+        EXPECT_EQ(r.exitStatus, 2) << r.describe();
+        EXPECT_NE(r.err.find(std::filesystem::canonical(folder.path()).string()), std::string::npos) << r.err;
+        EXPECT_TRUE(TraceLines(r.err, "Mensagem").empty()) << "no capture started";
+        EXPECT_FALSE(FileExistsAt(folder.rateFile()));
+    }
+    RemoveTree(parent);
 }
 
 // --- trace of the keyboard display -----------------------------------------------------------
@@ -328,6 +461,19 @@ TEST(Snapshots, EverySnapWritesEachVisibleWindowNumberedInOrder) {
               qBottom = qTop + q[3].get<int>();
     EXPECT_TRUE(qRight <= left || qLeft >= right || qBottom <= top || qTop >= bottom)
         << question["bounds"].dump() << " over the list at " << left << "," << top;
+}
+
+TEST(Snapshots, AMissingFolderIsMadeAndAnAccentedNameKeepsBothHalves) {
+    RuntimeFolder folder;
+    const std::string snaps = folder.file("capturas-ção/hoje");
+    const ChildResult r = RunPosHost(folder, Args({"--keys", "7{snap}{Esc}", "--snapshots", snaps}));
+    ASSERT_EQ(r.exitStatus, 1) << r.describe();
+    std::vector<std::string> names;
+    for (const auto& entry : std::filesystem::directory_iterator(snaps))
+        names.push_back(entry.path().filename().string());
+    std::sort(names.begin(), names.end());
+    EXPECT_EQ(names, (std::vector<std::string>{"snap-001-1-frmOutrasMoedas.json", "snap-001-1-frmOutrasMoedas.png"}));
+    EXPECT_TRUE(r.err.empty()) << r.err;
 }
 
 TEST(Relocated, TheInstallRuleLaysOutAFolderThatRuns) {
