@@ -25,8 +25,12 @@ build: deps $(BUILD)/build.ninja
 build-asan: deps $(ASAN)/build.ninja
 	cmake --build $(ASAN) -j $(JOBS)
 
+# The sample store is Brazilian: its numbers and dates are shown in pt_BR.UTF-8 (which deps
+# generates) unless ARGS names a locale of its own.
+RUN_LOCALE = $(if $(findstring --locale,$(ARGS)),,--locale pt_BR.UTF-8)
+
 run: build
-	$(BUILD)/bin/pos-host $(ARGS)
+	$(BUILD)/bin/pos-host $(RUN_LOCALE) $(ARGS)
 
 test: build build-asan
 	cd $(BUILD) && ctest --output-on-failure -j $(JOBS)

@@ -334,6 +334,35 @@ TEST(Environment, ALocaleItNamesThatIsNotInstalledFallsBackToCWithOneLine) {
     EXPECT_DOUBLE_EQ(rates[0].rate, 1.5);
 }
 
+// `make run` on a machine without a locale: the sample store is Brazilian, so its numbers read in
+// pt_BR unless ARGS names another locale. Run from a build folder of its own, already built
+// (-o build), so that the rate file lands there.
+TEST(Environment, MakeRunShowsTheSampleStoreInPtBrUnlessArgsNamesALocale) {
+    struct Case {
+        const char* args;
+        const char* listed;  // the first rate as the saved table is printed
+    };
+    for (const Case& c : {Case{"--headless --keys 12,5{Enter}6,25{Enter}0,75{Enter}{Enter}", "12,5"},
+                          Case{"--locale C --headless --keys 12.5{Enter}6.25{Enter}0.75{Enter}{Enter}", "12.5"}}) {
+        SCOPED_TRACE(c.args);
+        const std::string build = MakeTempDir(BinDir() + "/../e2e-runs", "make-");
+        CopyRuntime(build + "/bin", true);
+        ChildProcess::Options o = PosHostEnvironment("");
+        o.unsetEnv.insert(o.unsetEnv.end(), {"LANG", "LC_ALL", "LC_NUMERIC", "LC_TIME", "MAKEFLAGS", "MFLAGS"});
+        o.workDir = build;
+        const ChildResult r = ChildProcess::Run({"/usr/bin/make", "-s", "-o", "build", "-f", COT_SOURCE_DIR "/Makefile",
+                                                 "run", "BUILD=" + build, std::string("ARGS=") + c.args},
+                                                o, RunLimit);
+        EXPECT_EQ(r.exitStatus, 0) << r.describe();
+        const std::vector<SavedRate> rates = ReadRateFile(build + "/bin/cdsMoedas.cds");
+        ASSERT_EQ(rates.size(), 3u) << r.describe();
+        EXPECT_DOUBLE_EQ(rates[0].rate, 12.5);
+        EXPECT_DOUBLE_EQ(rates[2].rate, 0.75);
+        EXPECT_NE(r.out.find(std::string("  ") + c.listed + " "), std::string::npos) << r.out;
+        RemoveTree(build);
+    }
+}
+
 // The module saves beside the program under a 1252 path: a folder that 1252 cannot name would
 // fail the capture only at its end, after the operator typed every rate.
 TEST(Relocated, AFolderThat1252CannotNameStopsTheRunBeforeAnyCapture) {
