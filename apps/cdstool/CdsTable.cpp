@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "apps/cdstool/CdsValueText.h"
+#include "platform/rtl/TerminalText.h"
 
 namespace {
 
@@ -13,7 +14,10 @@ std::size_t width(const std::string& utf8) {
     return static_cast<std::size_t>(std::count_if(utf8.begin(), utf8.end(), [](char c) { return (static_cast<unsigned char>(c) & 0xC0) != 0x80; }));
 }
 
-void printRows(const std::vector<std::vector<std::string>>& rows, std::ostream& out) {
+// Every cell is escaped (TerminalText.h) before it is measured: a table is for reading.
+void printRows(std::vector<std::vector<std::string>> rows, std::ostream& out) {
+    for (auto& row : rows)
+        for (auto& cell : row) cell = TerminalText(cell);
     std::vector<std::size_t> widths;
     for (const auto& row : rows) {
         widths.resize(std::max(widths.size(), row.size()), 0);
@@ -31,7 +35,10 @@ void printRows(const std::vector<std::vector<std::string>>& rows, std::ostream& 
     }
 }
 
-std::string csvValue(const std::string& value) {
+// The data stays, tabs and line breaks included; what else a terminal would act on is escaped,
+// since CSV is as often read on a terminal as loaded by a program.
+std::string csvValue(const std::string& data) {
+    const std::string value = TerminalText(data, "\t\r\n");
     if (value.find_first_of(",\"\r\n") == std::string::npos) return value;
     std::string quoted = "\"";
     for (char c : value) {

@@ -1,7 +1,8 @@
 #pragma once
 // A table as text for people (show: the fields, then the records in aligned columns) and for
 // spreadsheets (CSV as RFC 4180 has it: a header of field names, commas, double quotes around a
-// value that holds a comma, a quote or a line break). UTF-8 throughout.
+// value that holds a comma, a quote or a line break). UTF-8 throughout. Both escape what a
+// terminal would act on (TerminalText.h): the table everything, CSV all but tabs and line breaks.
 #include <ostream>
 
 #include "platform/db/TClientDataSet.h"

@@ -15,6 +15,7 @@
 #include "apps/cdstool/CdsToolError.h"
 #include "apps/cdstool/CdsValueText.h"
 #include "platform/rtl/Exception.h"
+#include "platform/rtl/TerminalText.h"
 
 namespace {
 
@@ -45,7 +46,10 @@ int main(int argc, char** argv) {
     auto* fromJson = app.add_subcommand("from-json", "grava um arquivo .cds a partir do JSON");
     fromJson->add_option("IN", jsonIn, "arquivo JSON")->required();
     fromJson->add_option("OUT", cdsOut, "arquivo .cds a gravar")->required();
-    auto* toCsv = app.add_subcommand("to-csv", "os registros em CSV na saída padrão");
+    auto* toCsv = app.add_subcommand("to-csv",
+                                     "os registros em CSV na saída padrão; os caracteres de controle que um "
+                                     "terminal interpretaria (ESC, BEL, NUL...) saem escritos como \\xHH, "
+                                     "tabulações e quebras de linha ficam como estão");
     toCsv->add_option("FILE", file, "arquivo .cds")->required();
 
     try {
@@ -63,7 +67,7 @@ int main(int argc, char** argv) {
         std::ostringstream out;
         if (*show) {
             load(ds, file);
-            out << "Arquivo: " << file << "\n";
+            out << "Arquivo: " << TerminalText(file) << "\n";
             CdsTable::Show(ds, out);
         } else if (*toJson) {
             load(ds, file);
@@ -78,9 +82,9 @@ int main(int argc, char** argv) {
         std::cout << out.str() << std::flush;
         return std::cout ? 0 : 1;
     } catch (const CdsToolError& e) {
-        std::cerr << "cdstool: " << e.what() << "\n";
+        std::cerr << "cdstool: " << TerminalText(e.what()) << "\n";
     } catch (const Exception& e) {
-        std::cerr << "cdstool: " << CdsValueText::ToUtf8(e.Message()) << "\n";
+        std::cerr << "cdstool: " << TerminalText(CdsValueText::ToUtf8(e.Message())) << "\n";
     }
     return BadInput;
 }

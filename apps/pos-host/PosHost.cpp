@@ -26,6 +26,7 @@
 #include "platform/rtl/FormatSettings.h"
 #include "platform/rtl/Package.h"
 #include "platform/rtl/Paths.h"
+#include "platform/rtl/TerminalText.h"
 
 namespace poshost {
 namespace {
@@ -37,7 +38,7 @@ constexpr const char* ModuleFileName = "libOutrasMoedas.so";
 constexpr const char* RateFileName = "cdsMoedas.cds";
 
 void Say(const std::string& line) {
-    std::cerr << line << std::endl;
+    std::cerr << TerminalText(line) << std::endl;
 }
 
 // Unloads on every way out, also when the capture throws something the module let pass.

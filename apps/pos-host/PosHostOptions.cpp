@@ -5,6 +5,7 @@
 #include <iostream>
 
 #include "apps/pos-host/ExitStatus.h"
+#include "platform/rtl/TerminalText.h"
 
 namespace poshost {
 
@@ -59,7 +60,7 @@ ParsedCommandLine ParseCommandLine(int argc, char** argv) {
         }
         return {std::nullopt, exSaved};
     } catch (const CLI::ParseError& e) {
-        std::cerr << "pos-host: " << e.what() << "\n"
+        std::cerr << "pos-host: " << TerminalText(e.what()) << "\n"
                   << "Use --help para ver as opções.\n";
         return {std::nullopt, exUsage};
     }

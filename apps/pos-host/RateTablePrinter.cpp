@@ -6,6 +6,7 @@
 #include "apps/pos-host/EUsageError.h"
 #include "platform/db/TClientDataSet.h"
 #include "platform/db/TField.h"
+#include "platform/rtl/TerminalText.h"
 
 namespace poshost {
 
@@ -13,33 +14,39 @@ void PrintRateFile(const AnsiString& fileName, std::ostream& out) {
     TClientDataSet table(nullptr);
     table.LoadFromFile(fileName);
 
-    std::vector<std::vector<AnsiString>> rows;
-    std::vector<AnsiString> header;
+    // Cells as the terminal gets them: UTF-8, with what a terminal would act on escaped.
+    const auto cell = [](const AnsiString& text) { return TerminalText(AnsiToUtf8(text, TextPolicy::Replace)); };
+    std::vector<std::vector<std::string>> rows;
+    std::vector<std::string> header;
     for (int i = 0; i < table.FieldCount(); ++i)
-        header.push_back(table.Fields(i).FieldName());
+        header.push_back(cell(table.Fields(i).FieldName()));
     rows.push_back(header);
     for (table.First(); !table.Eof(); table.Next()) {
-        std::vector<AnsiString> row;
+        std::vector<std::string> row;
         for (int i = 0; i < table.FieldCount(); ++i)
-            row.push_back(table.Fields(i).AsString());
+            row.push_back(cell(table.Fields(i).AsString()));
         rows.push_back(std::move(row));
     }
 
-    // Widths in 1252 characters, one byte each, before the conversion to UTF-8 widens them.
+    // Widths in characters, not bytes, so that accents keep the columns in line.
+    const auto width = [](const std::string& utf8) {
+        return static_cast<std::size_t>(
+            std::count_if(utf8.begin(), utf8.end(), [](char c) { return (static_cast<unsigned char>(c) & 0xC0) != 0x80; }));
+    };
     std::vector<std::size_t> widths(header.size(), 0);
     for (const auto& row : rows)
         for (std::size_t i = 0; i < row.size(); ++i)
-            widths[i] = std::max(widths[i], row[i].size());
+            widths[i] = std::max(widths[i], width(row[i]));
     for (const auto& row : rows) {
-        AnsiString line;
+        std::string line;
         for (std::size_t i = 0; i < row.size(); ++i) {
             if (i > 0)
                 line += "  ";
             line += row[i];
             if (i + 1 < row.size())
-                line.append(widths[i] - row[i].size(), ' ');
+                line.append(widths[i] - width(row[i]), ' ');
         }
-        out << AnsiToUtf8(line, TextPolicy::Replace) << "\n";
+        out << line << "\n";
     }
 }
 

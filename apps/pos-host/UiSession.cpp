@@ -9,6 +9,7 @@
 #include "apps/pos-host/PosHostTexts.h"
 #include "apps/pos-host/ScriptGuard.h"
 #include "platform/rtl/EOSError.h"
+#include "platform/rtl/TerminalText.h"
 #include "platform/vcl/SnapshotForm.h"
 #include "platform/vcl/TApplication.h"
 #include "platform/vcl/TForm.h"
@@ -39,7 +40,7 @@ struct UiSession::Impl {
             try {
                 SnapshotForm(*form, base + ".png", base + ".json");
             } catch (const Exception& e) {
-                std::cerr << PosHostText(texts::SnapshotError, {MessageUtf8(e)}) << std::endl;
+                std::cerr << TerminalText(PosHostText(texts::SnapshotError, {MessageUtf8(e)})) << std::endl;
             }
         }
     }
@@ -82,7 +83,7 @@ UiSession::UiSession(const PosHostOptions& o, ScriptGuard& guard) : m_impl(new I
         try {
             UseWindowSystem(Utf8ToAnsi(name, TextPolicy::Replace));
         } catch (const EOSError& e) {
-            std::cerr << PosHostText(texts::NoDisplay, {MessageUtf8(e)}) << std::endl;
+            std::cerr << TerminalText(PosHostText(texts::NoDisplay, {MessageUtf8(e)})) << std::endl;
             UseWindowSystem("headless");
             m_headless = true;
         }
@@ -91,7 +92,7 @@ UiSession::UiSession(const PosHostOptions& o, ScriptGuard& guard) : m_impl(new I
     // The platform's report stays (the window with the error's text), and a line on stderr
     // tells a scripted run what the operator saw.
     Application->OnException = [](TObject*, const Exception& error) {
-        std::cerr << PosHostText(texts::UnhandledError, {MessageUtf8(error)}) << std::endl;
+        std::cerr << TerminalText(PosHostText(texts::UnhandledError, {MessageUtf8(error)})) << std::endl;
         Application->ShowException(error);
     };
 }

@@ -311,6 +311,27 @@ INSTANTIATE_TEST_SUITE_P(
         OutputCase{"cancelled disk full", ChildProcess::Options::Stdout::Full, "1{Esc}", 1}),
     CaseName);
 
+// --- texts from outside on the terminal -------------------------------------------------------
+
+// A name in a packet must not be able to change the terminal's colours, ring its bell or retitle
+// its window: in the listing and in messages it is shown escaped.
+TEST(TerminalOutput, ControlCharactersFromThePacketAreShownEscaped) {
+    RuntimeFolder folder;
+    WriteFile(folder.file("esc.json"),
+              R"([{"CDTIPORECE": "010", "NMTIPORECE": "DOLAR\u001b[31m\u0007", "IDTIPORECE": "6"}])");
+    WriteFile(folder.file("long.json"), R"([{"CDTIPORECE": "0\u001b]0;x\u0007"}])");
+    const ChildResult saved = RunPosHost(folder, Args({"--packet", folder.file("esc.json"), "--keys", "5{Enter}{Enter}"}));
+    ASSERT_EQ(saved.exitStatus, 0) << saved.describe();
+    EXPECT_NE(saved.out.find("DOLAR\\x1B[31m\\x07"), std::string::npos) << saved.out;
+    const ChildResult refused = RunPosHost(folder, Args({"--packet", folder.file("long.json")}));
+    ASSERT_EQ(refused.exitStatus, 2) << refused.describe();
+    EXPECT_NE(refused.err.find("\"0\\x1B]0;x\\x07\""), std::string::npos) << refused.err;
+    for (const ChildResult* r : {&saved, &refused}) {
+        EXPECT_EQ(r->out.find_first_of(std::string("\x1b\x07", 2)), std::string::npos) << r->out;
+        EXPECT_EQ(r->err.find_first_of(std::string("\x1b\x07", 2)), std::string::npos) << r->err;
+    }
+}
+
 // --- the environment and the program's folder ------------------------------------------------
 
 TEST(Environment, ALocaleItNamesThatIsNotInstalledFallsBackToCWithOneLine) {

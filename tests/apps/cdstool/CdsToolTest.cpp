@@ -231,3 +231,38 @@ TEST(CdsTool, BadInputIsAMessageAndStatusTwo) {
         EXPECT_EQ(run.out, "");
     }
 }
+
+// Texts from a file reach a person's terminal escaped: a name must not be able to change colours,
+// ring the bell or retitle the window. JSON keeps its own escapes; CSV keeps tabs and line breaks.
+TEST(CdsTool, ControlCharactersReachTheTerminalEscaped) {
+    Scratch s;
+    const std::string json = R"({"fields": [{"name": "NM", "type": "string", "size": 40}],
+        "records": [{"NM": "EURO\u001b[31m\u0007"}, {"NM": "A\tB\nC"}]})";
+    const std::string file = (s.dir / "t.cds").string();
+    ASSERT_EQ(cdstool({"from-json", s.Write("t.json", json), file}, s.dir).status, 0);
+
+    const ToolRun show = cdstool({"show", file}, s.dir);
+    ASSERT_EQ(show.status, 0) << show.err;
+    EXPECT_NE(show.out.find("EURO\\x1B[31m\\x07\n"), std::string::npos) << show.out;
+    EXPECT_NE(show.out.find("A\\x09B\\x0AC\n"), std::string::npos) << show.out;
+
+    const ToolRun csv = cdstool({"to-csv", file}, s.dir);
+    ASSERT_EQ(csv.status, 0) << csv.err;
+    EXPECT_EQ(csv.out, "NM\r\nEURO\\x1B[31m\\x07\r\n\"A\tB\nC\"\r\n");
+
+    const ToolRun toJson = cdstool({"to-json", file}, s.dir);
+    ASSERT_EQ(toJson.status, 0) << toJson.err;
+    EXPECT_NE(toJson.out.find(R"("EURO\u001b[31m\u0007")"), std::string::npos) << toJson.out;
+
+    const ToolRun bad =
+        cdstool({"from-json", s.Write("bad.json", R"({"fields": [{"name": "A", "type": "float"}], "records": [{"\u001b]0;x\u0007": 1}]})"),
+                 (s.dir / "out.cds").string()},
+                s.dir);
+    EXPECT_EQ(bad.status, 2);
+    EXPECT_NE(bad.err.find("campo desconhecido \"\\x1B]0;x\\x07\""), std::string::npos) << bad.err;
+
+    for (const ToolRun* run : {&show, &csv, &toJson, &bad}) {
+        EXPECT_EQ(run->out.find('\x1b'), std::string::npos) << run->out;
+        EXPECT_EQ(run->err.find('\x1b'), std::string::npos) << run->err;
+    }
+}
