@@ -25,24 +25,8 @@ namespace capturetest {
 
 std::string Utf8(const AnsiString& ansi) { return AnsiToUtf8(ansi); }
 
-OleVariant Pacote(const std::vector<TipoRecebimento>& tipos) {
-    TClientDataSet ds(nullptr);
-    TRecordLayout::RecebimentoLayout().DefineFields(ds);
-    ds.CreateDataSet();
-    for (const TipoRecebimento& t : tipos) {
-        ds.Append();
-        ds.FieldByName("CDFILIAL").SetAsString("0001");
-        ds.FieldByName("CDTIPORECE").SetAsString(t.cd);
-        ds.FieldByName("NMTIPORECE").SetAsString(t.nome);
-        ds.FieldByName("IDTIPORECE").SetAsString(t.tipo);
-        ds.FieldByName("CDINDICE").SetAsString(t.indice);
-        ds.Post();
-    }
-    return ds.Data();
-}
-
 OleVariant PacoteLoja() {
-    return Pacote({{"010", "DINHEIRO", "1", ""},
+    return PaymentTypePacket({{"010", "DINHEIRO", "1", ""},
                    {"002", "EURO", "6", "EUR"},
                    {"001", "DOLAR AMERICANO", "6", "USD"},
                    {"020", "CARTAO", "2", ""},
@@ -68,23 +52,10 @@ void RemoveArquivo(const std::string& name) {
     fs::remove_all(NoDirExe(name), ec);
 }
 
-std::optional<std::vector<Cotacao>> LeCotacoes() {
+std::optional<std::vector<SavedRate>> LeCotacoes() {
     const std::string path = NoDirExe("cdsMoedas.cds");
     if (!fs::is_regular_file(path)) return std::nullopt;
-    TClientDataSet ds(nullptr);
-    ds.LoadFromFile(path);
-    std::vector<Cotacao> out;
-    for (ds.First(); !ds.Eof(); ds.Next()) {
-        Cotacao c;
-        c.cd = ds.FieldByName("CDTIPORECE").AsString();
-        c.nome = ds.FieldByName("NMTIPORECE").AsString();
-        c.indice = ds.FieldByName("CDINDICE").AsString();
-        c.valor = ds.FieldByName("VRCOTACAO").AsFloat();
-        c.origVazio = ds.FieldByName("VRORIG").IsNull();
-        c.data = ds.FieldByName("DTCOTACAO").AsDateTime();
-        out.push_back(c);
-    }
-    return out;
+    return ReadRateFile(path);
 }
 
 // --- dialog

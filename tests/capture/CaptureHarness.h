@@ -13,19 +13,14 @@
 #include "host/common/TMensagemJournal.h"
 #include "platform/rtl/AnsiString.h"
 #include "platform/rtl/OleVariant.h"
+#include "tests/support/PaymentPacket.h"
+#include "tests/support/RateFile.h"
 
 class TClientDataSet;
 
 namespace capturetest {
 
-// --- packets
-struct TipoRecebimento {
-    AnsiString cd;        // CDTIPORECE
-    AnsiString nome;      // NMTIPORECE
-    AnsiString tipo;      // IDTIPORECE: "6" for a foreign currency
-    AnsiString indice;    // CDINDICE
-};
-OleVariant Pacote(const std::vector<TipoRecebimento>& tipos);
+// --- packets (PaymentTypePacket for any other)
 // Three currencies (EURO 002, DOLAR 001, PESO 003) and two other payment types.
 OleVariant PacoteLoja();
 
@@ -36,13 +31,7 @@ std::string NoDirExe(const std::string& name);
 void GravaParametros(const std::vector<std::string>& campos, const std::vector<std::string>& valores);
 void RemoveArquivo(const std::string& name);
 // The saved rate table, in its order; empty optional when there is no file.
-struct Cotacao {
-    AnsiString cd, nome, indice;
-    double valor = 0;
-    bool origVazio = false;
-    double data = 0;
-};
-std::optional<std::vector<Cotacao>> LeCotacoes();
+std::optional<std::vector<SavedRate>> LeCotacoes();
 
 // --- the dialog: every call answered by the hook; questions get the next of `respostas`
 // (false when they run out). The journal is cleared at the start.

@@ -31,7 +31,7 @@ protected:
 TEST_F(CotacoesMoedasTest, ForeignCurrenciesOnlyInDescendingTextOrderOfTheirCodes) {
     struct Caso {
         const char* nome;
-        std::vector<TipoRecebimento> tipos;
+        std::vector<PaymentType> tipos;
         std::vector<std::string> esperados;
     };
     const Caso casos[] = {
@@ -48,7 +48,7 @@ TEST_F(CotacoesMoedasTest, ForeignCurrenciesOnlyInDescendingTextOrderOfTheirCode
         SCOPED_TRACE(c.nome);
         DialogoRespondido dialogo;
         auto form = NovoForm();
-        form->InicializaForm(Pacote(c.tipos));
+        form->InicializaForm(PaymentTypePacket(c.tipos));
         form->CotacoesMoedas();
         EXPECT_EQ(codigos(*form->cdsMoedas), c.esperados);
         EXPECT_TRUE(dialogo.Chamadas().empty());
@@ -62,7 +62,7 @@ TEST_F(CotacoesMoedasTest, EachRecordCopiesTheTextsAndStartsAtZeroToday) {
     const AnsiString nome40 = "MOEDA COM UM NOME DE QUARENTA CARACTERES";
     ASSERT_EQ(nome40.size(), 40u);
     auto form = NovoForm();
-    form->InicializaForm(Pacote({{"007", nome40, "6", "IDX1"}}));
+    form->InicializaForm(PaymentTypePacket({{"007", nome40, "6", "IDX1"}}));
     const TDateTime antes = Date();
     form->CotacoesMoedas();
     const TDateTime depois = Date();
@@ -82,7 +82,7 @@ TEST_F(CotacoesMoedasTest, EachRecordCopiesTheTextsAndStartsAtZeroToday) {
 
 TEST_F(CotacoesMoedasTest, AnOpenRateTableKeepsWhatItHolds) {
     auto form = NovoForm();
-    form->InicializaForm(Pacote({{"001", "A", "6", ""}}));
+    form->InicializaForm(PaymentTypePacket({{"001", "A", "6", ""}}));
     form->cdsMoedas->CreateDataSet();
     form->cdsMoedas->Append();
     form->cdsMoedasCDTIPORECE->SetAsString("900");
@@ -173,9 +173,9 @@ TEST_F(CotacoesMoedasTest, AfterAnErrorTheActivationGoesOnToAskForTheRecordsBuil
     const auto salvas = LeCotacoes();
     ASSERT_TRUE(salvas.has_value());
     ASSERT_EQ(salvas->size(), 1u);
-    EXPECT_EQ((*salvas)[0].cd, "001");
-    EXPECT_EQ((*salvas)[0].nome, "DOLAR");
-    EXPECT_EQ((*salvas)[0].valor, 5.0);
+    EXPECT_EQ((*salvas)[0].code, "001");
+    EXPECT_EQ((*salvas)[0].name, "DOLAR");
+    EXPECT_EQ((*salvas)[0].rate, 5.0);
     RemoveArquivo("cdsMoedas.cds");
 }
 

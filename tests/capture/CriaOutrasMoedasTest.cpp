@@ -45,7 +45,7 @@ struct Desfecho {
 };
 
 TEST_F(CriaOutrasMoedasTest, EachOutcomeGivesItsResultAndLeavesNoForm) {
-    const OleVariant semMoeda = Pacote({{"010", "DINHEIRO", "1", ""}, {"020", "CARTAO", "2", ""}});
+    const OleVariant semMoeda = PaymentTypePacket({{"010", "DINHEIRO", "1", ""}, {"020", "CARTAO", "2", ""}});
     const Desfecho casos[] = {
         {"confirmada", PacoteLoja(), "1{Enter}2{Enter}3{Enter}", {true}, true, true, 1, U::isNone},
         {"recusada", PacoteLoja(), "1{Enter}2{Enter}3{Enter}", {false}, false, false, 1, U::isNone},
@@ -123,7 +123,7 @@ TEST_F(CriaOutrasMoedasTest, ACallAfterASavedCaptureStartsFromFalse) {
     }
     RemoveArquivo("cdsMoedas.cds");
     DialogoRespondido dialogo;
-    EXPECT_FALSE(Executa(U::CriaOutrasMoedas, Pacote({{"010", "DINHEIRO", "1", ""}}), "").resultado);
+    EXPECT_FALSE(Executa(U::CriaOutrasMoedas, PaymentTypePacket({{"010", "DINHEIRO", "1", ""}}), "").resultado);
     esperaEstadoDeRepouso(false);
     EXPECT_TRUE(dialogo.Chamadas().empty());
     EXPECT_FALSE(LeCotacoes().has_value());

@@ -56,7 +56,7 @@ TEST_F(DoOutrasMoedasTest, ARejectedValueBringsTheNoticeAndTheSameCurrencyAgain)
     GravaParametros({"DisplayOK", "IDTIPODISP", "IDESQUEMA"}, {"S", "1", "2"});
     DialogoRespondido dialogo({true});
     std::vector<Tela> telas;
-    const Execucao e = Executa(U::CriaOutrasMoedas, Pacote({{"002", "EURO", "6", ""}}),
+    const Execucao e = Executa(U::CriaOutrasMoedas, PaymentTypePacket({{"002", "EURO", "6", ""}}),
                                "{snap}{Enter}{snap}0{Enter}{snap}0,{Enter}{snap}0,0{Enter}{snap}3{Enter}",
                                [&] { telas.push_back(tela()); });
     EXPECT_TRUE(e.resultado);
@@ -98,7 +98,7 @@ TEST_F(DoOutrasMoedasTest, AcceptedValuesAreStoredWhole_AndListedWithThreeDecima
             if (m.Tipo == tmPergunta) lista = tela().lista;
         };
         const Execucao e =
-            Executa(U::CriaOutrasMoedas, Pacote({{"002", "EURO", "6", ""}}), std::string(c.digitado) + "{Enter}");
+            Executa(U::CriaOutrasMoedas, PaymentTypePacket({{"002", "EURO", "6", ""}}), std::string(c.digitado) + "{Enter}");
         EXPECT_TRUE(e.resultado);
         EXPECT_EQ(avisosDeZero(dialogo), 0);
         ASSERT_EQ(lista.size(), 1u);
@@ -108,7 +108,7 @@ TEST_F(DoOutrasMoedasTest, AcceptedValuesAreStoredWhole_AndListedWithThreeDecima
         const auto cotacoes = LeCotacoes();
         ASSERT_TRUE(cotacoes.has_value());
         ASSERT_EQ(cotacoes->size(), 1u);
-        EXPECT_EQ((*cotacoes)[0].valor, c.guardado);
+        EXPECT_EQ((*cotacoes)[0].rate, c.guardado);
     }
 }
 
@@ -122,7 +122,7 @@ TEST_F(DoOutrasMoedasTest, UnderAPointSeparatorThePromptReadingAndListUseIt) {
         if (m.Tipo == tmPergunta) lista = tela().lista;
     };
     std::string preenchido;
-    const Execucao e = Executa(U::CriaOutrasMoedas, Pacote({{"002", "EURO", "6", ""}}), "{snap}6,25{Enter}",
+    const Execucao e = Executa(U::CriaOutrasMoedas, PaymentTypePacket({{"002", "EURO", "6", ""}}), "{snap}6,25{Enter}",
                                [&] { preenchido = tela().valor; });
     EXPECT_TRUE(e.resultado);
     EXPECT_EQ(preenchido, "0.000");
@@ -130,7 +130,7 @@ TEST_F(DoOutrasMoedasTest, UnderAPointSeparatorThePromptReadingAndListUseIt) {
     const auto cotacoes = LeCotacoes();
     ASSERT_TRUE(cotacoes.has_value());
     ASSERT_EQ(cotacoes->size(), 1u);
-    EXPECT_EQ((*cotacoes)[0].valor, 6.25);
+    EXPECT_EQ((*cotacoes)[0].rate, 6.25);
 }
 
 TEST_F(DoOutrasMoedasTest, ListLinesCutTheNameThenTrimItAndEndInColumnThirty) {
@@ -144,7 +144,7 @@ TEST_F(DoOutrasMoedasTest, ListLinesCutTheNameThenTrimItAndEndInColumnThirty) {
     };
     // Asked in descending code order: 003, 002, 001.
     const Execucao e = Executa(U::CriaOutrasMoedas,
-                               Pacote({{"001", "EURO", "6", ""}, {"002", peso, "6", ""}, {"003", libra, "6", ""}}),
+                               PaymentTypePacket({{"001", "EURO", "6", ""}, {"002", peso, "6", ""}, {"003", libra, "6", ""}}),
                                "{snap}7,125{Enter}{snap}0,2{Enter}{snap}6,25{Enter}",
                                [&] { prompts.push_back(tela().prompt); });
     EXPECT_TRUE(e.resultado);
@@ -177,11 +177,11 @@ TEST_F(DoOutrasMoedasTest, AConfirmedCaptureSavesEveryCurrencyInTheOrderAsked) {
     const double valores[] = {1.5, 2, 3.25};
     for (int i = 0; i < 3; ++i) {
         SCOPED_TRACE(i);
-        EXPECT_EQ((*cotacoes)[i].cd, codigos[i]);
-        EXPECT_EQ((*cotacoes)[i].indice, indices[i]);
-        EXPECT_EQ((*cotacoes)[i].valor, valores[i]);
-        EXPECT_TRUE((*cotacoes)[i].origVazio);
-        EXPECT_EQ((*cotacoes)[i].data, Date());
+        EXPECT_EQ((*cotacoes)[i].code, codigos[i]);
+        EXPECT_EQ((*cotacoes)[i].index, indices[i]);
+        EXPECT_EQ((*cotacoes)[i].rate, valores[i]);
+        EXPECT_TRUE((*cotacoes)[i].origEmpty);
+        EXPECT_EQ((*cotacoes)[i].date, Date());
     }
 }
 
@@ -191,17 +191,17 @@ TEST_F(DoOutrasMoedasTest, ASavedFileIsReplacedWholeByTheNextConfirmedCapture) {
         ASSERT_TRUE(Executa(U::CriaOutrasMoedas, PacoteLoja(), "1{Enter}2{Enter}3{Enter}").resultado);
     }
     DialogoRespondido dialogo({true});
-    ASSERT_TRUE(Executa(U::CriaOutrasMoedas, Pacote({{"005", "IENE", "6", "JPY"}}), "9{Enter}").resultado);
+    ASSERT_TRUE(Executa(U::CriaOutrasMoedas, PaymentTypePacket({{"005", "IENE", "6", "JPY"}}), "9{Enter}").resultado);
     const auto cotacoes = LeCotacoes();
     ASSERT_TRUE(cotacoes.has_value());
     ASSERT_EQ(cotacoes->size(), 1u);
-    EXPECT_EQ((*cotacoes)[0].cd, "005");
+    EXPECT_EQ((*cotacoes)[0].code, "005");
 }
 
 TEST_F(DoOutrasMoedasTest, DecliningOrCancellingWritesNothingAndKeepsAnEarlierFile) {
     {
         DialogoRespondido dialogo({true});
-        ASSERT_TRUE(Executa(U::CriaOutrasMoedas, Pacote({{"005", "IENE", "6", "JPY"}}), "9{Enter}").resultado);
+        ASSERT_TRUE(Executa(U::CriaOutrasMoedas, PaymentTypePacket({{"005", "IENE", "6", "JPY"}}), "9{Enter}").resultado);
     }
     const auto antes = LeCotacoes();
     struct Caso {
@@ -215,7 +215,7 @@ TEST_F(DoOutrasMoedasTest, DecliningOrCancellingWritesNothingAndKeepsAnEarlierFi
         {"recusa", "1{Enter}2{Enter}3{Enter}4{Enter}5{Enter}", {false}, 5, U::isNone},
         {"cancelamento no terceiro de cinco", "1{Enter}2{Enter}{snap}{Esc}", {}, 2, U::isValores},
     };
-    const OleVariant cinco = Pacote({{"001", "A", "6", ""},
+    const OleVariant cinco = PaymentTypePacket({{"001", "A", "6", ""},
                                      {"002", "B", "6", ""},
                                      {"003", "C", "6", ""},
                                      {"004", "D", "6", ""},
@@ -240,7 +240,7 @@ TEST_F(DoOutrasMoedasTest, DecliningOrCancellingWritesNothingAndKeepsAnEarlierFi
         const auto depois = LeCotacoes();
         ASSERT_TRUE(depois.has_value());
         EXPECT_EQ(depois->size(), antes->size());
-        EXPECT_EQ((*depois)[0].cd, "005");
+        EXPECT_EQ((*depois)[0].code, "005");
         if (c.respostas.empty()) {
             EXPECT_TRUE(dialogo.Chamadas().empty());
             EXPECT_EQ(noFim.lista.size(), c.linhas);
@@ -251,7 +251,7 @@ TEST_F(DoOutrasMoedasTest, DecliningOrCancellingWritesNothingAndKeepsAnEarlierFi
 
 TEST_F(DoOutrasMoedasTest, ACancelHandledInTheSameRoundAsAnEnterWins) {
     DialogoRespondido dialogo({true});
-    const Execucao e = Executa(U::CriaOutrasMoedas, Pacote({{"002", "EURO", "6", ""}}), "5{snap}", [] {
+    const Execucao e = Executa(U::CriaOutrasMoedas, PaymentTypePacket({{"002", "EURO", "6", ""}}), "5{snap}", [] {
         // Both inside one call of ProcessMessages: the wait looks only after it returns.
         U::TfrmOutrasMoedas* f = U::frmOutrasMoedas;
         SendMessageA(f->Handle(), WM_KEYDOWN, VK_RETURN, 0);
@@ -271,7 +271,7 @@ TEST_F(DoOutrasMoedasTest, AFailedSaveIsReportedAndTheWindowStaysUntilCancel) {
     RelatorioErros relatorio;
     Tela aoRelatar, depoisDoEsc;
     relatorio.AoRelatar = [&] { aoRelatar = tela(); };
-    const Execucao e = Executa(U::CriaOutrasMoedas, Pacote({{"002", "EURO", "6", ""}}),
+    const Execucao e = Executa(U::CriaOutrasMoedas, PaymentTypePacket({{"002", "EURO", "6", ""}}),
                                "4{Enter}{Esc}5{Enter}{snap}{click sbtCancelar}", [&] { depoisDoEsc = tela(); });
     EXPECT_FALSE(e.resultado);
     EXPECT_FALSE(e.scriptEsgotado);
@@ -292,7 +292,7 @@ TEST_F(DoOutrasMoedasTest, ANewPromptLeavesTheDeviceDisplayAlone) {
     DispositivoFalso dispositivo(true);
     DialogoRespondido dialogo({true});
     std::vector<std::size_t> escritas;
-    Executa(U::CriaOutrasMoedas, Pacote({{"001", "A", "6", ""}, {"002", "B", "6", ""}}),
+    Executa(U::CriaOutrasMoedas, PaymentTypePacket({{"001", "A", "6", ""}, {"002", "B", "6", ""}}),
             "{snap}7{Enter}{snap}8{snap}{Enter}", [&] { escritas.push_back(dispositivo.Escritas().size()); });
     ASSERT_EQ(escritas.size(), 3u);
     EXPECT_EQ(escritas[0], 0u);  // nothing at the first prompt

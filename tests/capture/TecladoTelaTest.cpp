@@ -126,14 +126,14 @@ TEST_F(TecladoTelaTest, ACaptureCanBeTypedOnTheKeypadAlone) {
     RemoveArquivo("cdsMoedas.cds");
     DialogoRespondido dialogo({true});
     U::InputStep = U::isNone;
-    const Execucao e = Executa(U::CriaOutrasMoedas, Pacote({{"002", "EURO", "6", ""}}),
+    const Execucao e = Executa(U::CriaOutrasMoedas, PaymentTypePacket({{"002", "EURO", "6", ""}}),
                                "{click sbt6}{click sbtVirgula}{click sbt2}{click sbt5}{click sbtCorrigirClick}"
                                "{click sbt7}{click sbtEnter}");
     EXPECT_TRUE(e.resultado);
     const auto cotacoes = LeCotacoes();
     ASSERT_TRUE(cotacoes.has_value());
     ASSERT_EQ(cotacoes->size(), 1u);
-    EXPECT_EQ((*cotacoes)[0].valor, 6.27);
+    EXPECT_EQ((*cotacoes)[0].rate, 6.27);
     RemoveArquivo("cdsMoedas.cds");
 }
 

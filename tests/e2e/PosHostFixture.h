@@ -1,7 +1,7 @@
 #pragma once
 // What the whole-process tests of pos-host share: a private runtime folder per test (so that
 // tests running side by side never share a rate file), running pos-host there with a time
-// limit, and reading the files it writes through the data library.
+// limit, and reading the files it writes through the data library (tests/support/RateFile.h).
 #include <chrono>
 #include <string>
 #include <vector>
@@ -9,6 +9,7 @@
 #include <nlohmann/json.hpp>
 
 #include "tests/e2e/ChildProcess.h"
+#include "tests/support/RateFile.h"
 
 namespace e2e {
 
@@ -44,17 +45,6 @@ inline constexpr std::chrono::seconds RunLimit{60};
 ChildResult RunPosHost(const RuntimeFolder& folder, std::vector<std::string> args,
                        std::chrono::milliseconds limit = RunLimit, const std::string& display = "");
 ChildProcess::Options PosHostEnvironment(const std::string& display);
-
-struct SavedRate {
-    std::string code;  // CDTIPORECE, UTF-8
-    std::string name;  // NMTIPORECE, UTF-8
-    std::string index; // CDINDICE
-    double rate = 0;   // VRCOTACAO
-    bool origEmpty = false;  // VRORIG holds nothing
-    double date = 0;   // DTCOTACAO
-};
-// The rate file's records in file order.
-std::vector<SavedRate> ReadRateFile(const std::string& path);
 
 // A parameters file with the three fields the module reads.
 void WriteParametersFile(const std::string& path, const std::string& idEsquema);

@@ -97,7 +97,7 @@ TEST_F(ModuloCarregado, AfterEachKindOfCallTheFormIsNilAndBoResultIsTheResult) {
         {"gravada", PacoteLoja(), "1{Enter}2{Enter}3{Enter}", {true}, true, 0},
         {"recusada", PacoteLoja(), "1{Enter}2{Enter}3{Enter}", {false}, false, 0},
         {"cancelada", PacoteLoja(), "4{Esc}", {}, false, 1},
-        {"sem moeda", Pacote({{"001", "DINHEIRO", "1", ""}}), "", {}, false, 0},
+        {"sem moeda", PaymentTypePacket({{"001", "DINHEIRO", "1", ""}}), "", {}, false, 0},
         {"erro", OleVariant("nao e um pacote"), "", {}, false, 0},
     };
     for (bool qualificada : {false, true}) {
@@ -251,7 +251,7 @@ TEST(ModuleLoading, FromAnotherFolderTheFilesAreStillTheExecutables) {
     ASSERT_TRUE(e.completas());
     {
         DialogoRespondido dialogo({true});
-        EXPECT_TRUE(Executa(e.cria, Pacote({{"001", "DOLAR", "6", "USD"}}), "5{Enter}").resultado);
+        EXPECT_TRUE(Executa(e.cria, PaymentTypePacket({{"001", "DOLAR", "6", "USD"}}), "5{Enter}").resultado);
     }
     UnloadPackage(h);
     EXPECT_TRUE(LeCotacoes().has_value());

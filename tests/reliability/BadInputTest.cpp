@@ -11,11 +11,11 @@
 #include <functional>
 #include <random>
 
-#include "data/TRecordLayout.h"
 #include "platform/db/TClientDataSet.h"
 #include "platform/db/TField.h"
 #include "platform/db/TFieldDefs.h"
 #include "tests/reliability/ReliabilitySupport.h"
+#include "tests/support/PaymentPacket.h"
 
 using namespace e2e;
 using namespace reliability;
@@ -24,40 +24,12 @@ namespace {
 
 using Bytes = std::vector<std::uint8_t>;
 
-struct Currency {
-    const char* code;
-    const char* name;
-    const char* kind;
-    const char* index;
-};
-const Currency Store[] = {{"001", "DOLAR AMERICANO", "6", "USD"},
-                          {"002", "DINHEIRO", "1", ""},
-                          {"004", "EURO", "6", "EUR"}};
-
 // A packet of the payment-type layout, optionally without one column or with one column of
-// another type, made by the data library itself.
+// another type.
 Bytes PaymentPacket(const std::string& drop = "", const std::string& retype = "") {
-    TClientDataSet table(nullptr);
-    for (const TLayoutField& f : TRecordLayout::RecebimentoLayout().Fields()) {
-        if (f.name == drop)
-            continue;
-        if (f.name == retype)
-            table.FieldDefs().Add(f.name, f.type == ftString ? ftFloat : ftString, f.type == ftString ? 0 : 10);
-        else
-            table.FieldDefs().Add(f.name, f.type, f.size);
-    }
-    table.CreateDataSet();
-    for (const Currency& c : Store) {
-        table.Append();
-        table.FieldByName("CDFILIAL").SetAsString("0001");
-        table.FieldByName("CDTIPORECE").SetAsString(c.code);
-        table.FieldByName("NMTIPORECE").SetAsString(c.name);
-        table.FieldByName("IDTIPORECE").SetAsString(c.kind);
-        if (TField* index = table.FindField("CDINDICE"); index && *c.index)
-            index->SetAsString(c.index);
-        table.Post();
-    }
-    return table.Data().AsBytes();
+    return PaymentTypePacket({{"001", "DOLAR AMERICANO", "6", "USD"}, {"002", "DINHEIRO", "1", ""}, {"004", "EURO", "6", "EUR"}},
+                             {drop, retype})
+        .AsBytes();
 }
 
 // The packet's layout, as far as the damages below need it: the header is 12 bytes, then the

@@ -18,7 +18,6 @@
 #include <filesystem>
 #include <fstream>
 
-#include "data/TRecordLayout.h"
 #include "host/common/Mensagem.h"
 #include "host/common/TMensagemChamada.h"
 #include "host/keyboard/Teclado.h"
@@ -30,6 +29,7 @@
 #include "platform/vcl/TInputScript.h"
 #include "platform/vcl/TScreen.h"
 #include "tests/reliability/ReliabilitySupport.h"
+#include "tests/support/PaymentPacket.h"
 #include "tests/support/TestWatchdog.h"
 
 namespace fs = std::filesystem;
@@ -99,24 +99,10 @@ void ExpectNothingLeftBehind(const Footprint& start, const Footprint& end) {
 // --- the packet and the dialogs ------------------------------------------------------------
 
 OleVariant ThreeCurrencies() {
-    TClientDataSet table(nullptr);
-    TRecordLayout::RecebimentoLayout().DefineFields(table);
-    table.CreateDataSet();
-    const char* rows[][4] = {{"001", "DOLAR AMERICANO", "6", "USD"},
-                             {"002", "DINHEIRO", "1", ""},
-                             {"004", "EURO", "6", "EUR"},
-                             {"009", "PESO ARGENTINO", "6", "ARS"}};
-    for (const auto& r : rows) {
-        table.Append();
-        table.FieldByName("CDFILIAL").SetAsString("0001");
-        table.FieldByName("CDTIPORECE").SetAsString(r[0]);
-        table.FieldByName("NMTIPORECE").SetAsString(r[1]);
-        table.FieldByName("IDTIPORECE").SetAsString(r[2]);
-        if (*r[3])
-            table.FieldByName("CDINDICE").SetAsString(r[3]);
-        table.Post();
-    }
-    return table.Data();
+    return PaymentTypePacket({{"001", "DOLAR AMERICANO", "6", "USD"},
+                              {"002", "DINHEIRO", "1", ""},
+                              {"004", "EURO", "6", "EUR"},
+                              {"009", "PESO ARGENTINO", "6", "ARS"}});
 }
 
 // Answers every question yes and records every call; `onNotice` runs inside the notice.

@@ -43,7 +43,7 @@ std::vector<std::string> HeadlessArgs(const std::string& packetFile, const std::
 
 std::vector<double> SortedRates(const std::string& rateFile) {
     std::vector<double> rates;
-    for (const e2e::SavedRate& r : e2e::ReadRateFile(rateFile))
+    for (const SavedRate& r : ReadRateFile(rateFile))
         rates.push_back(r.rate);
     std::sort(rates.begin(), rates.end());
     return rates;
