@@ -4,52 +4,16 @@
 
 #include "capture/TfrmOutrasMoedas.h"
 #include "capture/UFrmOutrasMoedas.h"
-#include "platform/backends/headless/HeadlessWindowSystem.h"
 #include "platform/rtl/FormatSettings.h"
 #include "platform/vcl/TLabel.h"
 #include "tests/capture/CaptureHarness.h"
 #include "tests/capture/FormInternals.h"
+#include "tests/support/ScriptKeys.h"
 
 using namespace capturetest;
 namespace U = UFrmOutrasMoedas;
 
 namespace {
-
-// Sends what one press of the key gives: WM_KEYDOWN, WM_CHAR when the key has a character, and
-// WM_KEYUP, to the window itself.
-void tecla(U::TfrmOutrasMoedas& f, WORD vk) {
-    SendMessageA(f.Handle(), WM_KEYDOWN, vk, 0);
-    if (auto c = HeadlessWindowSystem::CharacterOfKey(vk, false))
-        SendMessageA(f.Handle(), WM_CHAR, static_cast<unsigned char>(*c), 0);
-    SendMessageA(f.Handle(), WM_KEYUP, vk, 0);
-}
-
-// Keys written as in the input script: characters as typed, {BS} {Enter} {Esc} {Del} {Up}.
-void digita(U::TfrmOutrasMoedas& f, const std::string& teclas) {
-    for (std::size_t i = 0; i < teclas.size(); ++i) {
-        if (teclas[i] == '{') {
-            const std::size_t fim = teclas.find('}', i);
-            const std::string nome = teclas.substr(i + 1, fim - i - 1);
-            i = fim;
-            const WORD vk = nome == "BS"      ? VK_BACK
-                            : nome == "Enter" ? VK_RETURN
-                            : nome == "Esc"   ? VK_ESCAPE
-                            : nome == "Del"   ? VK_DELETE
-                            : nome == "Up"    ? VK_UP
-                                              : 0;
-            ASSERT_NE(vk, 0) << nome;
-            tecla(f, vk);
-            continue;
-        }
-        const auto c = static_cast<unsigned char>(teclas[i]);
-        const WORD vk = HeadlessWindowSystem::KeyOfCharacter(c);
-        if (vk) {
-            tecla(f, vk);
-        } else {
-            SendMessageA(f.Handle(), WM_CHAR, c, 0);
-        }
-    }
-}
 
 class EditorValorTest : public testing::Test {
 protected:
@@ -113,7 +77,7 @@ TEST_F(EditorValorTest, KeySequences) {
         SCOPED_TRACE(std::string(c.teclas) + (c.dispositivo ? " com dispositivo" : " sem dispositivo"));
         SetUp();
         DispositivoFalso dispositivo(c.dispositivo);
-        digita(*form, c.teclas);
+        SendScriptKeys(form->Handle(), c.teclas);
         EXPECT_EQ(Insp::sValor(*form), c.valor);
         EXPECT_EQ(form->lblInput->Caption(), c.valor);
         EXPECT_EQ(Insp::boLimpaValor(*form), c.limpa);
@@ -129,7 +93,7 @@ TEST_F(EditorValorTest, KeySequences) {
 TEST_F(EditorValorTest, NothingActsWhileNoValueIsAwaited) {
     DispositivoFalso dispositivo(false);
     U::InputStep = U::isNone;
-    digita(*form, "12{BS}{Del}{Up}{Enter}{Esc}");
+    SendScriptKeys(form->Handle(), "12{BS}{Del}{Up}{Enter}{Esc}");
     EXPECT_EQ(Insp::sValor(*form), "0,000");
     EXPECT_TRUE(Insp::boLimpaValor(*form));
     EXPECT_FALSE(Insp::boCancelado(*form));
@@ -149,7 +113,7 @@ TEST_F(EditorValorTest, TheSeparatorKeysGiveTheLocalesSeparator) {
         SCOPED_TRACE(std::string(1, c.separador) + " " + c.teclas);
         SetUp();
         DecimalSeparator = c.separador;
-        digita(*form, c.teclas);
+        SendScriptKeys(form->Handle(), c.teclas);
         EXPECT_EQ(Insp::sValor(*form), c.valor);
     }
 }
@@ -198,7 +162,7 @@ TEST_F(EditorValorTest, TheDeviceIsAskedOnlyForEscDeleteUpAndAtEachRefresh) {
         SCOPED_TRACE(c.teclas);
         SetUp();
         DispositivoFalso dispositivo(true);
-        digita(*form, c.teclas);
+        SendScriptKeys(form->Handle(), c.teclas);
         EXPECT_EQ(dispositivo.Consultas(), c.consultas);
     }
     SetUp();
@@ -217,7 +181,7 @@ TEST_F(EditorValorTest, ShiftCtrlAndAltAreIgnored) {
 TEST_F(EditorValorTest, TheEchoBlanksTheWholeFieldAfterThePrompt) {
     DispositivoFalso dispositivo(true);
     form->lblTexto->SetCaption("DOLAR (17/12/2024)");  // 18 characters
-    digita(*form, "123456789012345{Del}7");
+    SendScriptKeys(form->Handle(), "123456789012345{Del}7");
     const std::string brancos(15, ' ');
     const std::vector<std::string> escritas = dispositivo.Escritas();
     ASSERT_GE(escritas.size(), 8u);
@@ -230,7 +194,7 @@ TEST_F(EditorValorTest, TheEchoBlanksTheWholeFieldAfterThePrompt) {
     // The device is asked afresh at every refresh; when it goes away nothing more is written.
     const std::size_t antes = dispositivo.Escritas().size();
     dispositivo.SetPresente(false);
-    digita(*form, "8{BS}");
+    SendScriptKeys(form->Handle(), "8{BS}");
     EXPECT_EQ(dispositivo.Escritas().size(), antes);
     EXPECT_EQ(form->lblInput->Caption(), "7");
 }
