@@ -1,0 +1,169 @@
+#include "tests/support/ReferenceSnapshot.h"
+
+#include <cairo.h>
+
+#include <algorithm>
+#include <cstdint>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <memory>
+#include <nlohmann/json.hpp>
+#include <sstream>
+
+namespace fs = std::filesystem;
+
+namespace referencesnapshot {
+
+namespace {
+
+struct SurfaceDeleter {
+    void operator()(cairo_surface_t* s) const { cairo_surface_destroy(s); }
+};
+using Surface = std::unique_ptr<cairo_surface_t, SurfaceDeleter>;
+
+Surface LoadPng(const std::string& path) {
+    Surface s(cairo_image_surface_create_from_png(path.c_str()));
+    if (cairo_surface_status(s.get()) != CAIRO_STATUS_SUCCESS) return nullptr;
+    cairo_surface_flush(s.get());
+    return s;
+}
+
+// 0xAARRGGBB of a pixel, colours un-premultiplied (a transparent pixel is 0).
+std::uint32_t Pixel(cairo_surface_t* s, int x, int y) {
+    const unsigned char* row = cairo_image_surface_get_data(s) + y * cairo_image_surface_get_stride(s);
+    std::uint32_t p = 0;
+    if (cairo_image_surface_get_format(s) == CAIRO_FORMAT_RGB24) {
+        p = reinterpret_cast<const std::uint32_t*>(row)[x] | 0xFF000000u;
+        return p;
+    }
+    p = reinterpret_cast<const std::uint32_t*>(row)[x];
+    const std::uint32_t a = p >> 24;
+    if (a == 0) return 0;
+    auto un = [a](std::uint32_t c) { return std::min<std::uint32_t>(255, (c * 255 + a / 2) / a); };
+    return (a << 24) | (un((p >> 16) & 0xFF) << 16) | (un((p >> 8) & 0xFF) << 8) | un(p & 0xFF);
+}
+
+int ChannelDistance(std::uint32_t a, std::uint32_t b) {
+    int worst = 0;
+    for (int shift = 0; shift < 32; shift += 8) {
+        const int d = std::abs(static_cast<int>((a >> shift) & 0xFF) - static_cast<int>((b >> shift) & 0xFF));
+        worst = std::max(worst, d);
+    }
+    return worst;
+}
+
+std::string ReadText(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    std::ostringstream text;
+    text << in.rdbuf();
+    return text.str();
+}
+
+// The first line where the two trees, printed alike, part.
+std::string FirstDifference(const nlohmann::json& expected, const nlohmann::json& actual) {
+    std::istringstream e(expected.dump(2)), a(actual.dump(2));
+    std::string le, la;
+    for (int line = 1;; ++line) {
+        const bool moreE = static_cast<bool>(std::getline(e, le));
+        const bool moreA = static_cast<bool>(std::getline(a, la));
+        if (!moreE && !moreA) return "none";
+        if (le != la || moreE != moreA)
+            return "line " + std::to_string(line) + ": expected " + (moreE ? le : "(end)") + "\n  got      " +
+                   (moreA ? la : "(end)");
+    }
+}
+
+bool Updating() {
+    const char* update = std::getenv("COT_UPDATE_REFERENCES");
+    return update && *update && std::string(update) != "0";
+}
+
+std::string FailureFolder() {
+    return std::string(COT_BINARY_DIR) + "/reference-failures";
+}
+
+}  // namespace
+
+testing::AssertionResult PicturesMatch(const std::string& expectedPng, const std::string& actualPng,
+                                       const std::string& diffPng) {
+    const Surface expected = LoadPng(expectedPng);
+    if (!expected) return testing::AssertionFailure() << "cannot read the picture " << expectedPng;
+    const Surface actual = LoadPng(actualPng);
+    if (!actual) return testing::AssertionFailure() << "cannot read the picture " << actualPng;
+    const int width = cairo_image_surface_get_width(expected.get());
+    const int height = cairo_image_surface_get_height(expected.get());
+    if (cairo_image_surface_get_width(actual.get()) != width || cairo_image_surface_get_height(actual.get()) != height)
+        return testing::AssertionFailure() << actualPng << " is " << cairo_image_surface_get_width(actual.get()) << "x"
+                                           << cairo_image_surface_get_height(actual.get()) << ", " << expectedPng
+                                           << " is " << width << "x" << height;
+    Surface diff(cairo_image_surface_create(CAIRO_FORMAT_ARGB32, width, height));
+    unsigned char* diffData = cairo_image_surface_get_data(diff.get());
+    const int diffStride = cairo_image_surface_get_stride(diff.get());
+    long differing = 0;
+    int left = width, top = height, right = -1, bottom = -1, worst = 0;
+    for (int y = 0; y < height; ++y) {
+        auto* out = reinterpret_cast<std::uint32_t*>(diffData + y * diffStride);
+        for (int x = 0; x < width; ++x) {
+            const std::uint32_t e = Pixel(expected.get(), x, y);
+            const int d = ChannelDistance(e, Pixel(actual.get(), x, y));
+            // The reference, faded, with the differing pixels in red.
+            const std::uint32_t grey = ((e >> 16 & 0xFF) + (e >> 8 & 0xFF) + (e & 0xFF)) / 6 + 128;
+            out[x] = d > PixelTolerance ? 0xFFFF0000u : 0xFF000000u | grey << 16 | grey << 8 | grey;
+            if (d <= PixelTolerance) continue;
+            ++differing;
+            worst = std::max(worst, d);
+            left = std::min(left, x);
+            top = std::min(top, y);
+            right = std::max(right, x);
+            bottom = std::max(bottom, y);
+        }
+    }
+    if (differing == 0) return testing::AssertionSuccess();
+    cairo_surface_mark_dirty(diff.get());
+    if (!diffPng.empty()) cairo_surface_write_to_png(diff.get(), diffPng.c_str());
+    return testing::AssertionFailure() << differing << " pixels of " << actualPng << " differ from " << expectedPng
+                                       << " by more than " << PixelTolerance << " (at most " << worst << "), within x "
+                                       << left << ".." << right << ", y " << top << ".." << bottom
+                                       << (diffPng.empty() ? "" : "; the differences: " + diffPng);
+}
+
+testing::AssertionResult MatchesReference(const std::string& folder, const std::string& name, const std::string& png,
+                                          const std::string& json) {
+    const std::string referencePng = folder + "/" + name + ".png";
+    const std::string referenceJson = folder + "/" + name + ".json";
+    if (Updating()) {
+        fs::create_directories(folder);
+        fs::copy_file(png, referencePng, fs::copy_options::overwrite_existing);
+        fs::copy_file(json, referenceJson, fs::copy_options::overwrite_existing);
+        return testing::AssertionSuccess() << "reference " << name << " written";
+    }
+    const auto keep = [&] {
+        fs::create_directories(FailureFolder());
+        fs::copy_file(png, FailureFolder() + "/" + name + ".png", fs::copy_options::overwrite_existing);
+        fs::copy_file(json, FailureFolder() + "/" + name + ".json", fs::copy_options::overwrite_existing);
+    };
+    if (!fs::exists(referenceJson) || !fs::exists(referencePng)) {
+        keep();
+        return testing::AssertionFailure() << "no reference " << name << " in " << folder
+                                           << " (COT_UPDATE_REFERENCES=1 writes it; see tests/README.md)";
+    }
+    const nlohmann::json expectedTree = nlohmann::json::parse(ReadText(referenceJson), nullptr, false);
+    const nlohmann::json actualTree = nlohmann::json::parse(ReadText(json), nullptr, false);
+    if (expectedTree.is_discarded()) return testing::AssertionFailure() << referenceJson << " is not JSON";
+    if (expectedTree != actualTree) {
+        keep();
+        return testing::AssertionFailure() << "the tree of " << name << " differs from " << referenceJson << ", first at "
+                                           << FirstDifference(expectedTree, actualTree) << "\n(the snapshot is kept in "
+                                           << FailureFolder() << ")";
+    }
+    fs::create_directories(FailureFolder());
+    const std::string diffPng = FailureFolder() + "/" + name + ".diff.png";
+    const testing::AssertionResult pictures = PicturesMatch(referencePng, png, diffPng);
+    if (pictures) return pictures;
+    keep();
+    return testing::AssertionFailure() << "the picture of " << name << ": " << pictures.message()
+                                       << "\n(the snapshot is kept in " << FailureFolder() << ")";
+}
+
+}  // namespace referencesnapshot
