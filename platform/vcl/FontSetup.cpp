@@ -1,8 +1,11 @@
-// The fonts the layouts name (Tahoma, Fixedsys, Arial) come from our fontconfig file, loaded into
-// the process's configuration before the first text is laid out, that is before pango makes its
-// font map. The
-// file lies beside the library (the build copies it there, the install puts it there); the copy
-// in the source tree serves a library that runs from elsewhere during development.
+// The fonts the layouts name (Tahoma, Fixedsys, Arial) come from our fontconfig file, which is
+// the process's whole configuration: made from the file alone and set as the current one before
+// the first text is laid out, that is before pango makes its font map. The system's
+// configuration is never loaded (it parses dozens of files at every start, and its rules could
+// change the windows' look from one machine to the next). The file lies beside the library (the
+// build copies it there, the install puts it there); the copy in the source tree serves a
+// library that runs from elsewhere during development. With neither, fontconfig's own set-up
+// (the system's configuration) is what remains.
 #include "platform/vcl/FontSetup.h"
 
 #include <fontconfig/fontconfig.h>
@@ -38,14 +41,15 @@ void loadFontConfig() {
 #ifdef COT_VCL_SOURCE_FONTS_CONF
     candidates[1] = COT_VCL_SOURCE_FONTS_CONF;
 #endif
-    FcConfig* config = FcConfigGetCurrent();
     for (const std::string& path : candidates) {
         if (path.empty() || !exists(path)) continue;
-        if (FcConfigParseAndLoad(config, reinterpret_cast<const FcChar8*>(path.c_str()), FcTrue)) {
-            // The file adds a font folder: the fonts already scanned do not include it.
-            FcConfigBuildFonts(config);
-            return;
-        }
+        FcConfig* config = FcConfigCreate();
+        const bool made =
+            FcConfigParseAndLoad(config, reinterpret_cast<const FcChar8*>(path.c_str()), FcTrue) &&
+            FcConfigBuildFonts(config) && FcConfigSetCurrent(config);
+        // The current configuration holds a reference of its own.
+        FcConfigDestroy(config);
+        if (made) return;
     }
 }
 

@@ -327,6 +327,17 @@ TEST_F(Paint, AMemoFollowsLinesAddedAtItsEndAndShowsABarWhileLinesLieOutsideTheV
 }
 
 TEST_F(Paint, TheFontsTheLayoutsNameAreMappedByTheShippedFile) {
+    vcl::detail::EnsureFonts();
+    // The shipped file is the whole configuration: the system's is not read (its dozens of
+    // files cost milliseconds at every start, and its rules would vary between machines).
+    FcStrList* files = FcConfigGetConfigFiles(nullptr);
+    std::vector<std::string> read;
+    while (FcChar8* file = FcStrListNext(files)) read.emplace_back(reinterpret_cast<char*>(file));
+    FcStrListDone(files);
+    ASSERT_EQ(read.size(), 1u) << ::testing::PrintToString(read);
+    EXPECT_EQ(std::filesystem::path(read[0]).filename(), "fonts.conf");
+    EXPECT_NE(read[0].rfind("/etc/", 0), 0u) << read[0];
+
     struct Case {
         const char* family;
         const char* expected;
