@@ -2,12 +2,14 @@
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <nlohmann/json.hpp>
 
 #include "data/TRecordLayout.h"
 #include "platform/db/EDatabaseError.h"
 #include "platform/db/TClientDataSet.h"
 #include "platform/db/TField.h"
 #include "platform/rtl/DateUtils.h"
+#include "tests/support/ReferenceSnapshot.h"
 
 namespace {
 
@@ -48,33 +50,33 @@ OleVariant paymentTypes(const std::vector<std::pair<const char*, const char*>>& 
 
 }  // namespace
 
-TEST(RecordLayouts, PaymentTypeRecord) {
-    const Names expected{"CDFILIAL",    "CDTIPORECE",   "NMTIPORECE",   "VRTAXAADMI",   "VRMINCARTAO", "CDTIPOTROCO",
-                         "NRORDTROCO",  "IDEMIVALE",    "IDVALE",       "IDDEBCLIE",    "CDFPIMPFIS",  "IDTIPORECE",
-                         "CDTPINDICE",  "IDPERVALOR",   "CDINDICE",     "NRCONFTELA",   "IDTPBUTTON",  "NRBUTTON",
-                         "NRPGCONFTELA", "NRPGCONFTAUX", "IDTPBUTONAUX", "NRBUTTONAUX", "CDIDENTBUTON", "DSBUTTON",
-                         "NRCOLORTEXT", "NRCOLORBACK",  "DSMESSAGEBUT", "DSIMAGEMBUT",  "DSIMPFISCAL"};
-    const std::vector<int> sizes{4, 3, 40, 0, 0, 3, 3, 1, 1, 1, 10, 1, 1, 1, 4, 5, 1, 5, 2, 2, 1, 5, 10, 40, 0, 0, 300, 200, 50};
+// What the module and its host exchange: the columns of the payment-type table and of the rate
+// table as the form declares them (name, type, size, label, shown or not, display width, the
+// field component's name) and their indexes, against the committed reference
+// tests/data/reference/layouts.json (refreshed as tests/README.md says). Every field belongs to
+// the form and is found by its component name.
+TEST(RecordLayouts, TheDeclaredTablesMatchTheirReference) {
     Form form;
-    TClientDataSet& ds = *form.cdsRecebimento;
-    ASSERT_EQ(ds.FieldCount(), 29);
-    for (int i = 0; i < 29; ++i) {
-        const TField& f = ds.Fields(i);
-        SCOPED_TRACE(f.FieldName());
-        EXPECT_EQ(f.FieldName(), expected[static_cast<std::size_t>(i)]);
-        EXPECT_EQ(f.Size(), sizes[static_cast<std::size_t>(i)]);
-        EXPECT_EQ(f.DataType(), sizes[static_cast<std::size_t>(i)] == 0 ? ftFloat : ftString);
-        EXPECT_EQ(f.Name(), "cdsRecebimento" + f.FieldName());
-        EXPECT_EQ(f.Owner(), form.owner.get());
-        const bool shown = f.FieldName() == "CDTIPORECE" || f.FieldName() == "NMTIPORECE" || f.FieldName() == "DSIMPFISCAL";
-        EXPECT_EQ(f.Visible(), shown);
+    nlohmann::json tables;
+    for (TClientDataSet* ds : {form.cdsRecebimento, form.cdsMoedas}) {
+        nlohmann::json columns = nlohmann::json::array();
+        for (int i = 0; i < ds->FieldCount(); ++i) {
+            const TField& f = ds->Fields(i);
+            SCOPED_TRACE(f.FieldName());
+            EXPECT_EQ(f.Owner(), form.owner.get());
+            EXPECT_EQ(form.owner->FindComponent(f.Name()), &f);
+            columns.push_back({{"name", f.FieldName()},
+                               {"type", FieldTypeName(f.DataType())},
+                               {"size", f.Size()},
+                               {"label", AnsiToUtf8(f.DisplayLabel())},
+                               {"visible", f.Visible()},
+                               {"displayWidth", f.DisplayWidth()},
+                               {"component", f.Name()}});
+        }
+        tables[ds->Name()] = {{"columns", columns}, {"index", ds->IndexName()}};
     }
-    EXPECT_EQ(ds.Fields(0).DisplayLabel(), "C\xF3" "d. Filial");
-    EXPECT_EQ(ds.Fields(1).DisplayLabel(), "C\xF3" "digo");
-    EXPECT_EQ(ds.Fields(2).DisplayLabel(), "Nome");
-    EXPECT_EQ(ds.Fields(3).DisplayLabel(), "VRTAXAADMI");
-    EXPECT_EQ(ds.IndexName(), "idxCdTipoRece");
-    EXPECT_EQ(form.owner->FindComponent("cdsRecebimentoCDTIPORECE"), &ds.FieldByName("CDTIPORECE"));
+    EXPECT_TRUE(referencesnapshot::MatchesReferenceTree(COT_SOURCE_DIR "/tests/data/reference", "layouts",
+                                                        tables.dump()));
 }
 
 TEST(RecordLayouts, PaymentTypePacketWalksInCodeTextOrderUnderTheFilter) {
@@ -106,22 +108,9 @@ TEST(RecordLayouts, PaymentTypePacketWithoutACodeFieldIsRefused) {
     }
 }
 
-TEST(RecordLayouts, CurrencyRateRecord) {
+TEST(RecordLayouts, TheRateTableFilledAsTheListBuildFillsIt) {
     Form form;
     TClientDataSet& ds = *form.cdsMoedas;
-    ASSERT_EQ(ds.FieldCount(), 6);
-    const Names names{"CDTIPORECE", "NMTIPORECE", "CDINDICE", "VRCOTACAO", "VRORIG", "DTCOTACAO"};
-    const std::vector<TFieldType> types{ftString, ftString, ftString, ftFloat, ftFloat, ftDate};
-    const std::vector<int> sizes{3, 40, 4, 0, 0, 0};
-    for (int i = 0; i < 6; ++i) {
-        EXPECT_EQ(ds.Fields(i).FieldName(), names[static_cast<std::size_t>(i)]);
-        EXPECT_EQ(ds.Fields(i).DataType(), types[static_cast<std::size_t>(i)]);
-        EXPECT_EQ(ds.Fields(i).Size(), sizes[static_cast<std::size_t>(i)]);
-        EXPECT_EQ(ds.Fields(i).Name(), "cdsMoedas" + names[static_cast<std::size_t>(i)]);
-    }
-    EXPECT_EQ(ds.Fields(0).DisplayWidth(), 3);
-    EXPECT_EQ(ds.IndexName(), "");
-
     // As the list build fills it: inserted before the current record, VRORIG never written.
     ds.CreateDataSet();
     const TDateTime now = EncodeDate(2024, 6, 1) + 0.6;

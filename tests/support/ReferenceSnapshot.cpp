@@ -166,4 +166,23 @@ testing::AssertionResult MatchesReference(const std::string& folder, const std::
                                        << "\n(the snapshot is kept in " << FailureFolder() << ")";
 }
 
+testing::AssertionResult MatchesReferenceTree(const std::string& folder, const std::string& name,
+                                              const std::string& jsonText) {
+    const std::string reference = folder + "/" + name + ".json";
+    const nlohmann::json actual = nlohmann::json::parse(jsonText, nullptr, false);
+    if (actual.is_discarded()) return testing::AssertionFailure() << "the tree of " << name << " is not JSON";
+    if (Updating()) {
+        fs::create_directories(folder);
+        std::ofstream(reference, std::ios::binary | std::ios::trunc) << actual.dump(2) << '\n';
+        return testing::AssertionSuccess() << "reference " << name << " written";
+    }
+    if (!fs::exists(reference))
+        return testing::AssertionFailure() << "no reference " << name << " in " << folder
+                                           << " (COT_UPDATE_REFERENCES=1 writes it; see tests/README.md)";
+    const nlohmann::json expected = nlohmann::json::parse(ReadText(reference), nullptr, false);
+    if (expected == actual) return testing::AssertionSuccess();
+    return testing::AssertionFailure() << "the tree of " << name << " differs from " << reference << ", first at "
+                                       << FirstDifference(expected, actual);
+}
+
 }  // namespace referencesnapshot

@@ -29,6 +29,11 @@ constexpr int PixelTolerance = 24;
 testing::AssertionResult MatchesReference(const std::string& folder, const std::string& name,
                                           const std::string& png, const std::string& json);
 
+// A tree alone (JSON text) against the reference NAME.json in `folder`, exactly; refreshed the
+// same way.
+testing::AssertionResult MatchesReferenceTree(const std::string& folder, const std::string& name,
+                                              const std::string& jsonText);
+
 // The pixels of two PNG files that differ beyond the tolerance; a size mismatch or an unreadable
 // file is a failure naming it. On a difference, `diffPng` (when not empty) gets the picture of
 // the differing pixels.
