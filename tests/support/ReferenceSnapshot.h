@@ -7,7 +7,7 @@
 // When a change of the window is intended, refresh the references and look at them before
 // committing (tests/README.md):
 //
-//   COT_UPDATE_REFERENCES=1 build/bin/capture_tests
+//   COT_UPDATE_REFERENCES=1 build/bin/capture_tests --gtest_filter=LayoutTest.*
 //
 // The tolerance: a pixel differs when one of its channels (alpha included, colours un-premultiplied)
 // is off by more than PixelTolerance of 255. Only the faint edge of antialiased ink moves by that
