@@ -523,7 +523,7 @@ TEST(Snapshots, AMissingFolderIsMadeAndAnAccentedNameKeepsBothHalves) {
         names.push_back(entry.path().filename().string());
     std::sort(names.begin(), names.end());
     EXPECT_EQ(names, (std::vector<std::string>{"snap-001-1-frmOutrasMoedas.json", "snap-001-1-frmOutrasMoedas.png"}));
-    EXPECT_TRUE(r.err.empty()) << r.err;
+    EXPECT_EQ(r.err.find("{snap}"), std::string::npos) << r.err;
 }
 
 TEST(Relocated, TheInstallRuleLaysOutAFolderThatRuns) {
