@@ -66,7 +66,7 @@ bool CriaOutrasMoedas(const OleVariant& packet) {
     try {
         const CursorOcupado cursor;
         frmOutrasMoedas = nullptr;
-        form.Adota(TForm::Create<TfrmOutrasMoedas>(nullptr));
+        form.Adota(TForm::Create<TfrmOutrasMoedas>());
         form->InicializaForm(packet);
         form->ShowModal();
     } catch (const Exception& e) {

@@ -1,6 +1,7 @@
 #include "platform/vcl/TApplication.h"
 
 #include <strings.h>
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 
@@ -109,6 +110,7 @@ bool TApplication::dispatchOne() {
 }
 
 void TApplication::ProcessMessages() {
+    freeReleasedForms();
     while (dispatchOne()) {
     }
     // One scripted step per call, and what it caused: a script types like a person, one key
@@ -120,6 +122,7 @@ void TApplication::ProcessMessages() {
 }
 
 void TApplication::HandleMessage() {
+    freeReleasedForms();
     if (dispatchOne()) return;
     if (runScriptStep()) return;
     WaitMessage(-1);
@@ -127,6 +130,30 @@ void TApplication::HandleMessage() {
 
 void TApplication::Run() {
     while (!m_terminated) HandleMessage();
+}
+
+void TApplication::ReleaseForm(TForm* form) {
+    if (std::find(m_released.begin(), m_released.end(), form) == m_released.end())
+        m_released.push_back(form);
+    // A thread message, so that a loop waiting for input comes round to free it.
+    PostMessageA(nullptr, WM_NULL, 0, 0);
+}
+
+void TApplication::FormDestroyed(TForm* form) {
+    m_released.erase(std::remove(m_released.begin(), m_released.end(), form), m_released.end());
+}
+
+void TApplication::freeReleasedForms() {
+    // One at a time, looked up afresh: a form's destructor frees the forms it owns, and they
+    // leave the queue as they go.
+    for (;;) {
+        const auto it = std::find_if(m_released.begin(), m_released.end(),
+                                     [](const TForm* form) { return !form->Busy(); });
+        if (it == m_released.end()) return;
+        TForm* form = *it;
+        m_released.erase(it);
+        delete form;  // it leaves its owner's list
+    }
 }
 
 void TApplication::Terminate() {

@@ -8,6 +8,7 @@
 // ProcessMessages again, show dialogs or free forms. Messages of a freed form's window are
 // dropped by the OS-call layer, so nothing queued can reach a dead form.
 #include <functional>
+#include <vector>
 
 #include "platform/classes/TComponent.h"
 #include "platform/rtl/Exception.h"
@@ -58,9 +59,16 @@ public:
                         std::function<void()> onSnap = {});
     bool HasInputScript() const noexcept { return m_scriptActive; }
 
+    // For the library: TForm::Release queues the form here; the loop frees it at the top of a
+    // round (ProcessMessages, HandleMessage) once it is not busy. A queued form freed otherwise
+    // (its owner went first) leaves the queue from its destructor.
+    void ReleaseForm(TForm* form);
+    void FormDestroyed(TForm* form);
+
 private:
     bool dispatchOne();
     bool runScriptStep();
+    void freeReleasedForms();
 
     bool m_terminated = false;
     TIcon m_icon;
@@ -70,6 +78,7 @@ private:
     bool m_scriptActive = false;
     std::function<void()> m_scriptFinished;
     std::function<void()> m_scriptSnap;
+    std::vector<TForm*> m_released;  // not owned: each form's owner holds it until it is freed
 };
 
 extern TApplication* Application;

@@ -1,6 +1,7 @@
 #include "platform/vcl/TForm.h"
 
 #include <algorithm>
+#include <cassert>
 #include <cctype>
 
 #include "platform/classes/EReadError.h"
@@ -40,7 +41,9 @@ TForm::TForm(TComponent* owner) : TWinControl(owner) {
 }
 
 TForm::~TForm() {
+    assert(m_busy == 0 && "a form freed while its own code runs: its handler must call Release");
     m_destroying = true;
+    if (Application) Application->FormDestroyed(this);
     if (Screen) Screen->RemoveForm(this);
     if (Application && Application->MainForm() == this) Application->SetMainForm(nullptr);
     if (m_handle) {
@@ -178,6 +181,7 @@ TModalResult TForm::ShowModal() {
             }
         }
     }
+    const BusyScope busy(*this);
     m_modal = true;
     m_modalResult = mrNone;
     auto finish = [&] {
@@ -213,6 +217,11 @@ void TForm::Close() {
         return;
     }
     Hide();
+}
+
+void TForm::Release() {
+    if (!Owner()) throw EInvalidOperation(VclText(vcl::texts::ReleaseWithoutOwner, {Name()}));
+    if (Application) Application->ReleaseForm(this);
 }
 
 void TForm::SetActiveControl(TWinControl* control) {
@@ -255,6 +264,7 @@ LRESULT TForm::windowProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
         return 0;
     }
     // An error escaping a handler stops here: it is reported and the window goes on.
+    const BusyScope busy(*form);
     try {
         return form->handleMessage(msg, wParam, lParam);
     } catch (...) {

@@ -17,6 +17,12 @@
 // class name in upper case ("TFRMOUTRASMOEDAS"), in the module that holds T's code (its
 // localised resource module first). T must have a constructor taking the owner and a static
 // `void Publish(TPublished<T>&)` (platform/classes/TPublished.h).
+//
+// Ownership: a form made without owner belongs to whoever holds the unique_ptr Create returns; a
+// form made with an owner belongs to the owner, which frees it, and Create hands back a reference.
+// Hazard: a form must never be freed while its own code runs (a handler of it, its modal display):
+// that code goes on reading the form. A handler that ends its form calls Release, and the
+// application's loop frees the form at its next round, once none of the form's code is running.
 #include <memory>
 #include <type_traits>
 
@@ -33,13 +39,17 @@ public:
     ~TForm() override;
 
     // Constructs T, reads its layout, binds its published fields and handlers, runs OnCreate and
-    // returns it. Errors of the layout are EReadError; the form is destroyed then. With an owner,
-    // the owner also destroys the form: release() the pointer before the owner goes.
+    // returns it. Errors of the layout are EReadError; the form is destroyed then. Without owner
+    // the caller holds the form; with one, the owner frees it.
     template <class T>
-    static std::unique_ptr<T> Create(TComponent* owner);
+    static std::unique_ptr<T> Create();
+    template <class T>
+    static T& Create(TComponent& owner);
     // The same with the layout taken from that module's resources.
     template <class T>
-    static std::unique_ptr<T> Create(TComponent* owner, HMODULE resourceModule);
+    static std::unique_ptr<T> Create(HMODULE resourceModule);
+    template <class T>
+    static T& Create(TComponent& owner, HMODULE resourceModule);
 
     TFormBorderStyle BorderStyle() const noexcept { return m_borderStyle; }
     void SetBorderStyle(TFormBorderStyle style);
@@ -68,6 +78,12 @@ public:
     TModalResult ShowModal();
     // Modal: ends the display with mrCancel. Otherwise: hides the form.
     void Close();
+    // Frees the form at the next round of the application's loop once none of its code runs (see
+    // the opening comment). Only for a form with an owner: EInvalidOperation otherwise, since the
+    // holder of a form without one frees it.
+    void Release();
+    // For the library: some code of the form is running (a handler, the modal display).
+    bool Busy() const noexcept { return m_busy > 0; }
     TModalResult ModalResult() const noexcept { return m_modalResult; }
     void SetModalResult(TModalResult result) { m_modalResult = result; }
     bool Modal() const noexcept { return m_modal; }
@@ -107,6 +123,20 @@ private:
     void mouse(UINT msg, int x, int y);
     void placeOnScreen();
     void applyIcon();
+    template <class T>
+    static std::unique_ptr<T> make(TComponent* owner, HMODULE resourceModule);
+
+    // Counts the form's code on the stack while it lives.
+    class BusyScope {
+    public:
+        explicit BusyScope(TForm& form) : m_form(form) { ++m_form.m_busy; }
+        ~BusyScope() { --m_form.m_busy; }
+        BusyScope(const BusyScope&) = delete;
+        BusyScope& operator=(const BusyScope&) = delete;
+
+    private:
+        TForm& m_form;
+    };
 
     HWND m_handle = nullptr;
     TFormBorderStyle m_borderStyle = bsSizeable;
@@ -123,19 +153,36 @@ private:
     TWinControl* m_activeControl = nullptr;
     TControl* m_captured = nullptr;  // took the last button press, until its release
     AnsiString m_layoutClassName;
+    int m_busy = 0;  // handlers and modal displays of this form on the stack
     // Set first thing in the destructor: the derived form's members (and the handlers bound to
     // them) are gone by then, so the window's last messages must reach no handler.
     bool m_destroying = false;
 };
 
 template <class T>
-std::unique_ptr<T> TForm::Create(TComponent* owner) {
+std::unique_ptr<T> TForm::Create() {
     // The module that holds T's code: Publish is defined with the form class.
+    return make<T>(nullptr, ModuleOfAddress(reinterpret_cast<const void*>(&T::Publish)));
+}
+
+template <class T>
+T& TForm::Create(TComponent& owner) {
     return Create<T>(owner, ModuleOfAddress(reinterpret_cast<const void*>(&T::Publish)));
 }
 
 template <class T>
-std::unique_ptr<T> TForm::Create(TComponent* owner, HMODULE resourceModule) {
+std::unique_ptr<T> TForm::Create(HMODULE resourceModule) {
+    return make<T>(nullptr, resourceModule);
+}
+
+template <class T>
+T& TForm::Create(TComponent& owner, HMODULE resourceModule) {
+    // Held here until it is complete: a layout error frees it, and it leaves its owner's list.
+    return *make<T>(&owner, resourceModule).release();
+}
+
+template <class T>
+std::unique_ptr<T> TForm::make(TComponent* owner, HMODULE resourceModule) {
     static_assert(std::is_base_of_v<TForm, T>, "TForm::Create makes forms");
     auto form = std::make_unique<T>(owner);
     TPublished<T> published;

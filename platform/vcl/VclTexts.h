@@ -8,6 +8,8 @@
 namespace vcl::texts {
 inline constexpr const char* ShowModalVisible =
     "não é possível exibir de forma modal uma janela já visível";
+inline constexpr const char* ReleaseWithoutOwner =
+    "o formulário %1 não tem dono: quem o criou é quem o libera";
 inline constexpr const char* CannotFocus = "o controle %1 não pode receber o foco";
 inline constexpr const char* NoParentForm = "o controle %1 não está em um formulário";
 inline constexpr const char* BadPng = "a imagem %1 não é um PNG válido";

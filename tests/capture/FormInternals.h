@@ -26,7 +26,7 @@ using Insp = UFrmOutrasMoedas::TfrmOutrasMoedasInspector;
 
 // A form made from its layout, as the call makes it, but not shown.
 inline std::unique_ptr<UFrmOutrasMoedas::TfrmOutrasMoedas> NovoForm() {
-    return TForm::Create<UFrmOutrasMoedas::TfrmOutrasMoedas>(nullptr);
+    return TForm::Create<UFrmOutrasMoedas::TfrmOutrasMoedas>();
 }
 
 // A new form as the entry loop leaves it at a rate prompt: "0,000" shown, to be replaced by the

@@ -10,6 +10,7 @@
 #include "platform/vcl/TLabel.h"
 #include "platform/vcl/TMemo.h"
 #include "platform/vcl/TPanel.h"
+#include "platform/vcl/TScreen.h"
 #include "platform/vcl/TShape.h"
 #include "tests/support/HeadlessUi.h"
 
@@ -101,7 +102,7 @@ protected:
 
 TEST_F(Layout, BuildsTheTreeWithEveryValueKindAndRunsOnCreateWithTheFieldsSet) {
     ASSERT_TRUE(registered);
-    std::unique_ptr<TfrmTeste> form = TForm::Create<TfrmTeste>(nullptr);
+    std::unique_ptr<TfrmTeste> form = TForm::Create<TfrmTeste>();
 
     EXPECT_EQ(form->Name(), "frmTeste");
     EXPECT_EQ(form->LayoutClassName(), "TfrmTeste");
@@ -170,7 +171,7 @@ TEST_F(Layout, BuildsTheTreeWithEveryValueKindAndRunsOnCreateWithTheFieldsSet) {
 
 TEST_F(Layout, ErrorsNameTheFormTheThingAndTheLine) {
     try {
-        TForm::Create<TfrmQuebrado>(nullptr);
+        TForm::Create<TfrmQuebrado>();
         FAIL() << "an unknown property must fail";
     } catch (const EReadError& e) {
         EXPECT_EQ(e.Line(), 5);
@@ -180,14 +181,28 @@ TEST_F(Layout, ErrorsNameTheFormTheThingAndTheLine) {
         EXPECT_NE(message.find("linha 5"), std::string::npos) << message;
     }
     try {
-        TForm::Create<TfrmCampoErrado>(nullptr);
+        TForm::Create<TfrmCampoErrado>();
         FAIL() << "a field of another class must fail";
     } catch (const EReadError& e) {
         EXPECT_EQ(e.Line(), 3);
         EXPECT_NE(e.Message().find("TMemo"), std::string::npos) << e.Message();
         EXPECT_NE(e.Message().find("TLabel"), std::string::npos) << e.Message();
     }
-    EXPECT_THROW(TForm::Create<TfrmSemLayout>(nullptr), EResNotFound);
+    EXPECT_THROW(TForm::Create<TfrmSemLayout>(), EResNotFound);
+}
+
+TEST_F(Layout, AFormMadeWithAnOwnerIsTheOwnersToFreeAndAFailedOneLeavesIt) {
+    const int formsBefore = Screen->FormCount();
+    {
+        TComponent owner(nullptr);
+        TfrmTeste& form = TForm::Create<TfrmTeste>(owner);
+        EXPECT_EQ(owner.ComponentCount(), 1);
+        EXPECT_EQ(owner.FindComponent("frmTeste"), &form);
+        EXPECT_THROW(TForm::Create<TfrmQuebrado>(owner), EReadError);
+        EXPECT_EQ(owner.ComponentCount(), 1) << "the broken form is gone from the owner's list";
+        EXPECT_EQ(Screen->FormCount(), formsBefore + 1);
+    }
+    EXPECT_EQ(Screen->FormCount(), formsBefore) << "the owner freed its form";
 }
 
 }  // namespace

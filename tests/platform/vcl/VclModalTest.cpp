@@ -4,6 +4,7 @@
 
 #include <stdexcept>
 
+#include "platform/vcl/EInvalidOperation.h"
 #include "platform/vcl/TForm.h"
 #include "platform/vcl/TLabel.h"
 #include "platform/vcl/TScreen.h"
@@ -199,6 +200,61 @@ TEST_F(Modal, AnErrorWhileTheReportIsShownGoesToStderrAndOpensNoSecondReport) {
     EXPECT_EQ(err, "sem tinta na impress\xC3\xA3o\n") << "one line, in UTF-8";
     EXPECT_EQ(formsDuringReport, 2) << "the form and its one report";
     EXPECT_EQ(Screen->FormCount(), 1);
+}
+
+// Where a form's own code asks to be freed, and what the test does to let the loop come round.
+struct ReleaseCase {
+    const char* name;
+    bool modal;
+};
+
+TEST_F(Modal, AFormReleasedInsideItsOwnHandlerIsFreedByTheLoopOnceItsCodeHasReturned) {
+    const ReleaseCase cases[] = {{"a key handler of a shown form", false},
+                                 {"the activation handler of a modal display", true}};
+    for (const ReleaseCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        TComponent owner(nullptr);
+        TForm* form = new TForm(&owner);
+        form->SetBounds(0, 0, 200, 100);
+        AnsiString readAfterRelease;
+        auto endItself = [&] {
+            form->Release();
+            // Still the form's code: it may go on reading the form.
+            readAfterRelease = form->Caption();
+            if (c.modal) form->Close();
+        };
+        form->SetCaption("fim");
+        form->OnKeyDown = [&](TObject*, WORD&, TShiftState) { endItself(); };
+        form->OnActivate = [&](TObject*) {
+            if (c.modal) endItself();
+        };
+        if (c.modal) {
+            EXPECT_EQ(form->ShowModal(), mrCancel);
+            EXPECT_EQ(owner.ComponentCount(), 1) << "not freed under the modal display";
+        } else {
+            form->Show();
+            Settle();
+            Headless().injectKeyPress(form->Handle(), VK_ESCAPE);
+        }
+        PumpUntil([&] { return owner.ComponentCount() == 0; });
+        EXPECT_EQ(readAfterRelease, "fim");
+    }
+}
+
+TEST_F(Modal, AReleasedFormWhoseOwnerGoesFirstIsFreedOnceAndAFormWithoutOwnerIsNotReleased) {
+    const int formsBefore = Screen->FormCount();
+    {
+        TComponent owner(nullptr);
+        TForm* form = new TForm(&owner);
+        form->Release();
+    }
+    Settle();  // the sanitizer build sees a second free here
+    EXPECT_EQ(Screen->FormCount(), formsBefore);
+
+    auto held = NewForm();
+    EXPECT_THROW(held->Release(), EInvalidOperation);
+    Settle();
+    EXPECT_EQ(Screen->FormCount(), formsBefore + 1) << "the holder still has it";
 }
 
 TEST_F(Modal, ADialogInsideTheActivationHandlerRaisesNoSecondActivation) {
