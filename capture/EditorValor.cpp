@@ -20,8 +20,8 @@ namespace UFrmOutrasMoedas {
 namespace {
 
 constexpr std::size_t kTamanhoMaximo = 15;  // characters of a value text, separator included
-// Blanks the whole field a value can take. (Ten, as it once was, left stale digits on the
-// display when a long value shrank.)
+// Blanks the whole field a value can take: anything shorter leaves stale digits on the display
+// when a long value shrinks.
 constexpr char kBrancos[kTamanhoMaximo + 1] = "               ";
 static_assert(sizeof(kBrancos) - 1 == kTamanhoMaximo);
 

@@ -1,6 +1,6 @@
 #pragma once
 // The dialog's colour schemes, chosen by Mensagem's 7th argument (the table is in Mensagem.h).
-// Colours are the platform's blue-green-red values.
+// Colours are TColor values, packed blue-green-red.
 #include <cstdint>
 
 #include "platform/rtl/AnsiString.h"

@@ -7,7 +7,7 @@
 
 namespace {
 
-// ASCII letters only, as the platform's text comparison: 1252 accents compare as they are.
+// Case is ignored for ASCII letters only: 1252 accents compare as they are.
 bool sameKey(const AnsiString& line, std::size_t length, const AnsiString& key) {
     return length == key.size() &&
            std::equal(key.begin(), key.end(), line.begin(), [](char a, char b) {

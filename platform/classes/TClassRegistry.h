@@ -1,7 +1,7 @@
 #pragma once
 // The registry of streamable classes: every class that a layout may name, with its properties,
-// registered once when its library is loaded. A library registers its own classes through the
-// same calls as the platform's:
+// registered once when its library is loaded. Every library registers its own classes through
+// the same calls, the UI library included:
 //
 //   RegisterEnum<TShapeType>({{"stRectangle", stRectangle}, {"stRoundRect", stRoundRect}});
 //   RegisterClass<TShape, TGraphicControl>("TShape")       // TGraphicControl registered before

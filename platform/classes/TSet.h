@@ -1,6 +1,6 @@
 #pragma once
-// A set of the values of a small enumeration (at most 32 values, from 0), as the platform's set
-// types: `Shift.Contains(ssShift)`, `Style << fsBold`.
+// A set of the values of a small enumeration (at most 32 values, from 0), one bit each:
+// `Shift.Contains(ssShift)`, `Style << fsBold`.
 #include <cstdint>
 #include <initializer_list>
 

@@ -22,7 +22,7 @@ public:
     AnsiString operator[](int index) const { return Strings(index); }
     // Appends; returns the index of the new line.
     int Add(const AnsiString& text);
-    // Index of the first line equal to the text (case-insensitive, as the platform's); -1 if none.
+    // Index of the first line equal to the text (ASCII letters case-insensitive); -1 if none.
     int IndexOf(const AnsiString& text) const;
     // The lines joined, each followed by "\r\n".
     AnsiString Text() const;

@@ -352,7 +352,7 @@ void TClientDataSet::Edit() {
     checkActive();
     if (m_state == dsEdit || m_state == dsInsert) return;
     if (m_current == None) {
-        // As on the platform: editing an empty view starts a new record.
+        // Editing an empty view starts a new record: there is none to edit.
         Append();
         return;
     }

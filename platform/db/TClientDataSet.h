@@ -15,7 +15,7 @@
 // logarithmic time with one; RecordCount and IsEmpty under a filter visit the records.
 //
 // The current record: at Eof after Next on the last visible record, the current record is
-// still that last one (reads see it), as on the platform. On an empty view there is none and
+// still that last one (reads see it). On an empty view there is none and
 // every field reads empty.
 //
 // Navigation, Insert, Append and SaveToFile post a pending Insert or Edit first; Data holds the

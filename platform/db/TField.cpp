@@ -168,7 +168,7 @@ bool TField::AsBoolean() const {
     switch (m_dataType) {
     case ftBoolean: return std::get<bool>(v);
     case ftString: {
-        // As the platform reads a text as a boolean: by its first letter.
+        // A text reads as a boolean by its first letter.
         const char c = static_cast<char>(std::toupper(static_cast<unsigned char>(std::get<AnsiString>(v)[0])));
         if (c == 'T' || c == 'Y' || c == 'S') return true;
         if (c == 'F' || c == 'N') return false;

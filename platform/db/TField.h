@@ -5,7 +5,7 @@
 //
 // Reads and writes go to the dataset's current record: while the dataset edits or inserts, to
 // the record being edited. A field that holds nothing (never written, or cleared) reads as "",
-// 0, false or day 0 whatever its type. Conversions follow the platform's rules: a text read as a
+// 0, false or day 0 whatever its type. Conversions: a text read as a
 // number is parsed with DecimalSeparator, a number read as text is formatted with it; a
 // conversion that the type does not have is an EDatabaseError naming the field; a text that is
 // not a number or date is an EConvertError.

@@ -1,6 +1,6 @@
 #pragma once
 // TDateTime counts days since 1899-12-30; the fraction is the time of day. Before that day the
-// count is negative and, as on the platform, the fraction still adds time: -1.25 is
+// count is negative and the fraction still adds time: -1.25 is
 // 1899-12-29 06:00, so the day of a value is its integer part truncated towards zero. Dates
 // follow the Gregorian calendar back to year 1 (proleptic), years 1 to 9999.
 #include "platform/rtl/AnsiString.h"

@@ -1,5 +1,5 @@
 #pragma once
-// The process's number and date settings, as the platform keeps them: read from the process
+// The process's number and date settings, kept as process-wide variables: read from the process
 // locale when the runtime starts, settable by a program at any time. Readers look them up
 // afresh at every use, so a change takes effect at once.
 #include "platform/rtl/AnsiString.h"

@@ -1,7 +1,7 @@
 #pragma once
 // Modules of the process and the runtime's list of them. A module handle is the module's load
-// address, as on the platform this layer replaces, so it can be derived from any address inside
-// the module (ModuleOfAddress) without asking the loader.
+// address, so it can be derived from any address inside the module (ModuleOfAddress) without
+// asking the loader.
 #include <vector>
 
 #include "platform/rtl/AnsiString.h"

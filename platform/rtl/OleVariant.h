@@ -1,5 +1,5 @@
 #pragma once
-// A value of one of a few kinds, as the platform passes it between host and module. The data
+// A value of one of a few kinds, the way host and module pass values to each other. The data
 // packet of a dataset travels as a byte array.
 #include <cstdint>
 #include <variant>

@@ -1,7 +1,7 @@
 #pragma once
 // Named, typed blobs built into a module at build time with the CMake function
 // cot_embed_resources(target TYPE NAME FILE ...). Type and name are matched without regard to
-// case, as on the platform this replaces.
+// case: "layout" finds "LAYOUT".
 //
 // Localised resource modules: beside a module file "libX.so" the runtime looks for
 // "libX.so.<language>_<TERRITORY>" and then "libX.so.<language>" (taken from LC_ALL, LC_MESSAGES

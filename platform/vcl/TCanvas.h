@@ -1,6 +1,6 @@
 #pragma once
 // Drawing with the brush, the pen and the font, over a cairo context. Coordinates are pixels of
-// the control (or picture) that is painted; right and bottom are exclusive, as on the platform.
+// the control (or picture) that is painted; right and bottom are exclusive.
 // While no context is bound every drawing call does nothing, and the text measures still work.
 //
 // Texts are code page 1252 and are converted to UTF-8 for pango here, at the edge.
@@ -45,7 +45,7 @@ public:
 
     // The area with the brush (nothing with bsClear).
     void FillRect(const TRect& rect);
-    // A one-pixel outline in the brush colour, as the platform's FrameRect.
+    // A one-pixel outline in the brush colour (not the pen's).
     void FrameRect(const TRect& rect);
     // Filled with the brush, outlined with the pen; the pen's width lies inside the rectangle.
     void Rectangle(int x1, int y1, int x2, int y2);

@@ -1,5 +1,5 @@
 #pragma once
-// Colours as the platform packs them: 0x00BBGGRR, so 2907084 is #CC5B2C. A value with the high
+// Colours packed blue-green-red: 0x00BBGGRR, so 2907084 is #CC5B2C. A value with the high
 // bit set is a system colour (0x80000000 | index) that ColorToRGB resolves to our fixed palette.
 // TColor is an enumeration so that a property of this type can be told from a plain integer:
 // write TColor(0x2C5BCC) for a literal.

@@ -7,7 +7,7 @@
 // that no capture or focus outlives it.
 //
 // Font and colour follow the parent while ParentFont / ParentColor are set; changing the font or
-// the colour of the control itself clears them, as on the platform.
+// the colour of the control itself clears them.
 #include <cairo.h>
 
 #include "platform/classes/TComponent.h"

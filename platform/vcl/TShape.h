@@ -1,6 +1,6 @@
 #pragma once
 // A figure filled with the brush and outlined with the pen (the pen's width inside the bounds).
-// Round rectangles use corners of a quarter of the smaller side, as on the platform.
+// Round rectangles use corners of a quarter of the smaller side.
 #include "platform/vcl/TBrush.h"
 #include "platform/vcl/TGraphicControl.h"
 #include "platform/vcl/TPen.h"

@@ -117,7 +117,7 @@ void Translate(const NativeEvent& event) {
             // Only a change of the active window is news; the window system's focus flickers
             // (grabs, a window manager reparenting) and a deactivation by focus leaving the
             // application is not reported, so the application's active window stays put while it is
-            // in the background, as on the platform.
+            // in the background.
             if (state.active != hwnd && window->visible && window->enabled) {
                 const HWND previous = state.active;
                 state.active = hwnd;

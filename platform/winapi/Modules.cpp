@@ -56,8 +56,8 @@ UINT GetModuleFileNameA(HMODULE module, char* buffer, UINT size) {
         return 0;
     }
     if (!buffer || size == 0) return 0;
-    // As on the platform: a name that does not fit is cut, still terminated, and the result is
-    // the buffer's size.
+    // A name that does not fit is cut, still terminated, and the result is the buffer's size: a
+    // caller tells a cut name by that.
     const std::size_t copied = std::min<std::size_t>(name.size(), size - 1);
     std::memcpy(buffer, name.data(), copied);
     buffer[copied] = '\0';

@@ -36,7 +36,7 @@ WindowRecord* FindWindow(HWND hwnd) {
 }
 
 HWND NewHandle() {
-    // Small even numbers like the platform's; never zero, never reused.
+    // Small even numbers; never zero, never reused.
     static std::atomic<std::uintptr_t> next{0x10000};
     return reinterpret_cast<HWND>(next.fetch_add(4));
 }

@@ -32,8 +32,8 @@ bool ValidSize(int width, int height) {
     return width >= 0 && height >= 0 && width <= MaxWindowSize && height <= MaxWindowSize;
 }
 
-// The active window is going away (hidden or destroyed): the platform then activates its owner
-// when the owner can take it, so that closing a dialog gives the keys back to the form below.
+// The active window is going away (hidden or destroyed): its owner becomes active when it can
+// take it, so that closing a dialog gives the keys back to the form below.
 void HandOverActivation(WindowRecord& window) {
     ThreadState& state = State();
     if (state.active != window.handle) return;
@@ -71,7 +71,7 @@ BOOL DestroyWindow(HWND hwnd) {
     if (!window || window->destroying) return FALSE;
     window->destroying = true;
     ThreadState& state = State();
-    // Owned windows go first, as on the platform: a dialog never outlives its owner.
+    // Owned windows go first: a dialog never outlives its owner.
     std::vector<HWND> owned;
     for (const auto& [id, w] : state.windows)
         if (w->params.owner == hwnd) owned.push_back(w->handle);

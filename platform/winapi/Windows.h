@@ -45,7 +45,7 @@ struct MSG {
     LPARAM lParam = 0;
 };
 
-// Message values are the platform's.
+// Message values are the Win32 API's, so that numbers in traces and tests read as documented.
 inline constexpr UINT WM_NULL = 0x0000;
 inline constexpr UINT WM_DESTROY = 0x0002;
 inline constexpr UINT WM_MOVE = 0x0003;
@@ -164,7 +164,7 @@ LRESULT SendMessageA(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam);
 inline constexpr UINT PM_NOREMOVE = 0;
 inline constexpr UINT PM_REMOVE = 1;
 // Takes in the native events first (without blocking), then the queue. When the queue is empty
-// and a window has an invalid area, a WM_PAINT for it comes last, as on the platform.
+// and a window has an invalid area, a WM_PAINT for it comes last, after every posted message.
 BOOL PeekMessageA(MSG* msg, HWND hwnd, UINT filterMin, UINT filterMax, UINT removeMsg);
 // Blocks until a message is there; returns FALSE for WM_QUIT.
 BOOL GetMessageA(MSG* msg, HWND hwnd, UINT filterMin, UINT filterMax);

@@ -18,7 +18,8 @@ WORD VirtualKeyOfKeysym(Keysym keysym);
 // The 1252 character a key press types, from what XLookupString gave (Latin-1 bytes, `length`
 // of them) and its keysym. Latin-1 and 1252 agree from 0xA0 to 0xFF and below 0x80; the 1252
 // glyphs of 0x80-0x9F (the euro sign and a few more) come from their keysyms. Delete gives no
-// character, as on the platform; nothing for keys that type nothing or more than one character.
+// character (the key-down alone tells it); nothing for keys that type nothing or more than one
+// character.
 std::optional<unsigned char> CharacterOfKeyPress(const char* latin1, int length, Keysym keysym);
 
 }  // namespace x11::detail

@@ -20,7 +20,7 @@ TEST(StringList, EditsKeepOrderAndTellEachChange) {
     list.Delete(1);
     EXPECT_EQ(list.ToVector(), (std::vector<AnsiString>{"primeira", "SAIR|Fim"}));
     EXPECT_EQ(changes, 5);
-    EXPECT_EQ(list.IndexOf("sair|fim"), 1) << "as the platform's lists, without regard to case";
+    EXPECT_EQ(list.IndexOf("sair|fim"), 1) << "without regard to case";
     EXPECT_EQ(list.IndexOf("SAIR"), -1);
     list.Clear();
     list.Clear();  // nothing left to change

@@ -34,7 +34,7 @@ TEST(DataSetOrder, InsertAndAppendRelativeToTheCurrentRecord) {
 }
 
 TEST(DataSetOrder, InsertAtEofGoesBeforeTheLastRecord) {
-    // At Eof the current record is still the last one, as on the platform.
+    // At Eof the current record is still the last one.
     RateTable t;
     t.ds->CreateDataSet();
     t.InsertCodes({"2", "1"});

@@ -56,7 +56,7 @@ TEST(X11Keyboard, KeyPressesTypeTheir1252Character) {
         {"\x1b", 1, XK_Escape, 27},
         {"1", 1, XK_1, '1'},
         {",", 1, XK_comma, ','},
-        {"\x7f", 1, XK_Delete, -1},      // Delete types nothing on the platform
+        {"\x7f", 1, XK_Delete, -1},      // Delete types nothing
         {"\xe7", 1, XK_ccedilla, 0xE7},  // Latin-1 and 1252 agree above 0xA0
         {"\xa0", 1, XK_nobreakspace, 0xA0},
         {"", 0, XK_EuroSign, 0x80},  // not Latin-1: from the keysym
