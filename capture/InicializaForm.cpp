@@ -35,9 +35,10 @@ void TfrmOutrasMoedas::InicializaForm(const OleVariant& Pacote) {
     }
 
     // Corners cut by 40 x 40 ellipses over the whole outer size; the window takes ownership of
-    // the region. Handle() creates the window, still hidden.
-    const HRGN regiao = CreateRoundRectRgn(0, 0, Width(), Height(), 40, 40);
-    SetWindowRgn(Handle(), regiao, TRUE);
+    // the region. Handle() creates the window, still hidden, before the region exists: a window
+    // system that fails to make it would otherwise leave the region to nobody.
+    const HWND janela = Handle();
+    SetWindowRgn(janela, CreateRoundRectRgn(0, 0, Width(), Height(), 40, 40), TRUE);
 }
 
 }  // namespace UFrmOutrasMoedas
