@@ -55,10 +55,13 @@ void TfrmOutrasMoedas::DoOutrasMoedas() {
             sValor = lblInput->Caption();
             boLimpaValor = true;
 
-            // Polls without sleeping: every handler that ends a wait runs inside this call.
-            // boCancelado is tested first, so a cancel handled in the same round as an Enter
-            // wins and the value is not read.
-            while (!boCancelado && InputStep != isNone) Application->ProcessMessages();
+            // Every handler that ends the wait runs inside it, and it sleeps while nothing
+            // happens. It looks at the two conditions after each message, so keys typed ahead
+            // behind the Enter that completes the value stay queued for the next prompt (or
+            // the question) instead of reaching the editor while no value is awaited; a cancel
+            // typed after that Enter acts at the next prompt. boCancelado is tested first, so a
+            // cancel and an Enter in one handler: the cancel wins and the value is not read.
+            Application->WaitFor([this] { return boCancelado || InputStep == isNone; });
             if (boCancelado) break;
 
             const double valor = StrToFloat(sValor);

@@ -13,9 +13,9 @@
 //   EditorValor.cpp          FormKeyDown, FormKeyPress, AtualizaLabel
 //   TecladoTela.cpp          PostText and the keypad's click handlers
 //
-// Re-entrancy: DoOutrasMoedas waits for each value by running Application->ProcessMessages, so
-// every key handler, click handler and the cancel action run nested inside it. They talk to the
-// loop only through InputStep and boCancelado, which the loop looks at between two rounds.
+// Re-entrancy: DoOutrasMoedas waits for each value in Application->WaitFor, so every key
+// handler, click handler and the cancel action run nested inside it. They talk to the loop only
+// through InputStep and boCancelado, which the wait looks at between two messages.
 #include "capture/TInputStep.h"
 #include "capture/UFrmOutrasMoedas.h"
 #include "module/OutrasMoedasExport.h"

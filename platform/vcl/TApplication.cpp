@@ -128,6 +128,14 @@ void TApplication::HandleMessage() {
     WaitMessage(-1);
 }
 
+void TApplication::WaitFor(const std::function<bool()>& done) {
+    while (!done()) {
+        if (dispatchOne()) continue;
+        if (runScriptStep()) continue;
+        WaitMessage(-1);
+    }
+}
+
 void TApplication::Run() {
     while (!m_terminated) HandleMessage();
 }
@@ -252,16 +260,27 @@ bool TApplication::runScriptStep() {
         }
         return true;
     }
-    const TInputScript::Step step = m_script.Take();
+    // A burst's steps are queued together, all aimed at the form active now.
+    bool more = true;
+    while (more && !m_script.Done()) {
+        const TInputScript::Step step = m_script.Take();
+        more = step.withNext;
+        queueStep(step);
+    }
+    return true;
+}
+
+void TApplication::queueStep(const TInputScript::Step& step) {
     const HWND active = GetActiveWindow();
     switch (step.kind) {
         case TInputScript::Step::Kind::Key:
             if (!active) break;
-            if (step.virtualKey) PostMessageA(active, WM_KEYDOWN, step.virtualKey, kKeyDownBits);
+            if (step.virtualKey)
+                PostInputMessage(active, WM_KEYDOWN, step.virtualKey, kKeyDownBits);
             if (step.character)
-                PostMessageA(active, WM_CHAR, static_cast<unsigned char>(step.character),
-                             kKeyDownBits);
-            if (step.virtualKey) PostMessageA(active, WM_KEYUP, step.virtualKey, kKeyUpBits);
+                PostInputMessage(active, WM_CHAR, static_cast<unsigned char>(step.character),
+                                 kKeyDownBits);
+            if (step.virtualKey) PostInputMessage(active, WM_KEYUP, step.virtualKey, kKeyUpBits);
             break;
         case TInputScript::Step::Kind::Click: {
             TForm* form = TForm::FromHandle(active);
@@ -276,9 +295,9 @@ bool TApplication::runScriptStep() {
             }
             const TRect r = control->FormRect();
             const LPARAM at = MAKELPARAM((r.left + r.right) / 2, (r.top + r.bottom) / 2);
-            PostMessageA(active, WM_MOUSEMOVE, 0, at);
-            PostMessageA(active, WM_LBUTTONDOWN, kLeftButton, at);
-            PostMessageA(active, WM_LBUTTONUP, 0, at);
+            PostInputMessage(active, WM_MOUSEMOVE, 0, at);
+            PostInputMessage(active, WM_LBUTTONDOWN, kLeftButton, at);
+            PostInputMessage(active, WM_LBUTTONUP, 0, at);
             break;
         }
         case TInputScript::Step::Kind::Snap:
@@ -291,5 +310,4 @@ bool TApplication::runScriptStep() {
             }
             break;
     }
-    return true;
 }

@@ -24,11 +24,22 @@ public:
 
     // Handles every message that is pending, native events included, and returns when none is
     // left; never blocks. With an input script, runs one scripted step when the queue is dry and
-    // handles what it caused before returning.
+    // handles what it caused before returning. A loop that waits for a condition uses WaitFor:
+    // this one handles everything that is pending, input meant for later included, and returns
+    // at once when nothing is.
     void ProcessMessages();
     // Handles one message, waiting for one when none is pending (the modal loop's step). Runs a
     // scripted step instead of waiting when the script has one.
     void HandleMessage();
+    // The wait of a loop that runs inside a handler (a capture awaiting a value): handles the
+    // pending messages one at a time, in order, and returns as soon as `done` holds. `done` is
+    // looked at before the first message and after each message and each scripted step, so
+    // whatever is queued behind the message that ended the wait stays queued, in order, for the
+    // next wait or dialog (keys typed ahead go to the window active then). With nothing pending
+    // and no scripted step left to run it sleeps until something arrives: input, a message
+    // posted by a handler or another thread, a native event. Handlers run nested inside it, as
+    // inside ProcessMessages.
+    void WaitFor(const std::function<bool()>& done);
     // Runs until Terminate (or WM_QUIT).
     void Run();
     void Terminate();
@@ -69,6 +80,7 @@ private:
     bool dispatchOne();
     bool runScriptStep();
     void freeReleasedForms();
+    void queueStep(const TInputScript::Step& step);
 
     bool m_terminated = false;
     TIcon m_icon;

@@ -27,6 +27,11 @@ TInputScript TInputScript::Parse(std::string_view script) {
     TInputScript result;
     std::size_t i = 0;
     int position = 0;  // characters, not bytes
+    int burstAt = 0;   // where the open burst began; 0: none open
+    std::size_t burstFirst = 0;  // its first step
+    auto misplaced = [](const std::string& word, int at) {
+        return EInputScriptError(VclText(vcl::texts::ScriptBurstMisplaced, {word, std::to_string(at)}));
+    };
     while (i < script.size()) {
         ++position;
         const int here = position;
@@ -71,7 +76,21 @@ TInputScript TInputScript::Parse(std::string_view script) {
                 continue;
             }
             if (space == std::string_view::npos && strcasecmp(word.c_str(), "snap") == 0) {
+                if (burstAt) throw misplaced(word, here);
                 result.m_steps.push_back(Step{Step::Kind::Snap, 0, 0, {}, here});
+                continue;
+            }
+            if (space == std::string_view::npos && strcasecmp(word.c_str(), "burst") == 0) {
+                if (burstAt) throw misplaced(word, here);
+                burstAt = here;
+                burstFirst = result.m_steps.size();
+                continue;
+            }
+            if (space == std::string_view::npos && strcasecmp(word.c_str(), "end") == 0) {
+                if (!burstAt) throw misplaced(word, here);
+                for (std::size_t s = burstFirst; s + 1 < result.m_steps.size(); ++s)
+                    result.m_steps[s].withNext = true;
+                burstAt = 0;
                 continue;
             }
             bool found = false;
@@ -117,6 +136,8 @@ TInputScript TInputScript::Parse(std::string_view script) {
                                       {},
                                       here});
     }
+    if (burstAt)
+        throw EInputScriptError(VclText(vcl::texts::ScriptBurstOpen, {std::to_string(burstAt)}));
     return result;
 }
 

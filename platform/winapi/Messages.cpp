@@ -44,8 +44,28 @@ bool Empty(const RECT& r) {
     return r.right <= r.left || r.bottom <= r.top;
 }
 
-void Post(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
-    State().posted.push_back(MSG{hwnd, message, wParam, lParam});
+using Input = QueuedMessage::Input;
+
+void Post(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam, Input input = Input::None) {
+    State().posted.push_back(QueuedMessage{MSG{hwnd, message, wParam, lParam}, input});
+}
+
+Input InputKind(UINT message) {
+    switch (message) {
+        case WM_KEYDOWN:
+        case WM_KEYUP:
+        case WM_CHAR:
+        case WM_SYSKEYDOWN:
+        case WM_SYSKEYUP:
+        case WM_SYSCHAR:
+            return Input::Keyboard;
+        case WM_LBUTTONDOWN:
+        case WM_LBUTTONUP:
+        case WM_MOUSEMOVE:
+            return Input::Pointer;
+        default:
+            return Input::None;
+    }
 }
 
 WPARAM MouseKeys(const ThreadState& state, bool buttonDown) {
@@ -77,34 +97,38 @@ void Translate(const NativeEvent& event) {
             state.keysDown.set(event.virtualKey & 0xFF);
             if (window->enabled)
                 Post(hwnd, event.alt ? WM_SYSKEYDOWN : WM_KEYDOWN, event.virtualKey,
-                     KeyDownBits | alt);
+                     KeyDownBits | alt, Input::Keyboard);
             break;
         case Kind::KeyUp:
             state.keysDown.reset(event.virtualKey & 0xFF);
             if (window->enabled)
-                Post(hwnd, event.alt ? WM_SYSKEYUP : WM_KEYUP, event.virtualKey, KeyUpBits | alt);
+                Post(hwnd, event.alt ? WM_SYSKEYUP : WM_KEYUP, event.virtualKey, KeyUpBits | alt,
+                     Input::Keyboard);
             break;
         case Kind::Char:
             if (window->enabled)
-                Post(hwnd, event.alt ? WM_SYSCHAR : WM_CHAR, event.character, KeyDownBits | alt);
+                Post(hwnd, event.alt ? WM_SYSCHAR : WM_CHAR, event.character, KeyDownBits | alt,
+                     Input::Keyboard);
             break;
         case Kind::MouseDown:
             if (window->enabled && window->hitTest(event.x, event.y)) {
                 state.capture = hwnd;
-                Post(hwnd, WM_LBUTTONDOWN, MouseKeys(state, true), MAKELPARAM(event.x, event.y));
+                Post(hwnd, WM_LBUTTONDOWN, MouseKeys(state, true), MAKELPARAM(event.x, event.y),
+                     Input::Pointer);
             }
             break;
         case Kind::MouseUp:
             // The release of a press that the window took is its own wherever it happens, or a
             // control that captured the mouse would never see the button come up.
             if (window->enabled && (state.capture == hwnd || window->hitTest(event.x, event.y)))
-                Post(hwnd, WM_LBUTTONUP, MouseKeys(state, false), MAKELPARAM(event.x, event.y));
+                Post(hwnd, WM_LBUTTONUP, MouseKeys(state, false), MAKELPARAM(event.x, event.y),
+                     Input::Pointer);
             if (state.capture == hwnd) state.capture = nullptr;
             break;
         case Kind::MouseMove:
             if (window->enabled && (state.capture == hwnd || window->hitTest(event.x, event.y)))
                 Post(hwnd, WM_MOUSEMOVE, MouseKeys(state, state.capture == hwnd),
-                     MAKELPARAM(event.x, event.y));
+                     MAKELPARAM(event.x, event.y), Input::Pointer);
             break;
         case Kind::Expose:
             Invalidate(*window, &event.area);
@@ -131,7 +155,21 @@ void Translate(const NativeEvent& event) {
     }
 }
 
+// Messages other threads posted to this thread's windows join the queue.
+void TakeInbox() {
+    Inbox& inbox = *State().inbox;
+    if (!inbox.filled.load(std::memory_order_acquire)) return;
+    std::vector<MSG> arrived;
+    {
+        std::lock_guard lock(inbox.mutex);
+        arrived.swap(inbox.messages);
+        inbox.filled.store(false, std::memory_order_relaxed);
+    }
+    for (const MSG& m : arrived) Post(m.hwnd, m.message, m.wParam, m.lParam);
+}
+
 void PumpNative() {
+    TakeInbox();
     WindowSystem* system = WindowSystemOrNull();
     if (!system) return;
     ThreadState& state = State();
@@ -149,9 +187,32 @@ WindowRecord* PaintPending(HWND filter) {
     return nullptr;
 }
 
+// Routes a queued message as it is taken: keyboard input to the active window (to the window it
+// was aimed at while none is active), pointer input only to a window that still takes it.
+// False: the message has nobody left and is dropped.
+bool Route(QueuedMessage& queued) {
+    MSG& m = queued.msg;
+    switch (queued.input) {
+        case Input::Keyboard: {
+            if (const HWND active = State().active) m.hwnd = active;
+            const WindowRecord* window = FindWindow(m.hwnd);
+            return window && window->enabled;
+        }
+        case Input::Pointer: {
+            const WindowRecord* window = FindWindow(m.hwnd);
+            return window && window->enabled;
+        }
+        case Input::None:
+            break;
+    }
+    // The queue holds windows weakly: a message outliving its window is dropped.
+    return !m.hwnd || FindWindow(m.hwnd);
+}
+
 bool SomethingPending() {
+    TakeInbox();
     ThreadState& state = State();
-    std::erase_if(state.posted, [](const MSG& m) { return m.hwnd && !FindWindow(m.hwnd); });
+    std::erase_if(state.posted, [](QueuedMessage& q) { return !Route(q); });
     return !state.posted.empty() || state.quitPending || PaintPending(nullptr);
 }
 
@@ -190,8 +251,17 @@ void DispatchPaint(HWND hwnd) {
 
 BOOL PostMessageA(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
     // A null window is a message for the thread itself; DispatchMessageA does nothing with it.
-    if (hwnd && !FindWindow(hwnd)) return FALSE;
+    if (hwnd && !FindWindow(hwnd))
+        return PostToOwner(hwnd, MSG{hwnd, msg, wParam, lParam}) ? TRUE : FALSE;
     Post(hwnd, msg, wParam, lParam);
+    return TRUE;
+}
+
+BOOL PostInputMessage(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
+    const Input input = InputKind(msg);
+    if (input == Input::None) return FALSE;
+    if (input == Input::Pointer && !FindWindow(hwnd)) return FALSE;
+    Post(hwnd, msg, wParam, lParam, input);
     return TRUE;
 }
 
@@ -206,13 +276,12 @@ BOOL PeekMessageA(MSG* msg, HWND hwnd, UINT filterMin, UINT filterMax, UINT remo
     ThreadState& state = State();
     const bool remove = (removeMsg & PM_REMOVE) != 0;
     for (auto it = state.posted.begin(); it != state.posted.end();) {
-        // The queue holds windows weakly: a message outliving its window is dropped here.
-        if (it->hwnd && !FindWindow(it->hwnd)) {
+        if (!Route(*it)) {
             it = state.posted.erase(it);
             continue;
         }
-        if (Matches(*it, hwnd, filterMin, filterMax)) {
-            if (msg) *msg = *it;
+        if (Matches(it->msg, hwnd, filterMin, filterMax)) {
+            if (msg) *msg = it->msg;
             if (remove) state.posted.erase(it);
             return TRUE;
         }

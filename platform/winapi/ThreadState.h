@@ -10,12 +10,31 @@
 #include <deque>
 #include <map>
 #include <memory>
+#include <mutex>
 #include <vector>
 
 #include "platform/winapi/WindowRecord.h"
 #include "platform/winapi/WindowSystem.h"
 
 namespace winapi::detail {
+
+// What waits in a thread's queue. Input is routed when it is taken from the queue, not when it
+// is queued, as typed-ahead keys are on the platform: a key goes to the window that is active
+// when the program gets to it (a dialog opened meanwhile takes it), and a click for a window that
+// has been disabled since (below a modal one) is dropped.
+struct QueuedMessage {
+    enum class Input : std::uint8_t { None, Keyboard, Pointer };
+    MSG msg;
+    Input input = Input::None;
+};
+
+// Messages posted to this thread's windows by other threads. The poster fills it under the lock
+// and wakes the window system's wait; the owner moves them into its queue at its next look.
+struct Inbox {
+    std::mutex mutex;
+    std::vector<MSG> messages;
+    std::atomic<bool> filled{false};
+};
 
 struct ThreadState {
     ThreadState() = default;
@@ -25,7 +44,8 @@ struct ThreadState {
     ThreadState& operator=(const ThreadState&) = delete;
 
     std::map<std::uintptr_t, std::unique_ptr<WindowRecord>> windows;  // creation order
-    std::deque<MSG> posted;
+    std::deque<QueuedMessage> posted;
+    std::shared_ptr<Inbox> inbox = std::make_shared<Inbox>();
     bool quitPending = false;
     int quitCode = 0;
     // Reused by every pump so that an idle PeekMessageA allocates nothing.
@@ -39,6 +59,13 @@ struct ThreadState {
 ThreadState& State();
 WindowRecord* FindWindow(HWND hwnd);
 HWND NewHandle();
+// Every window's inbox, for posts from other threads: added when the window is made, removed
+// when it is destroyed (or its thread ends).
+void RegisterInbox(HWND hwnd, const std::shared_ptr<Inbox>& inbox);
+void UnregisterInbox(HWND hwnd);
+// Queues the message in the inbox of the thread that owns the window and wakes that thread;
+// false when no thread owns one of that handle.
+bool PostToOwner(HWND hwnd, const MSG& msg);
 // Windows alive in the whole process (SetWindowSystem refuses to replace a system in use).
 std::atomic<std::size_t>& LiveWindowCount();
 // The current window system, or nullptr while none is set.

@@ -51,8 +51,11 @@ public:
     virtual void present(HWND hwnd, cairo_surface_t* backingStore, const RECT& area) = 0;
     // Appends the native events that are ready, without blocking.
     virtual void pumpEvents(std::vector<NativeEvent>& events) = 0;
-    // Blocks until a native event is ready or the timeout (ms; -1 forever) ends.
+    // Blocks until a native event is ready, wake() is called or the timeout (ms; -1 forever)
+    // ends.
     virtual void waitEvents(int timeoutMs) = 0;
+    // From any thread: ends the waitEvents under way, or else makes the next one return at once.
+    virtual void wake() = 0;
     virtual int screenWidth() const = 0;
     virtual int screenHeight() const = 0;
     virtual bool isHeadless() const = 0;

@@ -62,6 +62,7 @@ HWND CreateWindowA(const WindowCreateParams& params) {
     const HWND hwnd = window->handle;
     system.createWindow(hwnd, window->params);
     State().windows.emplace(reinterpret_cast<std::uintptr_t>(hwnd), std::move(window));
+    RegisterInbox(hwnd, State().inbox);
     ++LiveWindowCount();
     return hwnd;
 }
@@ -90,7 +91,11 @@ BOOL DestroyWindow(HWND hwnd) {
     if (state.active == hwnd) state.active = nullptr;
     for (auto& [id, w] : state.windows)
         if (w->params.owner == hwnd) w->params.owner = nullptr;
-    std::erase_if(state.posted, [hwnd](const MSG& m) { return m.hwnd == hwnd; });
+    // Keyboard input stays: it belongs to whichever window is active when it is taken.
+    std::erase_if(state.posted, [hwnd](const QueuedMessage& q) {
+        return q.msg.hwnd == hwnd && q.input != QueuedMessage::Input::Keyboard;
+    });
+    UnregisterInbox(hwnd);
     if (WindowSystem* system = WindowSystemOrNull()) system->destroyWindow(hwnd);
     state.windows.erase(reinterpret_cast<std::uintptr_t>(hwnd));
     --LiveWindowCount();
@@ -117,14 +122,21 @@ BOOL ShowWindow(HWND hwnd, int cmdShow) {
     }
     window->visible = show;
     const bool activate = cmdShow == SW_SHOW;
-    CurrentWindowSystem().showWindow(hwnd, show, show && activate);
-    SendMessageA(hwnd, WM_SHOWWINDOW, show ? TRUE : FALSE, 0);
     if (show) {
-        if ((window = FindWindow(hwnd)) != nullptr) Invalidate(*window, nullptr);
+        // Painted before the window system shows it: the first frame on screen is the finished
+        // window, not an empty one that fills in a paint later.
+        SendMessageA(hwnd, WM_SHOWWINDOW, TRUE, 0);
+        if ((window = FindWindow(hwnd)) == nullptr) return wasVisible;
+        Invalidate(*window, nullptr);
+        DispatchPaint(hwnd);
+        if ((window = FindWindow(hwnd)) == nullptr || !window->visible) return wasVisible;
+        CurrentWindowSystem().showWindow(hwnd, true, activate);
         if (activate) SetActiveWindow(hwnd);
-    } else if ((window = FindWindow(hwnd)) != nullptr) {
-        HandOverActivation(*window);
+        return wasVisible;
     }
+    CurrentWindowSystem().showWindow(hwnd, false, false);
+    SendMessageA(hwnd, WM_SHOWWINDOW, FALSE, 0);
+    if ((window = FindWindow(hwnd)) != nullptr) HandOverActivation(*window);
     return wasVisible;
 }
 

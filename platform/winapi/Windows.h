@@ -158,8 +158,16 @@ inline constexpr int SM_CXSCREEN = 0;
 inline constexpr int SM_CYSCREEN = 1;
 
 // Messages. PostMessageA queues and returns at once; SendMessageA calls the window procedure
-// now, re-entrantly if need be, and returns its result.
+// now, re-entrantly if need be, and returns its result. PostMessageA may be called from any
+// thread: a message for another thread's window goes to that thread's queue and wakes its wait.
 BOOL PostMessageA(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam);
+// Queues input as a keyboard or a mouse gives it (scripts type and click through this): in order
+// with everything posted, but routed when it is taken from the queue, as typed-ahead keys are on
+// the platform. Key and character messages go to the window that is active then (to hwnd while
+// none is); mouse messages go to hwnd unless it has been disabled meanwhile (below a modal
+// window). Input for a window that is gone or disabled by then is dropped. FALSE for any other
+// message.
+BOOL PostInputMessage(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam);
 LRESULT SendMessageA(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam);
 inline constexpr UINT PM_NOREMOVE = 0;
 inline constexpr UINT PM_REMOVE = 1;
@@ -170,7 +178,8 @@ BOOL PeekMessageA(MSG* msg, HWND hwnd, UINT filterMin, UINT filterMax, UINT remo
 BOOL GetMessageA(MSG* msg, HWND hwnd, UINT filterMin, UINT filterMax);
 LRESULT DispatchMessageA(const MSG* msg);
 void PostQuitMessage(int exitCode);
-// Blocks until a native event or a posted message arrives, or the timeout (ms, -1 forever) ends.
+// Blocks until a native event or a posted message (from this thread's handlers or another
+// thread) arrives, or the timeout (ms, -1 forever) ends; returns at once when one is pending.
 void WaitMessage(int timeoutMs = -1);
 // Modifier state at the last input event: VK_SHIFT, VK_CONTROL, VK_MENU; high bit set when down.
 std::int16_t GetKeyState(int virtKey);

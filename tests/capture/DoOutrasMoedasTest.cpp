@@ -264,6 +264,64 @@ TEST_F(DoOutrasMoedasTest, ACancelHandledInTheSameRoundAsAnEnterWins) {
     EXPECT_EQ(U::InputStep, U::isNone);  // the Enter did run
 }
 
+TEST_F(DoOutrasMoedasTest, KeysTypedAheadInABurstWaitForTheirPrompt) {
+    // Everything queued at once, as a keyboard wedge or a fast operator sends it: what follows
+    // the Enter that completes a value waits for the next prompt (or the question), and a cancel
+    // acts where it was typed.
+    struct Caso {
+        const char* nome;
+        const char* script;
+        std::vector<bool> respostas;  // to the question
+        std::vector<double> salvos;   // the saved rates in the order asked; empty: no file
+        std::size_t linhas;           // listed when the question is asked
+        std::size_t perguntas;        // questions asked
+        int avisos;                   // zero notices
+    };
+    const Caso casos[] = {
+        {"three values", "{burst}1,5{Enter}2{Enter}3,25{Enter}{end}", {true}, {1.5, 2, 3.25}, 3, 1, 0},
+        {"a zero typed ahead: the same currency takes what follows",
+         "{burst}{Enter}1{Enter}2{Enter}3{Enter}{end}", {true}, {1, 2, 3}, 3, 1, 1},
+        {"the keypad clicked ahead",
+         "{burst}{click sbt1}{click sbtEnter}{click sbt2}{click sbtEnter}{click sbt3}{click sbtEnter}{end}",
+         {true}, {1, 2, 3}, 3, 1, 0},
+        {"a cancel before the Enter wins", "{burst}1{Esc}{Enter}2{Enter}{end}", {}, {}, 0, 0, 0},
+        {"a cancel after an Enter ends the capture at the next prompt", "{burst}1{Enter}{Esc}2{Enter}{end}", {}, {},
+         1, 0, 0},
+        {"a cancel after the last Enter: the question is still asked",
+         "{burst}1{Enter}2{Enter}3{Enter}{Esc}{end}", {true}, {1, 2, 3}, 3, 1, 0},
+        {"and nothing is saved without a yes", "{burst}1{Enter}2{Enter}3{Enter}{Esc}{end}", {false}, {}, 3, 1, 0},
+    };
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.nome);
+        RemoveArquivo("cdsMoedas.cds");
+        DialogoRespondido dialogo(c.respostas);
+        std::size_t perguntas = 0;
+        Tela aoPerguntar;
+        dialogo.AoMostrar = [&](const TMensagemChamada& chamada) {
+            if (chamada.Tipo == tmPergunta) {
+                ++perguntas;
+                aoPerguntar = tela();
+            }
+        };
+        const Execucao e = Executa(U::CriaOutrasMoedas, PacoteLoja(), c.script);
+        EXPECT_FALSE(e.scriptEsgotado);
+        EXPECT_EQ(e.resultado, !c.salvos.empty());
+        EXPECT_EQ(perguntas, c.perguntas);
+        EXPECT_EQ(avisosDeZero(dialogo), c.avisos);
+        if (c.perguntas) {
+            EXPECT_EQ(aoPerguntar.lista.size(), c.linhas);
+        }
+        const auto cotacoes = LeCotacoes();
+        if (c.salvos.empty()) {
+            EXPECT_FALSE(cotacoes.has_value());
+            continue;
+        }
+        ASSERT_TRUE(cotacoes.has_value());
+        ASSERT_EQ(cotacoes->size(), c.salvos.size());
+        for (std::size_t i = 0; i < c.salvos.size(); ++i) EXPECT_EQ((*cotacoes)[i].valor, c.salvos[i]) << i;
+    }
+}
+
 TEST_F(DoOutrasMoedasTest, AFailedSaveIsReportedAndTheWindowStaysUntilCancel) {
     // A directory where the file should go: the final rename fails, for root as well.
     std::filesystem::create_directory(NoDirExe("cdsMoedas.cds"));

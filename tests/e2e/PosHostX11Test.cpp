@@ -153,6 +153,38 @@ TEST(X11Capture, TypedAndClickedOnTheKeypadDownToTheSavedFile) {
     EXPECT_NE(r.out.find("PESO ARGENTINO"), std::string::npos) << r.out;
 }
 
+TEST(X11Capture, KeysTypedFasterThanTheScreenChangesLandOnTheirCurrencies) {
+    if (!XvfbServer::Installed() || FindProgram("xdotool").empty() || FindProgram("xwininfo").empty())
+        GTEST_SKIP() << "Xvfb, xdotool or xwininfo is not installed";
+    XvfbServer server(ScreenWidth, ScreenHeight);
+    X11Session x(server.display());
+    RuntimeFolder folder;
+    ChildProcess::Options o = PosHostEnvironment(server.display());
+    o.workDir = folder.path();
+    ChildProcess host({folder.posHost(), "--locale", "pt_BR.UTF-8"}, o);
+    const std::string formSize = std::to_string(FormWidth) + "x" + std::to_string(FormHeight);
+    ASSERT_TRUE(x.waitForMappedWindow(formSize, std::chrono::seconds(30))) << host.errSoFar();
+    const auto focusDeadline = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+    while (x.focusedSize() != formSize && std::chrono::steady_clock::now() < focusDeadline)
+        std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    ASSERT_EQ(x.focusedSize(), formSize) << host.errSoFar();
+    std::this_thread::sleep_for(std::chrono::milliseconds(500));
+
+    // Three values and the answer to the question, all at once, as a keyboard wedge sends them:
+    // the keys behind each Enter wait for the next prompt, and the last Enter reaches the
+    // question, which comes up after it was typed.
+    x.xdo({"key", "--delay", "0", "1", "2", "comma", "5", "Return", "6", "comma", "2", "5", "Return", "0",
+           "comma", "7", "5", "Return", "Return"});
+
+    const ChildResult r = host.wait(RunLimit);
+    ASSERT_EQ(r.exitStatus, 0) << r.describe();
+    const std::vector<SavedRate> rates = ReadRateFile(folder.rateFile());
+    ASSERT_EQ(rates.size(), 3u);
+    EXPECT_DOUBLE_EQ(rates[0].rate, 12.5);
+    EXPECT_DOUBLE_EQ(rates[1].rate, 6.25);
+    EXPECT_DOUBLE_EQ(rates[2].rate, 0.75);
+}
+
 TEST(X11Capture, AKeysScriptDrivesTheRealWindowsToo) {
     if (!XvfbServer::Installed())
         GTEST_SKIP() << "Xvfb is not installed";

@@ -134,6 +134,7 @@ void HeadlessWindowSystem::showWindow(HWND hwnd, bool visible, bool takeFocus) {
     WindowState* state = find(hwnd);
     if (!state) return;
     state->visible = visible;
+    if (visible) state->presentsWhenShown = state->presents;
     if (visible && takeFocus)
         m_focused = hwnd;
     else if (!visible && m_focused == hwnd)
@@ -181,8 +182,19 @@ void HeadlessWindowSystem::pumpEvents(std::vector<NativeEvent>& events) {
 }
 
 void HeadlessWindowSystem::waitEvents(int timeoutMs) {
-    const int ms = timeoutMs < 0 || timeoutMs > MaxWaitMs ? MaxWaitMs : timeoutMs;
     std::unique_lock lock(m_mutex);
-    m_injectedCv.wait_for(lock, std::chrono::milliseconds(ms),
-                          [this] { return !m_injected.empty(); });
+    const auto ready = [this] { return !m_injected.empty() || m_woken; };
+    if (timeoutMs < 0)
+        m_injectedCv.wait(lock, ready);
+    else
+        m_injectedCv.wait_for(lock, std::chrono::milliseconds(timeoutMs), ready);
+    m_woken = false;
+}
+
+void HeadlessWindowSystem::wake() {
+    {
+        std::lock_guard lock(m_mutex);
+        m_woken = true;
+    }
+    m_injectedCv.notify_all();
 }

@@ -1,8 +1,9 @@
 #pragma once
 // A window system without a display: windows live in memory, pixels stay in the OS-call layer's
-// backing stores (snapshots read them), and input is whatever a test or a script injects. It
-// never blocks for long: waitEvents returns at once when something was injected and otherwise
-// sleeps at most the timeout, and never forever, since nothing but an injection can wake it.
+// backing stores (snapshots read them), and input is whatever a test or a script injects.
+// waitEvents returns at once when something was injected and otherwise sleeps until an
+// injection, a wake() (a message posted from another thread) or the timeout: a loop with nothing
+// to do uses no processor, and whatever can end its wait wakes it.
 #include <condition_variable>
 #include <cstddef>
 #include <deque>
@@ -24,6 +25,7 @@ public:
         int cursorId = 0;                   // 0 until a cursor is set
         int iconWidth = 0, iconHeight = 0;  // 0: no icon
         std::size_t presents = 0;
+        std::size_t presentsWhenShown = 0;  // at the last show: 0 means shown unpainted
         RECT lastPresented;
     };
 
@@ -70,12 +72,10 @@ public:
     void present(HWND hwnd, cairo_surface_t* backingStore, const RECT& area) override;
     void pumpEvents(std::vector<NativeEvent>& events) override;
     void waitEvents(int timeoutMs) override;
+    void wake() override;
     int screenWidth() const override { return m_screenWidth; }
     int screenHeight() const override { return m_screenHeight; }
     bool isHeadless() const override { return true; }
-
-    // The longest waitEvents sleeps when asked to wait forever.
-    static constexpr int MaxWaitMs = 50;
 
 private:
     WindowState* find(HWND hwnd);
@@ -86,7 +86,8 @@ private:
     HWND m_focused = nullptr;
     std::size_t m_presents = 0;
 
-    mutable std::mutex m_mutex;  // guards m_injected only
+    mutable std::mutex m_mutex;  // guards m_injected and m_woken only
     std::condition_variable m_injectedCv;
     std::deque<NativeEvent> m_injected;
+    bool m_woken = false;
 };

@@ -14,6 +14,7 @@
 #include <cairo-xlib.h>
 #include <cairo.h>
 #include <poll.h>
+#include <sys/eventfd.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -79,18 +80,30 @@ X11WindowSystem::X11WindowSystem(const AnsiString& displayName) {
     m_netWmIcon = XInternAtom(m_display, "_NET_WM_ICON", False);
     m_netWmName = XInternAtom(m_display, "_NET_WM_NAME", False);
     m_utf8String = XInternAtom(m_display, "UTF8_STRING", False);
-    m_arrow = XCreateFontCursor(m_display, XC_left_ptr);
-    m_watch = XCreateFontCursor(m_display, XC_watch);
+    // Core glyph cursors from the cursor font loaded under an id of our own: Xlib hands its own
+    // cursor font's requests (XCreateFontCursor) to the Xcursor library, which reads a whole
+    // cursor theme from disk at start-up for two shapes.
+    const Font cursorFont = XLoadFont(m_display, "cursor");
+    XColor black{}, white{};
+    white.red = white.green = white.blue = 0xFFFF;
+    m_arrow = XCreateGlyphCursor(m_display, cursorFont, cursorFont, XC_left_ptr, XC_left_ptr + 1,
+                                 &black, &white);
+    m_watch = XCreateGlyphCursor(m_display, cursorFont, cursorFont, XC_watch, XC_watch + 1, &black,
+                                 &white);
+    XUnloadFont(m_display, cursorFont);
+    m_wakeFd = eventfd(0, EFD_CLOEXEC | EFD_NONBLOCK);
 }
 
 X11WindowSystem::~X11WindowSystem() {
     for (auto& [hwnd, native] : m_windows) {
         if (native.surface) cairo_surface_destroy(native.surface);
+        dropFirstFrame(native);
         XDestroyWindow(m_display, native.id);
     }
     XFreeCursor(m_display, m_arrow);
     XFreeCursor(m_display, m_watch);
     XCloseDisplay(m_display);
+    if (m_wakeFd >= 0) close(m_wakeFd);
 }
 
 X11WindowSystem::Native* X11WindowSystem::find(HWND hwnd) {
@@ -170,6 +183,7 @@ void X11WindowSystem::destroyWindow(HWND hwnd) {
     Native* native = find(hwnd);
     if (!native) return;
     if (native->surface) cairo_surface_destroy(native->surface);
+    dropFirstFrame(*native);
     XDestroyWindow(m_display, native->id);
     XFlush(m_display);
     m_byId.erase(native->id);
@@ -182,7 +196,7 @@ bool X11WindowSystem::waitForMap(Native& native) {
     while (!native.mapped) {
         // Only MapNotify is taken out; every other event stays queued for pumpEvents.
         if (XCheckTypedWindowEvent(m_display, native.id, MapNotify, &event)) {
-            native.mapped = true;
+            seenMapped(native);
             break;
         }
         const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(
@@ -201,6 +215,11 @@ void X11WindowSystem::showWindow(HWND hwnd, bool visible, bool takeFocus) {
         // Withdraw rather than unmap, so that a window manager forgets the window too.
         XWithdrawWindow(m_display, native->id, m_screen);
         native->mapped = false;
+        native->mapAsked = false;
+        if (native->frameAsBackground) {
+            XSetWindowBackgroundPixmap(m_display, native->id, None);
+            native->frameAsBackground = false;
+        }
         XFlush(m_display);
         return;
     }
@@ -208,7 +227,19 @@ void X11WindowSystem::showWindow(HWND hwnd, bool visible, bool takeFocus) {
     if (XGetWindowAttributes(m_display, native->id, &attributes) &&
         attributes.map_state == IsViewable)
         native->mapped = true;
-    if (!native->mapped) XMapRaised(m_display, native->id);
+    if (!native->mapped) {
+        // The server fills the window with its background as it maps it: the frame painted
+        // beforehand, when there is one. It stays the background until MapNotify (a window
+        // manager maps the window later than asked), then none again, so that later exposures
+        // keep what was drawn. The server holds the pixmap while it is the background.
+        if (native->firstFrame) {
+            XSetWindowBackgroundPixmap(m_display, native->id, native->firstFrame);
+            native->frameAsBackground = true;
+        }
+        XMapRaised(m_display, native->id);
+    }
+    dropFirstFrame(*native);
+    native->mapAsked = true;
     if (takeFocus) {
         // Without a window manager nobody else gives a new window the keyboard; with one, the
         // focus can only be set once the window is viewable.
@@ -223,6 +254,7 @@ void X11WindowSystem::moveWindow(HWND hwnd, int x, int y, int width, int height)
     Native* native = find(hwnd);
     if (!native) return;
     XMoveResizeWindow(m_display, native->id, x, y, Dimension(width), Dimension(height));
+    dropFirstFrame(*native);  // of the old size; the layer above paints the new one
     cairo_xlib_surface_set_size(native->surface, static_cast<int>(Dimension(width)),
                                 static_cast<int>(Dimension(height)));
     XFlush(m_display);
@@ -308,9 +340,45 @@ void X11WindowSystem::setIcon(HWND hwnd, cairo_surface_t* icon) {
     XFlush(m_display);
 }
 
+void X11WindowSystem::presentBeforeMap(Native& native, cairo_surface_t* backingStore,
+                                       const RECT& area) {
+    const int width = cairo_xlib_surface_get_width(native.surface);
+    const int height = cairo_xlib_surface_get_height(native.surface);
+    if (!native.firstFrame)
+        native.firstFrame = XCreatePixmap(m_display, native.id, Dimension(width), Dimension(height),
+                                          static_cast<unsigned>(DefaultDepth(m_display, m_screen)));
+    cairo_surface_t* target = cairo_xlib_surface_create(
+        m_display, native.firstFrame, DefaultVisual(m_display, m_screen), width, height);
+    cairo_t* cr = cairo_create(target);
+    cairo_set_operator(cr, CAIRO_OPERATOR_SOURCE);
+    cairo_set_source_surface(cr, backingStore, 0, 0);
+    cairo_rectangle(cr, area.left, area.top, area.right - area.left, area.bottom - area.top);
+    cairo_fill(cr);
+    cairo_destroy(cr);
+    cairo_surface_flush(target);
+    cairo_surface_destroy(target);
+}
+
+void X11WindowSystem::seenMapped(Native& native) {
+    native.mapped = true;
+    if (!native.frameAsBackground) return;
+    XSetWindowBackgroundPixmap(m_display, native.id, None);
+    native.frameAsBackground = false;
+}
+
+void X11WindowSystem::dropFirstFrame(Native& native) {
+    if (!native.firstFrame) return;
+    XFreePixmap(m_display, native.firstFrame);
+    native.firstFrame = 0;
+}
+
 void X11WindowSystem::present(HWND hwnd, cairo_surface_t* backingStore, const RECT& area) {
     Native* native = find(hwnd);
     if (!native || !native->surface) return;
+    if (!native->mapAsked) {
+        presentBeforeMap(*native, backingStore, area);
+        return;
+    }
     cairo_t* cr = cairo_create(native->surface);
     cairo_set_operator(cr, CAIRO_OPERATOR_SOURCE);
     cairo_set_source_surface(cr, backingStore, 0, 0);
@@ -399,7 +467,7 @@ void X11WindowSystem::translate(const void* xevent, std::vector<NativeEvent>& ev
             events.push_back(e);
             break;
         case MapNotify:
-            if (Native* native = find(e.hwnd)) native->mapped = true;
+            if (Native* native = find(e.hwnd)) seenMapped(*native);
             break;
         case UnmapNotify:
             if (Native* native = find(e.hwnd)) native->mapped = false;
@@ -419,10 +487,23 @@ void X11WindowSystem::pumpEvents(std::vector<NativeEvent>& events) {
 }
 
 void X11WindowSystem::waitEvents(int timeoutMs) {
-    // Events already read into Xlib's queue would never wake poll().
+    // Events already read into Xlib's queue would never wake poll(). XPending also flushes what
+    // was drawn, before the sleep.
     if (XPending(m_display) > 0) return;
-    pollfd fd{ConnectionNumber(m_display), POLLIN, 0};
-    poll(&fd, 1, timeoutMs < 0 ? -1 : timeoutMs);
+    pollfd fds[2] = {{ConnectionNumber(m_display), POLLIN, 0}, {m_wakeFd, POLLIN, 0}};
+    poll(fds, m_wakeFd >= 0 ? 2 : 1, timeoutMs < 0 ? -1 : timeoutMs);
+    if (fds[1].revents & POLLIN) {
+        std::uint64_t count = 0;
+        ssize_t got = read(m_wakeFd, &count, sizeof count);
+        (void)got;
+    }
     // A hang-up is seen by the next XPending, which runs the I/O error handler.
-    if (fd.revents & (POLLHUP | POLLERR)) XPending(m_display);
+    if (fds[0].revents & (POLLHUP | POLLERR)) XPending(m_display);
+}
+
+void X11WindowSystem::wake() {
+    if (m_wakeFd < 0) return;
+    const std::uint64_t one = 1;
+    ssize_t written = write(m_wakeFd, &one, sizeof one);
+    (void)written;
 }

@@ -4,6 +4,13 @@
 // and focuses them), the SHAPE extension for the bounding and the input region, cairo-xlib to
 // copy the backing stores to the screen, and the keyboard through XLookupString.
 //
+// A window is painted before it is mapped: what the layer above presents while the window is
+// not yet shown goes into a pixmap that becomes the window's background for the map, so the first
+// frame on screen is the finished window rather than an empty one.
+//
+// The wait polls the connection and an eventfd that wake() writes, so another thread's post ends
+// it at once.
+//
 // Hazard: a lost connection to the server cannot be recovered from in Xlib. It is reported on
 // stderr and the process ends with status 70 (EX_SOFTWARE), rather than hanging in a read.
 #include <chrono>
@@ -44,6 +51,7 @@ public:
     void present(HWND hwnd, cairo_surface_t* backingStore, const RECT& area) override;
     void pumpEvents(std::vector<NativeEvent>& events) override;
     void waitEvents(int timeoutMs) override;
+    void wake() override;
     int screenWidth() const override;
     int screenHeight() const override;
     bool isHeadless() const override { return false; }
@@ -52,12 +60,18 @@ private:
     struct Native {
         unsigned long id = 0;                // the X window
         cairo_surface_t* surface = nullptr;  // cairo-xlib surface of the window, owned
-        bool mapped = false;
+        bool mapped = false;                 // MapNotify seen
+        bool mapAsked = false;               // mapped or about to be: presents go to the window
+        unsigned long firstFrame = 0;        // pixmap painted before the map, or 0
+        bool frameAsBackground = false;      // the window's background until MapNotify
     };
 
     Native* find(HWND hwnd);
     void translate(const void* xevent, std::vector<NativeEvent>& events);
     bool waitForMap(Native& native);
+    void presentBeforeMap(Native& native, cairo_surface_t* backingStore, const RECT& area);
+    void dropFirstFrame(Native& native);
+    void seenMapped(Native& native);
 
     _XDisplay* m_display = nullptr;
     int m_screen = 0;
@@ -66,6 +80,7 @@ private:
                   m_netWmName = 0,
                   m_utf8String = 0;          // atoms
     unsigned long m_arrow = 0, m_watch = 0;  // cursors
+    int m_wakeFd = -1;                       // eventfd written by wake()
     std::map<HWND, Native> m_windows;
     std::unordered_map<unsigned long, HWND> m_byId;
 };

@@ -3,6 +3,9 @@
 // is a release inside the control that took it.
 #include <gtest/gtest.h>
 
+#include <chrono>
+#include <thread>
+
 #include "platform/vcl/EInvalidOperation.h"
 #include "platform/vcl/TForm.h"
 #include "platform/vcl/TLabel.h"
@@ -94,6 +97,45 @@ TEST_F(Input, AScriptTypesOneStepPerProcessMessages) {
     Application->ProcessMessages();
     EXPECT_TRUE(finished);
     EXPECT_FALSE(Application->HasInputScript());
+}
+
+TEST_F(Input, WaitForStopsAtTheMessageThatEndsItAndLeavesTheRestQueued) {
+    Watchdog watchdog(20, "Input.WaitForStopsAtTheMessageThatEndsItAndLeavesTheRestQueued");
+    std::string typed;
+    bool entered = false;
+    form->OnKeyPress = [&](TObject*, char& key) {
+        if (key != 13) typed += key;
+    };
+    form->OnKeyDown = [&](TObject*, WORD& key, TShiftState) {
+        if (key == VK_RETURN) entered = true;
+    };
+    // The burst is one step: all of it is queued before anything is handled.
+    Application->SetInputScript(TInputScript::Parse("{burst}12{Enter}34{end}5"));
+    Application->WaitFor([&] { return entered; });
+    EXPECT_EQ(typed, "12") << "what follows the Enter waits for the next look";
+    Application->WaitFor([] { return true; });
+    EXPECT_EQ(typed, "12") << "a wait that is over handles nothing";
+    Application->WaitFor([&] { return typed.size() == 4; });
+    EXPECT_EQ(typed, "1234") << "the next step runs only once the burst is handled";
+    // ProcessMessages handles everything pending, then one step.
+    Application->ProcessMessages();
+    EXPECT_EQ(typed, "12345");
+    Application->ProcessMessages();
+    EXPECT_FALSE(Application->HasInputScript());
+}
+
+TEST_F(Input, WaitForSleepsUntilAnotherThreadPostsToTheForm) {
+    Watchdog watchdog(20, "Input.WaitForSleepsUntilAnotherThreadPostsToTheForm");
+    bool closed = false;
+    form->OnHide = [&](TObject*) { closed = true; };  // a close request hides a modeless form
+    const HWND handle = form->Handle();
+    std::thread poster([handle] {
+        std::this_thread::sleep_for(std::chrono::milliseconds(50));
+        PostMessageA(handle, WM_CLOSE, 0, 0);
+    });
+    Application->WaitFor([&] { return closed; });
+    poster.join();
+    EXPECT_TRUE(closed);
 }
 
 TEST_F(Input, KeyPreviewRunsTheFormsHandlersBeforeTheFocusedControl) {

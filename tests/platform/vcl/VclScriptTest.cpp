@@ -40,6 +40,14 @@ TEST(InputScript, ReadsCharactersKeysClicksAndSnapshots) {
     }
 }
 
+TEST(InputScript, ABurstJoinsItsKeysAndClicksIntoOneStep) {
+    const TInputScript script = TInputScript::Parse("1{burst}2{click sbt3}{Enter}{end}4{BURST}5{End}");
+    std::vector<bool> withNext;
+    for (const TInputScript::Step& step : script.Steps()) withNext.push_back(step.withNext);
+    EXPECT_EQ(withNext, (std::vector<bool>{false, true, true, false, false, false}));
+    EXPECT_EQ(script.Steps()[2].kind, Kind::Click);
+}
+
 TEST(InputScript, ErrorsNameTheCommandAndItsPosition) {
     struct Case {
         const char* script;
@@ -52,6 +60,10 @@ TEST(InputScript, ErrorsNameTheCommandAndItsPosition) {
         {"ab→", {"1252", "posição 3"}},
         {"{snap now}", {"snap now"}},
         {"\xFF", {"posição 1"}},
+        {"{burst}12", {"rajada", "posição 1", "{end}"}},
+        {"{burst}1{snap}{end}", {"{snap}", "posição 9"}},
+        {"{burst}{burst}", {"{burst}", "posição 8"}},
+        {"1{end}", {"{end}", "posição 2"}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.script);

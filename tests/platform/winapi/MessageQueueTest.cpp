@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <thread>
+#include <utility>
 
 #include "platform/rtl/EOSError.h"
 #include "tests/platform/winapi/WindowFixture.h"
@@ -112,6 +114,60 @@ TEST_F(MessageQueueTest, WaitMessageReturnsAtOnceWhenSomethingIsQueued) {
     WaitMessage(-1);
     MSG msg;
     EXPECT_TRUE(PeekMessageA(&msg, nullptr, 0, 0, PM_REMOVE));
+}
+
+TEST_F(MessageQueueTest, TypedAheadInputIsRoutedWhenItIsTaken) {
+    // Keys and a click queued for the form; then a dialog opens over it (the form disabled, the
+    // dialog active) before the program gets to them: the keys go to the dialog, as keys typed
+    // ahead do, and the click on the disabled form is dropped.
+    Recorder formRecorder, dialogRecorder;
+    HWND form = Make(formRecorder);
+    HWND dialog = Make(dialogRecorder, 100, 50, form);
+    ShowWindow(form, SW_SHOW);
+    Pump();
+    system().injectKeyPress(form, '7');
+    system().injectClick(form, 5, 5);
+    PeekMessageA(nullptr, nullptr, 0, 0, PM_NOREMOVE);  // the native events are in the queue now
+    PostInputMessage(form, WM_KEYDOWN, VK_RETURN, 1);
+    EnableWindow(form, FALSE);
+    ShowWindow(dialog, SW_SHOW);
+    formRecorder.messages.clear();
+    dialogRecorder.messages.clear();
+    Pump();
+    EXPECT_TRUE(formRecorder.only({WM_KEYDOWN, WM_CHAR, WM_KEYUP, WM_LBUTTONDOWN, WM_LBUTTONUP}).empty());
+    const auto keys = dialogRecorder.only({WM_KEYDOWN, WM_CHAR, WM_KEYUP, WM_LBUTTONDOWN});
+    std::vector<std::pair<UINT, WPARAM>> got;
+    for (const MSG& m : keys) got.emplace_back(m.message, m.wParam);
+    EXPECT_EQ(got, (std::vector<std::pair<UINT, WPARAM>>{
+                       {WM_KEYDOWN, '7'}, {WM_CHAR, '7'}, {WM_KEYUP, '7'}, {WM_KEYDOWN, VK_RETURN}}));
+    EXPECT_FALSE(PostInputMessage(form, WM_USER, 0, 0)) << "only input goes this way";
+}
+
+TEST_F(MessageQueueTest, AnotherThreadsPostReachesTheOwnerAndWakesItsWait) {
+    Recorder r;
+    HWND hwnd = Make(r);
+    BOOL posted = FALSE, unknown = TRUE;
+    std::thread poster([&] {
+        std::this_thread::sleep_for(std::chrono::milliseconds(50));
+        posted = PostMessageA(hwnd, WM_USER + 7, 3, 4);
+        unknown = PostMessageA(reinterpret_cast<HWND>(std::uintptr_t{0x4}), WM_USER, 0, 0);
+    });
+    MSG msg;
+    // Sleeps until the post: the fixture's watchdog fails a wait that nothing wakes.
+    while (!PeekMessageA(&msg, nullptr, 0, 0, PM_REMOVE)) WaitMessage(-1);
+    poster.join();
+    EXPECT_TRUE(posted);
+    EXPECT_FALSE(unknown) << "no thread owns that window";
+    EXPECT_EQ(msg.hwnd, hwnd);
+    EXPECT_EQ(msg.message, WM_USER + 7);
+    EXPECT_EQ(msg.wParam, 3u);
+    EXPECT_EQ(msg.lParam, 4);
+
+    // A window destroyed meanwhile: its thread drops what another thread posted to it.
+    std::thread late([hwnd] { PostMessageA(hwnd, WM_USER + 8, 0, 0); });
+    late.join();
+    DestroyWindow(hwnd);
+    EXPECT_FALSE(PeekMessageA(&msg, nullptr, 0, 0, PM_REMOVE));
 }
 
 TEST_F(MessageQueueTest, DestroyWindowDestroysOwnedWindowsFirst) {

@@ -101,6 +101,22 @@ TEST_F(PaintTest, HiddenWindowsAreNotPaintedUntilShown) {
     EXPECT_EQ(GetActiveWindow(), nullptr) << "SW_SHOWNOACTIVATE leaves the active window";
 }
 
+TEST_F(PaintTest, AWindowIsPaintedBeforeTheWindowSystemShowsIt) {
+    // The first frame on screen is the finished window: no empty frame that fills in later.
+    Recorder r;
+    Painter painter;
+    r.onMessage = [&painter](HWND h, UINT m, WPARAM w, LPARAM l) { return painter(h, m, w, l); };
+    HWND hwnd = Make(r, 120, 80);
+    ShowWindow(hwnd, SW_SHOW);
+    ASSERT_EQ(painter.painted.size(), 1u) << "painted inside ShowWindow, before any loop runs";
+    EXPECT_EQ(painter.painted[0].right, 120);
+    EXPECT_EQ(painter.painted[0].bottom, 80);
+    EXPECT_EQ(system().window(hwnd)->presentsWhenShown, 1u);
+    EXPECT_EQ(r.only({WM_SHOWWINDOW, WM_PAINT}).front().message, UINT{WM_SHOWWINDOW});
+    Pump();
+    EXPECT_EQ(painter.painted.size(), 1u) << "nothing is left to paint";
+}
+
 TEST_F(PaintTest, SnapshotIsTransparentOutsideTheRegion) {
     Recorder r;
     Painter painter;

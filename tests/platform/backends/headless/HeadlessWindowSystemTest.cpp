@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <thread>
 
 #include "tests/platform/winapi/WindowFixture.h"
@@ -75,16 +76,29 @@ TEST_F(HeadlessKeys, TypingCharactersUsesTheirKeysWhenTheyHaveOne) {
     EXPECT_EQ(keys[4].wParam, 0xE7u);
 }
 
-TEST_F(HeadlessKeys, WaitingNeverHangsAndAnInjectionFromAnotherThreadWakesIt) {
+TEST_F(HeadlessKeys, AWaitSleepsUntilAnotherThreadInjectsOrWakesIt) {
+    // A wait that nothing ends would hang here: the fixture's watchdog fails it instead.
     Recorder r;
     HWND hwnd = Make(r);
-    WaitMessage(-1);  // nothing can come: returns after a short sleep instead of forever
-    WaitMessage(0);
-    std::thread typist([this, hwnd] { system().injectKeyPress(hwnd, 'Q'); });
+    WaitMessage(0);  // nothing pending: returns at once
+    std::thread typist([this, hwnd] {
+        std::this_thread::sleep_for(std::chrono::milliseconds(50));
+        system().injectKeyPress(hwnd, 'Q');
+    });
     MSG msg;
     while (!PeekMessageA(&msg, nullptr, WM_KEYDOWN, WM_KEYDOWN, PM_REMOVE)) WaitMessage(-1);
     typist.join();
     EXPECT_EQ(msg.wParam, WPARAM{'Q'});
+
+    // A wake given before the wait is not lost: the wait returns at once.
+    system().wake();
+    system().waitEvents(-1);
+    std::thread waker([this] {
+        std::this_thread::sleep_for(std::chrono::milliseconds(50));
+        system().wake();
+    });
+    system().waitEvents(-1);
+    waker.join();
 }
 
 TEST_F(HeadlessKeys, PumpingDrainsEverythingInjected) {

@@ -177,6 +177,18 @@ TEST_F(X11Test, AWindowMapsWhereAskedWithItsShapeFramelessAndPainted) {
     XDestroyImage(image);
 }
 
+TEST_F(X11Test, TheFirstFrameOnScreenIsThePaintedWindow) {
+    Watchdog watchdog(30, "TheFirstFrameOnScreenIsThePaintedWindow");
+    HWND hwnd = Make(600, 420, 120, 90);
+    // Shown with the focus, the window is mapped when ShowWindow returns; no loop has run, so
+    // whatever the screen shows there now is what the server showed at the map.
+    ShowWindow(hwnd, SW_SHOW);
+    XImage* image = XGetImage(m_observer, Native(hwnd), 60, 45, 1, 1, AllPlanes, ZPixmap);
+    ASSERT_NE(image, nullptr);
+    EXPECT_EQ(XGetPixel(image, 0, 0) & 0xFFFFFF, 0xFF0000u);
+    XDestroyImage(image);
+}
+
 TEST_F(X11Test, AClickOutsideTheRegionDoesNotReachTheWindowOneInsideDoes) {
     HWND hwnd = Make(100, 80, 514, 339);
     SetWindowRgn(hwnd, CreateRoundRectRgn(0, 0, 514, 339, 40, 40), TRUE);
@@ -305,7 +317,13 @@ TEST_F(X11Test, CursorAndIconReachTheServer) {
     };
     ::Window reference =
         XCreateSimpleWindow(m_observer, DefaultRootWindow(m_observer), 500, 500, 50, 50, 0, 0, 0);
-    XDefineCursor(m_observer, reference, XCreateFontCursor(m_observer, XC_watch));
+    // The core cursor font's watch, as the window system makes it (not a theme's).
+    const Font cursorFont = XLoadFont(m_observer, "cursor");
+    XColor black{}, white{};
+    white.red = white.green = white.blue = 0xFFFF;
+    XDefineCursor(m_observer, reference,
+                  XCreateGlyphCursor(m_observer, cursorFont, cursorFont, XC_watch, XC_watch + 1,
+                                     &black, &white));
     XMapWindow(m_observer, reference);
     XSync(m_observer, False);
     const auto watch = imageUnder(525, 525);
