@@ -3,7 +3,8 @@
 // benchmark starts a real capture and does its measuring from inside the wait at the first
 // prompt: the input script's {snap} step runs there, when the queue has run dry, and calls back.
 //
-//   EmptyRound          one Application.ProcessMessages with nothing pending (the wait polls)
+//   EmptyRound          one Application.ProcessMessages with nothing pending (a look at the
+//                       queue; the capture's wait sleeps instead of repeating it)
 //   KeyToLabel          a digit key (key-down and character, sent to the window as the keypad
 //                       does), the value label repainted and the device display written; the
 //                       next iteration erases it again with Backspace
@@ -13,7 +14,7 @@
 //
 // Nothing is ever saved: every capture is cancelled through its cancel button once the script
 // has run out. Not with Esc: with the keyboard device present (the simulated one is, here) the
-// capture takes Esc only after Up, and a script ending in a bare Esc leaves the wait polling
+// capture takes Esc only after Up, and a script ending in a bare Esc leaves the wait asleep
 // for ever.
 #include <benchmark/benchmark.h>
 

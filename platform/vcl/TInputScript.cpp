@@ -30,7 +30,8 @@ TInputScript TInputScript::Parse(std::string_view script) {
     int burstAt = 0;   // where the open burst began; 0: none open
     std::size_t burstFirst = 0;  // its first step
     auto misplaced = [](const std::string& word, int at) {
-        return EInputScriptError(VclText(vcl::texts::ScriptBurstMisplaced, {word, std::to_string(at)}));
+        return EInputScriptError(
+            VclText(vcl::texts::ScriptBurstMisplaced, {word, std::to_string(at)}));
     };
     while (i < script.size()) {
         ++position;

@@ -29,8 +29,7 @@ inline constexpr const char* ScriptNotAnsi =
     "caractere fora do código 1252 na posição %1 do roteiro";
 inline constexpr const char* ScriptNoTarget =
     "{click} sem nome de controle na posição %1 do roteiro";
-inline constexpr const char* ScriptBurstOpen =
-    "rajada aberta na posição %1 do roteiro sem {end}";
+inline constexpr const char* ScriptBurstOpen = "rajada aberta na posição %1 do roteiro sem {end}";
 inline constexpr const char* ScriptBurstMisplaced =
     "{%1} na posição %2 do roteiro: fora de lugar (uma rajada não se aninha nem tira fotos)";
 inline constexpr const char* ScriptNoControl = "roteiro: não há controle %1 no formulário ativo";

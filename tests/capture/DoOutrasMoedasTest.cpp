@@ -278,18 +278,50 @@ TEST_F(DoOutrasMoedasTest, KeysTypedAheadInABurstWaitForTheirPrompt) {
         int avisos;                   // zero notices
     };
     const Caso casos[] = {
-        {"three values", "{burst}1,5{Enter}2{Enter}3,25{Enter}{end}", {true}, {1.5, 2, 3.25}, 3, 1, 0},
+        {"three values",
+         "{burst}1,5{Enter}2{Enter}3,25{Enter}{end}",
+         {true},
+         {1.5, 2, 3.25},
+         3,
+         1,
+         0},
         {"a zero typed ahead: the same currency takes what follows",
-         "{burst}{Enter}1{Enter}2{Enter}3{Enter}{end}", {true}, {1, 2, 3}, 3, 1, 1},
+         "{burst}{Enter}1{Enter}2{Enter}3{Enter}{end}",
+         {true},
+         {1, 2, 3},
+         3,
+         1,
+         1},
         {"the keypad clicked ahead",
-         "{burst}{click sbt1}{click sbtEnter}{click sbt2}{click sbtEnter}{click sbt3}{click sbtEnter}{end}",
-         {true}, {1, 2, 3}, 3, 1, 0},
+         "{burst}{click sbt1}{click sbtEnter}{click sbt2}{click sbtEnter}{click sbt3}{click "
+         "sbtEnter}{end}",
+         {true},
+         {1, 2, 3},
+         3,
+         1,
+         0},
         {"a cancel before the Enter wins", "{burst}1{Esc}{Enter}2{Enter}{end}", {}, {}, 0, 0, 0},
-        {"a cancel after an Enter ends the capture at the next prompt", "{burst}1{Enter}{Esc}2{Enter}{end}", {}, {},
-         1, 0, 0},
+        {"a cancel after an Enter ends the capture at the next prompt",
+         "{burst}1{Enter}{Esc}2{Enter}{end}",
+         {},
+         {},
+         1,
+         0,
+         0},
         {"a cancel after the last Enter: the question is still asked",
-         "{burst}1{Enter}2{Enter}3{Enter}{Esc}{end}", {true}, {1, 2, 3}, 3, 1, 0},
-        {"and nothing is saved without a yes", "{burst}1{Enter}2{Enter}3{Enter}{Esc}{end}", {false}, {}, 3, 1, 0},
+         "{burst}1{Enter}2{Enter}3{Enter}{Esc}{end}",
+         {true},
+         {1, 2, 3},
+         3,
+         1,
+         0},
+        {"and nothing is saved without a yes",
+         "{burst}1{Enter}2{Enter}3{Enter}{Esc}{end}",
+         {false},
+         {},
+         3,
+         1,
+         0},
     };
     for (const Caso& c : casos) {
         SCOPED_TRACE(c.nome);
@@ -318,7 +350,8 @@ TEST_F(DoOutrasMoedasTest, KeysTypedAheadInABurstWaitForTheirPrompt) {
         }
         ASSERT_TRUE(cotacoes.has_value());
         ASSERT_EQ(cotacoes->size(), c.salvos.size());
-        for (std::size_t i = 0; i < c.salvos.size(); ++i) EXPECT_EQ((*cotacoes)[i].valor, c.salvos[i]) << i;
+        for (std::size_t i = 0; i < c.salvos.size(); ++i)
+            EXPECT_EQ((*cotacoes)[i].valor, c.salvos[i]) << i;
     }
 }
 

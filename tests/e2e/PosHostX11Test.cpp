@@ -154,7 +154,8 @@ TEST(X11Capture, TypedAndClickedOnTheKeypadDownToTheSavedFile) {
 }
 
 TEST(X11Capture, KeysTypedFasterThanTheScreenChangesLandOnTheirCurrencies) {
-    if (!XvfbServer::Installed() || FindProgram("xdotool").empty() || FindProgram("xwininfo").empty())
+    if (!XvfbServer::Installed() || FindProgram("xdotool").empty() ||
+        FindProgram("xwininfo").empty())
         GTEST_SKIP() << "Xvfb, xdotool or xwininfo is not installed";
     XvfbServer server(ScreenWidth, ScreenHeight);
     X11Session x(server.display());
@@ -173,8 +174,8 @@ TEST(X11Capture, KeysTypedFasterThanTheScreenChangesLandOnTheirCurrencies) {
     // Three values and the answer to the question, all at once, as a keyboard wedge sends them:
     // the keys behind each Enter wait for the next prompt, and the last Enter reaches the
     // question, which comes up after it was typed.
-    x.xdo({"key", "--delay", "0", "1", "2", "comma", "5", "Return", "6", "comma", "2", "5", "Return", "0",
-           "comma", "7", "5", "Return", "Return"});
+    x.xdo({"key", "--delay", "0", "1", "2", "comma", "5", "Return", "6", "comma", "2", "5",
+           "Return", "0", "comma", "7", "5", "Return", "Return"});
 
     const ChildResult r = host.wait(RunLimit);
     ASSERT_EQ(r.exitStatus, 0) << r.describe();

@@ -41,7 +41,8 @@ TEST(InputScript, ReadsCharactersKeysClicksAndSnapshots) {
 }
 
 TEST(InputScript, ABurstJoinsItsKeysAndClicksIntoOneStep) {
-    const TInputScript script = TInputScript::Parse("1{burst}2{click sbt3}{Enter}{end}4{BURST}5{End}");
+    const TInputScript script =
+        TInputScript::Parse("1{burst}2{click sbt3}{Enter}{end}4{BURST}5{End}");
     std::vector<bool> withNext;
     for (const TInputScript::Step& step : script.Steps()) withNext.push_back(step.withNext);
     EXPECT_EQ(withNext, (std::vector<bool>{false, true, true, false, false, false}));

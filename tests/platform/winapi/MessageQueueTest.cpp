@@ -134,12 +134,14 @@ TEST_F(MessageQueueTest, TypedAheadInputIsRoutedWhenItIsTaken) {
     formRecorder.messages.clear();
     dialogRecorder.messages.clear();
     Pump();
-    EXPECT_TRUE(formRecorder.only({WM_KEYDOWN, WM_CHAR, WM_KEYUP, WM_LBUTTONDOWN, WM_LBUTTONUP}).empty());
+    EXPECT_TRUE(
+        formRecorder.only({WM_KEYDOWN, WM_CHAR, WM_KEYUP, WM_LBUTTONDOWN, WM_LBUTTONUP}).empty());
     const auto keys = dialogRecorder.only({WM_KEYDOWN, WM_CHAR, WM_KEYUP, WM_LBUTTONDOWN});
     std::vector<std::pair<UINT, WPARAM>> got;
     for (const MSG& m : keys) got.emplace_back(m.message, m.wParam);
-    EXPECT_EQ(got, (std::vector<std::pair<UINT, WPARAM>>{
-                       {WM_KEYDOWN, '7'}, {WM_CHAR, '7'}, {WM_KEYUP, '7'}, {WM_KEYDOWN, VK_RETURN}}));
+    EXPECT_EQ(got,
+              (std::vector<std::pair<UINT, WPARAM>>{
+                  {WM_KEYDOWN, '7'}, {WM_CHAR, '7'}, {WM_KEYUP, '7'}, {WM_KEYDOWN, VK_RETURN}}));
     EXPECT_FALSE(PostInputMessage(form, WM_USER, 0, 0)) << "only input goes this way";
 }
 

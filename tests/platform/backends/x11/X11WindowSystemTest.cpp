@@ -317,13 +317,15 @@ TEST_F(X11Test, CursorAndIconReachTheServer) {
     };
     ::Window reference =
         XCreateSimpleWindow(m_observer, DefaultRootWindow(m_observer), 500, 500, 50, 50, 0, 0, 0);
-    // The core cursor font's watch, as the window system makes it (not a theme's).
-    const Font cursorFont = XLoadFont(m_observer, "cursor");
+    // The core cursor font's watch, made as the window system makes it: shape and mask from two
+    // ids of the font, which Xlib does not hand to a cursor theme.
+    const Font shapes = XLoadFont(m_observer, "cursor");
+    const Font masks = XLoadFont(m_observer, "cursor");
     XColor black{}, white{};
     white.red = white.green = white.blue = 0xFFFF;
-    XDefineCursor(m_observer, reference,
-                  XCreateGlyphCursor(m_observer, cursorFont, cursorFont, XC_watch, XC_watch + 1,
-                                     &black, &white));
+    XDefineCursor(
+        m_observer, reference,
+        XCreateGlyphCursor(m_observer, shapes, masks, XC_watch, XC_watch + 1, &black, &white));
     XMapWindow(m_observer, reference);
     XSync(m_observer, False);
     const auto watch = imageUnder(525, 525);
