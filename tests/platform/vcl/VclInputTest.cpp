@@ -100,7 +100,6 @@ TEST_F(Input, AScriptTypesOneStepPerProcessMessages) {
 }
 
 TEST_F(Input, WaitForStopsAtTheMessageThatEndsItAndLeavesTheRestQueued) {
-    Watchdog watchdog(20, "Input.WaitForStopsAtTheMessageThatEndsItAndLeavesTheRestQueued");
     std::string typed;
     bool entered = false;
     form->OnKeyPress = [&](TObject*, char& key) {
@@ -125,7 +124,6 @@ TEST_F(Input, WaitForStopsAtTheMessageThatEndsItAndLeavesTheRestQueued) {
 }
 
 TEST_F(Input, WaitForSleepsUntilAnotherThreadPostsToTheForm) {
-    Watchdog watchdog(20, "Input.WaitForSleepsUntilAnotherThreadPostsToTheForm");
     bool closed = false;
     form->OnHide = [&](TObject*) { closed = true; };  // a close request hides a modeless form
     const HWND handle = form->Handle();

@@ -155,7 +155,7 @@ TEST_F(MessageQueueTest, AnotherThreadsPostReachesTheOwnerAndWakesItsWait) {
         unknown = PostMessageA(reinterpret_cast<HWND>(std::uintptr_t{0x4}), WM_USER, 0, 0);
     });
     MSG msg;
-    // Sleeps until the post: the fixture's watchdog fails a wait that nothing wakes.
+    // Sleeps until the post: the test's watchdog fails a wait that nothing wakes.
     while (!PeekMessageA(&msg, nullptr, 0, 0, PM_REMOVE)) WaitMessage(-1);
     poster.join();
     EXPECT_TRUE(posted);

@@ -77,7 +77,7 @@ TEST_F(HeadlessKeys, TypingCharactersUsesTheirKeysWhenTheyHaveOne) {
 }
 
 TEST_F(HeadlessKeys, AWaitSleepsUntilAnotherThreadInjectsOrWakesIt) {
-    // A wait that nothing ends would hang here: the fixture's watchdog fails it instead.
+    // A wait that nothing ends would hang here: the test's watchdog fails it instead.
     Recorder r;
     HWND hwnd = Make(r);
     WaitMessage(0);  // nothing pending: returns at once

@@ -178,7 +178,6 @@ TEST_F(X11Test, AWindowMapsWhereAskedWithItsShapeFramelessAndPainted) {
 }
 
 TEST_F(X11Test, TheFirstFrameOnScreenIsThePaintedWindow) {
-    Watchdog watchdog(30, "TheFirstFrameOnScreenIsThePaintedWindow");
     HWND hwnd = Make(600, 420, 120, 90);
     // Shown with the focus, the window is mapped when ShowWindow returns; no loop has run, so
     // whatever the screen shows there now is what the server showed at the map.
