@@ -351,7 +351,7 @@ TEST_F(DoOutrasMoedasTest, KeysTypedAheadInABurstWaitForTheirPrompt) {
         ASSERT_TRUE(cotacoes.has_value());
         ASSERT_EQ(cotacoes->size(), c.salvos.size());
         for (std::size_t i = 0; i < c.salvos.size(); ++i)
-            EXPECT_EQ((*cotacoes)[i].valor, c.salvos[i]) << i;
+            EXPECT_EQ((*cotacoes)[i].rate, c.salvos[i]) << i;
     }
 }
 
