@@ -130,6 +130,7 @@ void TApplication::HandleMessage() {
 
 void TApplication::WaitFor(const std::function<bool()>& done) {
     while (!done()) {
+        freeReleasedForms();
         if (dispatchOne()) continue;
         if (runScriptStep()) continue;
         WaitMessage(-1);
