@@ -24,14 +24,6 @@ char32_t CodePointOf(unsigned char byte) {
     return byte >= 0x80 && byte < 0xA0 ? kHighHalf[byte - 0x80] : byte;
 }
 
-// The 1252 byte of a code point, or -1 when 1252 has no such character.
-int ByteOf(char32_t cp) {
-    if (cp < 0x80 || (cp >= 0xA0 && cp <= 0xFF)) return static_cast<int>(cp);
-    for (int i = 0; i < 32; ++i)
-        if (kHighHalf[i] == cp) return 0x80 + i;
-    return -1;
-}
-
 void AppendUtf8(std::string& out, char32_t cp) {
     if (cp < 0x80) {
         out += static_cast<char>(cp);
@@ -95,6 +87,13 @@ AnsiString ByteText(std::string_view text, std::size_t at) {
 
 }  // namespace
 
+std::optional<unsigned char> AnsiOfCodePoint(char32_t cp) {
+    if (cp < 0x80 || (cp >= 0xA0 && cp <= 0xFF)) return static_cast<unsigned char>(cp);
+    for (unsigned i = 0; i < 32; ++i)
+        if (kHighHalf[i] == cp) return static_cast<unsigned char>(0x80 + i);
+    return std::nullopt;
+}
+
 std::size_t Utf8SequenceLength(unsigned char lead) {
     if (lead < 0x80) return 1;
     if (lead < 0xC2) return 0;
@@ -110,9 +109,9 @@ AnsiString Utf8ToAnsi(std::string_view utf8, TextPolicy policy) {
     std::size_t at = 0;
     while (at < utf8.size()) {
         const Decoded d = DecodeAt(utf8, at);
-        const int byte = d.ok ? ByteOf(d.cp) : -1;
-        if (byte < 0 && policy == TextPolicy::Refuse) RefuseUtf8(utf8, at, d);
-        out += byte < 0 ? '?' : static_cast<char>(byte);
+        const std::optional<unsigned char> byte = d.ok ? AnsiOfCodePoint(d.cp) : std::nullopt;
+        if (!byte && policy == TextPolicy::Refuse) RefuseUtf8(utf8, at, d);
+        out += byte ? static_cast<char>(*byte) : '?';
         at += d.length;
     }
     return out;

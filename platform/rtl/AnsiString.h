@@ -7,6 +7,7 @@
 // 1252 leaves five bytes undefined (0x81 0x8D 0x8F 0x90 0x9D); they are refused, never passed on
 // as C1 controls, so that every text that converts converts back to the same bytes.
 #include <cstddef>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -23,6 +24,9 @@ enum class TextPolicy {
 AnsiString Utf8ToAnsi(std::string_view utf8, TextPolicy policy = TextPolicy::Refuse);
 // Under Refuse, throws EConvertError for the five undefined bytes; under Replace each is a '?'.
 std::string AnsiToUtf8(std::string_view ansi, TextPolicy policy = TextPolicy::Refuse);
+
+// The 1252 byte of a Unicode code point; nothing when 1252 has no such character.
+std::optional<unsigned char> AnsiOfCodePoint(char32_t codePoint);
 
 // The length of the UTF-8 sequence that starts with `lead` (1 to 4), or 0 for a byte that cannot
 // start a well-formed one (a continuation byte, the overlong leads 0xC0 and 0xC1, 0xF5 and above).
