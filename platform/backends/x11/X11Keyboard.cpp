@@ -5,16 +5,11 @@
 
 #include <X11/keysym.h>
 
+#include "platform/rtl/AnsiString.h"
+
 namespace x11::detail {
 
 namespace {
-
-// 1252's bytes 0x80-0x9F by their Unicode code point (0: undefined in 1252).
-constexpr unsigned short HighAnsi[32] = {
-    0x20AC, 0,      0x201A, 0x0192, 0x201E, 0x2026, 0x2020, 0x2021, 0x02C6, 0x2030, 0x0160,
-    0x2039, 0x0152, 0,      0x017D, 0,      0,      0x2018, 0x2019, 0x201C, 0x201D, 0x2022,
-    0x2013, 0x2014, 0x02DC, 0x2122, 0x0161, 0x203A, 0x0153, 0,      0x017E, 0x0178,
-};
 
 // Legacy keysyms of those glyphs (the rest reach us as Unicode keysyms, 0x1000000 + code point).
 struct KeysymCode {
@@ -45,14 +40,6 @@ constexpr KeysymCode LegacyKeysyms[] = {
     {XK_emdash, 0x2014},
     {XK_trademark, 0x2122},
 };
-
-std::optional<unsigned char> AnsiOfCodePoint(unsigned codePoint) {
-    if (codePoint < 0x80 || (codePoint >= 0xA0 && codePoint <= 0xFF))
-        return static_cast<unsigned char>(codePoint);
-    for (unsigned i = 0; i < 32; ++i)
-        if (HighAnsi[i] == codePoint) return static_cast<unsigned char>(0x80 + i);
-    return std::nullopt;
-}
 
 }  // namespace
 
