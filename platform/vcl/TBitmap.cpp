@@ -8,6 +8,7 @@
 #include "platform/vcl/EInvalidGraphic.h"
 #include "platform/vcl/TCanvas.h"
 #include "platform/vcl/VclTexts.h"
+#include "platform/winapi/StraightArgb.h"
 
 using vcl::detail::VclText;
 
@@ -132,12 +133,7 @@ std::uint32_t TBitmap::Pixel(int x, int y) const {
         cairo_image_surface_get_data(m_surface) + y * cairo_image_surface_get_stride(m_surface);
     std::uint32_t p;
     std::memcpy(&p, row + 4 * x, 4);
-    const std::uint32_t a = p >> 24;
-    if (a == 0) return 0;
-    auto undo = [a](std::uint32_t c) {
-        return std::min<std::uint32_t>(255, (c * 255 + a / 2) / a);
-    };
-    return a << 24 | undo((p >> 16) & 0xFF) << 16 | undo((p >> 8) & 0xFF) << 8 | undo(p & 0xFF);
+    return StraightArgb(p);
 }
 
 void TBitmap::setSurface(cairo_surface_t* surface) {

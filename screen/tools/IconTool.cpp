@@ -19,6 +19,8 @@
 #include <string>
 #include <vector>
 
+#include "platform/winapi/StraightArgb.h"
+
 namespace {
 
 constexpr int kSize = 34;
@@ -84,14 +86,9 @@ std::vector<std::uint8_t> rgbaRows(cairo_surface_t* surface) {
         for (int x = 0; x < kSize; ++x) {
             std::uint32_t p;
             std::memcpy(&p, data + y * stride + x * 4, 4);
-            const std::uint32_t a = p >> 24;
-            const auto straight = [a](std::uint32_t c) {
-                return static_cast<std::uint8_t>(a == 0 ? 0 : (c * 255 + a / 2) / a);
-            };
-            rows.push_back(straight((p >> 16) & 0xFF));
-            rows.push_back(straight((p >> 8) & 0xFF));
-            rows.push_back(straight(p & 0xFF));
-            rows.push_back(static_cast<std::uint8_t>(a));
+            const std::uint32_t argb = StraightArgb(p);
+            for (const int shift : {16, 8, 0, 24})
+                rows.push_back(static_cast<std::uint8_t>(argb >> shift));
         }
     }
     return rows;

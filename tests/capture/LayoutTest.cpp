@@ -16,6 +16,7 @@
 #include "platform/rtl/FormatSettings.h"
 #include "platform/vcl/SnapshotForm.h"
 #include "platform/vcl/TLabel.h"
+#include "platform/winapi/StraightArgb.h"
 #include "tests/capture/CaptureHarness.h"
 #include "tests/capture/FormInternals.h"
 #include "tests/support/ReferenceSnapshot.h"
@@ -83,11 +84,7 @@ struct Imagem {
     std::uint32_t pixel(int x, int y) const {
         const unsigned char* data = cairo_image_surface_get_data(s);
         const int stride = cairo_image_surface_get_stride(s);
-        const std::uint32_t p = *reinterpret_cast<const std::uint32_t*>(data + y * stride + x * 4);
-        const std::uint32_t a = p >> 24;
-        if (a == 0) return 0;
-        auto un = [a](std::uint32_t c) { return (c * 255 + a / 2) / a; };
-        return (a << 24) | (un((p >> 16) & 0xFF) << 16) | (un((p >> 8) & 0xFF) << 8) | un(p & 0xFF);
+        return StraightArgb(*reinterpret_cast<const std::uint32_t*>(data + y * stride + x * 4));
     }
     // Some pixel of the rectangle has that colour.
     bool tem(int x0, int y0, int x1, int y1, std::uint32_t cor) const {

@@ -3,6 +3,7 @@
 #include "platform/backends/x11/X11Keyboard.h"
 #include "platform/backends/x11/X11Texts.h"
 #include "platform/rtl/EOSError.h"
+#include "platform/winapi/StraightArgb.h"
 #include "platform/winapi/WinapiTexts.h"
 
 #include <X11/Xatom.h>
@@ -326,14 +327,7 @@ void X11WindowSystem::setIcon(HWND hwnd, cairo_surface_t* icon) {
         const auto* row =
             reinterpret_cast<const std::uint32_t*>(data + static_cast<std::ptrdiff_t>(y) * stride);
         for (int x = 0; x < width; ++x) {
-            const std::uint32_t p = row[x];
-            const std::uint32_t a = p >> 24;
-            auto unpremultiply = [a](std::uint32_t c) {
-                return a == 0 ? 0u : std::min(255u, (c * 255u + a / 2) / a);
-            };
-            const std::uint32_t r = unpremultiply((p >> 16) & 0xFF),
-                                g = unpremultiply((p >> 8) & 0xFF), b = unpremultiply(p & 0xFF);
-            property.push_back((a << 24) | (r << 16) | (g << 8) | b);
+            property.push_back(StraightArgb(row[x]));
         }
     }
     XChangeProperty(m_display, native->id, m_netWmIcon, XA_CARDINAL, 32, PropModeReplace,
