@@ -1,22 +1,17 @@
 #include "host/common/BlendedPaint.h"
 
 #include <algorithm>
-#include <numbers>
 
+#include "platform/vcl/CairoShapes.h"
 #include "platform/vcl/TBitmap.h"
 
 namespace hostcommon::detail {
 namespace {
 
-void corCairo(cairo_t* cr, TColor cor) {
-    cairo_set_source_rgb(cr, GetRValue(cor) / 255.0, GetGValue(cor) / 255.0,
-                         GetBValue(cor) / 255.0);
-}
-
-void paradaCairo(cairo_pattern_t* p, double offset, TColor cor) {
-    cairo_pattern_add_color_stop_rgb(p, offset, GetRValue(cor) / 255.0, GetGValue(cor) / 255.0,
-                                     GetBValue(cor) / 255.0);
-}
+using vcl::detail::AddColorStop;
+using vcl::detail::EllipsePath;
+using vcl::detail::RoundRectPath;
+using vcl::detail::SetSourceColor;
 
 // x, y, w, h in cairo units, with `inset` taken off every side (for a pen inside the figure).
 void caminho(cairo_t* cr, const TRect& rect, TShapeType shape, double inset) {
@@ -37,21 +32,12 @@ void caminho(cairo_t* cr, const TRect& rect, TShapeType shape, double inset) {
     switch (shape) {
         case stEllipse:
         case stCircle:
-            cairo_save(cr);
-            cairo_translate(cr, x + w / 2, y + h / 2);
-            cairo_scale(cr, w / 2, h / 2);
-            cairo_arc(cr, 0, 0, 1, 0, 2 * std::numbers::pi);
-            cairo_restore(cr);
+            EllipsePath(cr, x, y, x + w, y + h);
             return;
         case stRoundRect:
         case stRoundSquare: {
-            const double r = std::max(0.0, std::min({RaioCanto - inset, w / 2, h / 2}));
-            cairo_new_sub_path(cr);
-            cairo_arc(cr, x + w - r, y + r, r, -std::numbers::pi / 2, 0);
-            cairo_arc(cr, x + w - r, y + h - r, r, 0, std::numbers::pi / 2);
-            cairo_arc(cr, x + r, y + h - r, r, std::numbers::pi / 2, std::numbers::pi);
-            cairo_arc(cr, x + r, y + r, r, std::numbers::pi, 3 * std::numbers::pi / 2);
-            cairo_close_path(cr);
+            const double r = RaioCanto - inset;
+            RoundRectPath(cr, x, y, x + w, y + h, r, r);
             return;
         }
         case stRectangle:
@@ -74,8 +60,8 @@ void PreencheGradiente(TCanvas& canvas, const TRect& rect, TShapeType shape, TCo
     cairo_save(cr);
     caminho(cr, rect, shape, 0);
     cairo_pattern_t* p = cairo_pattern_create_linear(0, rect.top, 0, rect.bottom);
-    paradaCairo(p, 0, topo);
-    paradaCairo(p, 1, base);
+    AddColorStop(p, 0, topo);
+    AddColorStop(p, 1, base);
     cairo_set_source(cr, p);
     cairo_fill(cr);
     cairo_pattern_destroy(p);
@@ -87,7 +73,7 @@ void PreencheCor(TCanvas& canvas, const TRect& rect, TShapeType shape, TColor co
     if (!cr) return;
     cairo_save(cr);
     caminho(cr, rect, shape, 0);
-    corCairo(cr, cor);
+    SetSourceColor(cr, cor);
     cairo_fill(cr);
     cairo_restore(cr);
 }
@@ -98,7 +84,7 @@ void Contorno(TCanvas& canvas, const TRect& rect, TShapeType shape, const TPen& 
     cairo_save(cr);
     const double largura = pen.Width();
     caminho(cr, rect, shape, largura / 2);
-    corCairo(cr, pen.Color());
+    SetSourceColor(cr, pen.Color());
     cairo_set_line_width(cr, largura);
     if (pen.Style() != psSolid) {
         const double dash[] = {pen.Style() == psDash ? 3 * largura : largura, largura};

@@ -1,15 +1,18 @@
 #include "host/common/TfrmMensagem.h"
 
 #include <algorithm>
-#include <numbers>
 
 #include "host/common/HostCommonTextos.h"
 #include "host/common/TBlendedBitBtn.h"
 #include "host/common/TMensagemAreaLivre.h"
 #include "platform/rtl/SysUtils.h"
+#include "platform/vcl/CairoShapes.h"
 #include "platform/vcl/TCanvas.h"
 #include "platform/vcl/TLabel.h"
 #include "platform/winapi/Windows.h"
+
+using vcl::detail::RoundRectPath;
+using vcl::detail::SetSourceColor;
 
 namespace hostcommon::detail {
 namespace {
@@ -46,11 +49,6 @@ AnsiString tituloDe(TTipoMsg tipo) {
 
 TColor escurece(TColor cor) {
     return RGBColor(GetRValue(cor) * 7 / 10, GetGValue(cor) * 7 / 10, GetBValue(cor) * 7 / 10);
-}
-
-void corCairo(cairo_t* cr, TColor cor) {
-    cairo_set_source_rgb(cr, GetRValue(cor) / 255.0, GetGValue(cor) / 255.0,
-                         GetBValue(cor) / 255.0);
 }
 
 TLabel* novoRotulo(TForm* form, const char* nome, const AnsiString& texto, const char* fonte,
@@ -250,20 +248,15 @@ bool TfrmMensagem::Executa() {
 
 void TfrmMensagem::PaintBackground(cairo_t* cr) {
     const double w = Width(), h = Height();
-    corCairo(cr, Color());
+    SetSourceColor(cr, Color());
     cairo_paint(cr);
-    corCairo(cr, TColor(static_cast<std::int32_t>(m_cores.Destaque)));
+    SetSourceColor(cr, TColor(static_cast<std::int32_t>(m_cores.Destaque)));
     cairo_rectangle(cr, 0, 0, w, m_alturaCabecalho);
     cairo_fill(cr);
     // The frame follows the region's rounded edge; the region cuts what lies outside it.
     const double r = Raio / 2.0, e = 1.5;
-    cairo_new_sub_path(cr);
-    cairo_arc(cr, w - r, r, r - e, -std::numbers::pi / 2, 0);
-    cairo_arc(cr, w - r, h - r, r - e, 0, std::numbers::pi / 2);
-    cairo_arc(cr, r, h - r, r - e, std::numbers::pi / 2, std::numbers::pi);
-    cairo_arc(cr, r, r, r - e, std::numbers::pi, 3 * std::numbers::pi / 2);
-    cairo_close_path(cr);
-    corCairo(cr, TColor(static_cast<std::int32_t>(m_cores.Moldura)));
+    RoundRectPath(cr, e, e, w - e, h - e, r - e, r - e);
+    SetSourceColor(cr, TColor(static_cast<std::int32_t>(m_cores.Moldura)));
     cairo_set_line_width(cr, 2 * e);
     cairo_stroke(cr);
 }

@@ -6,19 +6,18 @@
 #include <cmath>
 #include <map>
 #include <mutex>
-#include <numbers>
 #include <string>
 
+#include "platform/vcl/CairoShapes.h"
 #include "platform/vcl/FontSetup.h"
 #include "platform/vcl/TBitmap.h"
 #include "platform/vcl/VclTexts.h"
 
-namespace {
+using vcl::detail::EllipsePath;
+using vcl::detail::RoundRectPath;
+using vcl::detail::SetSourceColor;
 
-void setColor(cairo_t* cr, TColor color) {
-    cairo_set_source_rgb(cr, GetRValue(color) / 255.0, GetGValue(color) / 255.0,
-                         GetBValue(color) / 255.0);
-}
+namespace {
 
 // A context for measuring text while no paint is under way; one per thread, never freed (it is
 // tiny, and fonts may be measured during static destruction).
@@ -168,45 +167,12 @@ private:
     InkReach m_reach;
 };
 
-// The figure's path inside x1..x2, y1..y2 shrunk by inset on each side.
-void roundRectPath(cairo_t* cr, double x1, double y1, double x2, double y2, double rx, double ry) {
-    rx = std::min(rx, (x2 - x1) / 2);
-    ry = std::min(ry, (y2 - y1) / 2);
-    if (rx <= 0 || ry <= 0) {
-        cairo_rectangle(cr, x1, y1, x2 - x1, y2 - y1);
-        return;
-    }
-    cairo_new_sub_path(cr);
-    auto corner = [&](double cx, double cy, double from, double to) {
-        cairo_save(cr);
-        cairo_translate(cr, cx, cy);
-        cairo_scale(cr, rx, ry);
-        cairo_arc(cr, 0, 0, 1, from, to);
-        cairo_restore(cr);
-    };
-    corner(x2 - rx, y1 + ry, -std::numbers::pi / 2, 0);
-    corner(x2 - rx, y2 - ry, 0, std::numbers::pi / 2);
-    corner(x1 + rx, y2 - ry, std::numbers::pi / 2, std::numbers::pi);
-    corner(x1 + rx, y1 + ry, std::numbers::pi, 3 * std::numbers::pi / 2);
-    cairo_close_path(cr);
-}
-
-void ellipsePath(cairo_t* cr, double x1, double y1, double x2, double y2) {
-    if (x2 <= x1 || y2 <= y1) return;
-    cairo_save(cr);
-    cairo_translate(cr, (x1 + x2) / 2, (y1 + y2) / 2);
-    cairo_scale(cr, (x2 - x1) / 2, (y2 - y1) / 2);
-    cairo_new_sub_path(cr);
-    cairo_arc(cr, 0, 0, 1, 0, 2 * std::numbers::pi);
-    cairo_restore(cr);
-}
-
 }  // namespace
 
 void TCanvas::FillRect(const TRect& rect) {
     if (!m_cr || m_brush.Style() == bsClear) return;
     cairo_save(m_cr);
-    setColor(m_cr, m_brush.Color());
+    SetSourceColor(m_cr, m_brush.Color());
     cairo_rectangle(m_cr, rect.left, rect.top, rect.right - rect.left, rect.bottom - rect.top);
     cairo_fill(m_cr);
     cairo_restore(m_cr);
@@ -215,7 +181,7 @@ void TCanvas::FillRect(const TRect& rect) {
 void TCanvas::FrameRect(const TRect& rect) {
     if (!m_cr || rect.right <= rect.left || rect.bottom <= rect.top) return;
     cairo_save(m_cr);
-    setColor(m_cr, m_brush.Color());
+    SetSourceColor(m_cr, m_brush.Color());
     cairo_set_line_width(m_cr, 1);
     cairo_rectangle(m_cr, rect.left + 0.5, rect.top + 0.5, rect.right - rect.left - 1,
                     rect.bottom - rect.top - 1);
@@ -233,13 +199,13 @@ void TCanvas::RoundRect(int x1, int y1, int x2, int y2, int w, int h) {
     const bool pen = m_pen.Style() != psClear;
     const double pw = pen ? m_pen.Width() : 0;
     if (m_brush.Style() != bsClear) {
-        setColor(m_cr, m_brush.Color());
-        roundRectPath(m_cr, x1, y1, x2, y2, w / 2.0, h / 2.0);
+        SetSourceColor(m_cr, m_brush.Color());
+        RoundRectPath(m_cr, x1, y1, x2, y2, w / 2.0, h / 2.0);
         cairo_fill(m_cr);
     }
     if (pen) {
         // The pen lies inside the figure: its outer edge is the figure's edge.
-        setColor(m_cr, m_pen.Color());
+        SetSourceColor(m_cr, m_pen.Color());
         cairo_set_line_width(m_cr, pw);
         if (m_pen.Style() == psDash) {
             const double dash[] = {3 * pw, pw};
@@ -248,7 +214,7 @@ void TCanvas::RoundRect(int x1, int y1, int x2, int y2, int w, int h) {
             const double dash[] = {pw, pw};
             cairo_set_dash(m_cr, dash, 2, 0);
         }
-        roundRectPath(m_cr, x1 + pw / 2, y1 + pw / 2, x2 - pw / 2, y2 - pw / 2,
+        RoundRectPath(m_cr, x1 + pw / 2, y1 + pw / 2, x2 - pw / 2, y2 - pw / 2,
                       std::max(0.0, (w - pw) / 2.0), std::max(0.0, (h - pw) / 2.0));
         cairo_stroke(m_cr);
     }
@@ -259,15 +225,15 @@ void TCanvas::Ellipse(int x1, int y1, int x2, int y2) {
     if (!m_cr || x2 <= x1 || y2 <= y1) return;
     cairo_save(m_cr);
     if (m_brush.Style() != bsClear) {
-        setColor(m_cr, m_brush.Color());
-        ellipsePath(m_cr, x1, y1, x2, y2);
+        SetSourceColor(m_cr, m_brush.Color());
+        EllipsePath(m_cr, x1, y1, x2, y2);
         cairo_fill(m_cr);
     }
     if (m_pen.Style() != psClear) {
         const double pw = m_pen.Width();
-        setColor(m_cr, m_pen.Color());
+        SetSourceColor(m_cr, m_pen.Color());
         cairo_set_line_width(m_cr, pw);
-        ellipsePath(m_cr, x1 + pw / 2, y1 + pw / 2, x2 - pw / 2, y2 - pw / 2);
+        EllipsePath(m_cr, x1 + pw / 2, y1 + pw / 2, x2 - pw / 2, y2 - pw / 2);
         cairo_stroke(m_cr);
     }
     cairo_restore(m_cr);
@@ -280,7 +246,7 @@ void TCanvas::MoveTo(int x, int y) {
 void TCanvas::LineTo(int x, int y) {
     if (m_cr && m_pen.Style() != psClear) {
         cairo_save(m_cr);
-        setColor(m_cr, m_pen.Color());
+        SetSourceColor(m_cr, m_pen.Color());
         const double pw = m_pen.Width();
         cairo_set_line_width(m_cr, pw);
         // Centre the line on the pixels it names, so one-pixel lines stay sharp.
@@ -297,7 +263,7 @@ void TCanvas::TextOut(int x, int y, const AnsiString& text) {
     if (!m_cr || text.empty()) return;
     Layout layout(m_cr, m_font, text);
     cairo_save(m_cr);
-    setColor(m_cr, m_font.Color());
+    SetSourceColor(m_cr, m_font.Color());
     cairo_move_to(m_cr, x, y);
     layout.show(m_cr);
     cairo_restore(m_cr);
@@ -330,7 +296,7 @@ void TCanvas::TextRect(const TRect& rect, const AnsiString& text, TAlignment ali
     cairo_save(m_cr);
     cairo_rectangle(m_cr, rect.left, rect.top, width, height);
     cairo_clip(m_cr);
-    setColor(m_cr, m_font.Color());
+    SetSourceColor(m_cr, m_font.Color());
     cairo_move_to(m_cr, std::round(x), std::round(y));
     layout.show(m_cr);
     cairo_restore(m_cr);

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "platform/vcl/CairoShapes.h"
 #include "platform/vcl/EInvalidOperation.h"
 #include "platform/vcl/TForm.h"
 #include "platform/vcl/VclTexts.h"
@@ -121,8 +122,7 @@ void TWinControl::ColorChanged() {
 void TWinControl::PaintBackground(cairo_t* cr) {
     const TColor color = ColorToRGB(Color());
     cairo_save(cr);
-    cairo_set_source_rgb(cr, GetRValue(color) / 255.0, GetGValue(color) / 255.0,
-                         GetBValue(color) / 255.0);
+    vcl::detail::SetSourceColor(cr, color);
     cairo_rectangle(cr, 0, 0, Width(), Height());
     cairo_fill(cr);
     cairo_restore(cr);
