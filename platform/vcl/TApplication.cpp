@@ -15,6 +15,7 @@
 #include "platform/vcl/TLabel.h"
 #include "platform/vcl/TScreen.h"
 #include "platform/vcl/VclTexts.h"
+#include "platform/winapi/KeyCodes.h"
 #include "platform/winapi/WindowSystem.h"
 
 using vcl::detail::VclText;
@@ -24,8 +25,6 @@ TApplication* Application = new TApplication(nullptr);
 
 namespace {
 
-constexpr LPARAM kKeyDownBits = 1;
-constexpr LPARAM kKeyUpBits = 1 | (LPARAM{1} << 30) | static_cast<LPARAM>(std::uint32_t{1} << 31);
 constexpr WPARAM kLeftButton = 0x0001;
 
 bool windowSystemSet() {
@@ -277,11 +276,11 @@ void TApplication::queueStep(const TInputScript::Step& step) {
         case TInputScript::Step::Kind::Key:
             if (!active) break;
             if (step.virtualKey)
-                PostInputMessage(active, WM_KEYDOWN, step.virtualKey, kKeyDownBits);
+                PostInputMessage(active, WM_KEYDOWN, step.virtualKey, KeyDownBits);
             if (step.character)
                 PostInputMessage(active, WM_CHAR, static_cast<unsigned char>(step.character),
-                                 kKeyDownBits);
-            if (step.virtualKey) PostInputMessage(active, WM_KEYUP, step.virtualKey, kKeyUpBits);
+                                 KeyDownBits);
+            if (step.virtualKey) PostInputMessage(active, WM_KEYUP, step.virtualKey, KeyUpBits);
             break;
         case TInputScript::Step::Kind::Click: {
             TForm* form = TForm::FromHandle(active);

@@ -11,6 +11,7 @@
 #include <chrono>
 #include <thread>
 
+#include "platform/winapi/KeyCodes.h"
 #include "platform/winapi/ThreadState.h"
 #include "platform/winapi/WindowSystem.h"
 
@@ -21,10 +22,6 @@ namespace {
 constexpr WPARAM MK_LBUTTON = 0x0001;
 constexpr WPARAM MK_SHIFT = 0x0004;
 constexpr WPARAM MK_CONTROL = 0x0008;
-// Key message lParam: repeat count 1; bit 29 when Alt is down; bits 30 and 31 on release.
-constexpr LPARAM KeyDownBits = 1;
-constexpr LPARAM AltBit = LPARAM{1} << 29;
-constexpr LPARAM KeyUpBits = 1 | (LPARAM{1} << 30) | static_cast<LPARAM>(std::uint32_t{1} << 31);
 
 bool InRange(UINT message, UINT filterMin, UINT filterMax) {
     if (filterMin == 0 && filterMax == 0) return true;
@@ -91,7 +88,7 @@ void Translate(const NativeEvent& event) {
         state.control = event.control;
         state.alt = event.alt;
     }
-    const LPARAM alt = event.alt ? AltBit : 0;
+    const LPARAM alt = event.alt ? KeyAltBit : 0;
     switch (event.kind) {
         case Kind::KeyDown:
             state.keysDown.set(event.virtualKey & 0xFF);
