@@ -20,37 +20,6 @@ void HeadlessWindowSystem::inject(const NativeEvent& event) {
     m_injectedCv.notify_all();
 }
 
-std::optional<unsigned char> HeadlessWindowSystem::CharacterOfKey(WORD vk, bool shift) {
-    if (vk >= '0' && vk <= '9') return static_cast<unsigned char>(vk);
-    if (vk >= 'A' && vk <= 'Z') return static_cast<unsigned char>(shift ? vk : vk - 'A' + 'a');
-    if (vk >= VK_NUMPAD0 && vk <= VK_NUMPAD0 + 9)
-        return static_cast<unsigned char>('0' + (vk - VK_NUMPAD0));
-    switch (vk) {
-        case VK_BACK:
-        case VK_TAB:
-        case VK_RETURN:
-        case VK_ESCAPE:
-        case VK_SPACE:
-            return static_cast<unsigned char>(vk);
-        case VK_OEM_COMMA:
-            return ',';
-        case VK_OEM_PERIOD:
-        case VK_DECIMAL:
-            return '.';
-        case VK_OEM_MINUS:
-        case VK_SUBTRACT:
-            return '-';
-        case VK_ADD:
-            return '+';
-        case VK_MULTIPLY:
-            return '*';
-        case VK_DIVIDE:
-            return '/';
-        default:
-            return std::nullopt;
-    }
-}
-
 WORD HeadlessWindowSystem::KeyOfCharacter(unsigned char c) {
     // Backspace, Tab, Enter and Esc are typed with their keys here, whose codes are the
     // characters themselves.
@@ -69,7 +38,7 @@ void HeadlessWindowSystem::injectKeyPress(HWND hwnd, WORD vk,
     event.alt = alt;
     event.kind = NativeEvent::Kind::KeyDown;
     inject(event);
-    const std::optional<unsigned char> c = character ? character : CharacterOfKey(vk, shift);
+    const std::optional<unsigned char> c = character ? character : CharacterOfVirtualKey(vk, shift);
     if (c) {
         NativeEvent ch = event;
         ch.kind = NativeEvent::Kind::Char;

@@ -49,8 +49,6 @@ public:
     void injectClick(HWND hwnd, int x, int y);
     std::size_t pendingEvents() const;
 
-    // The character a key gives on a plain layout (nullopt: none, like the arrows or Delete).
-    static std::optional<unsigned char> CharacterOfKey(WORD virtualKey, bool shift);
     // The key that types a character, 0 when none does.
     static WORD KeyOfCharacter(unsigned char character);
 
