@@ -5,6 +5,7 @@
 // activation handler; the UI library's application-wide report shows it and the window stays
 // up without its close request, so the cancel button is then the way out.
 #include "capture/TfrmOutrasMoedas.h"
+#include "data/TRecordLayout.h"
 #include "host/common/Mensagem.h"
 #include "host/common/TMensagemAreaLivre.h"
 #include "host/common/TMessages.h"
@@ -86,7 +87,7 @@ void TfrmOutrasMoedas::DoOutrasMoedas() {
         if (Mensagem(msgPadrao->Msg("ConfAlterMoedas"), "", "N", "S", tmPergunta, "", sIdEsquema, 0, nullptr)) {
             // The data library replaces the file atomically: a failed save leaves the earlier
             // file whole.
-            cdsMoedas->SaveToFile(sDirAplicacao + "cdsMoedas.cds", dfBinary);
+            cdsMoedas->SaveToFile(sDirAplicacao + ArquivoMoedas, dfBinary);
             boResult = true;
         } else {
             boCancelado = true;

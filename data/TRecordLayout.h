@@ -56,3 +56,6 @@ private:
 // The module's own names for the declarations, one per table.
 void DeclareRecebimentoFields(TClientDataSet& dataSet, TComponent* owner);
 void DeclareMoedasFields(TClientDataSet& dataSet, TComponent* owner);
+
+// The rate table's file, in the host's folder: the module saves it, the host reads it back.
+inline constexpr const char* ArquivoMoedas = "cdsMoedas.cds";
