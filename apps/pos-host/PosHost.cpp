@@ -19,8 +19,10 @@
 #include "apps/pos-host/RateTablePrinter.h"
 #include "apps/pos-host/ScriptGuard.h"
 #include "apps/pos-host/UiSession.h"
+#include "data/TRecordLayout.h"
 #include "host/keyboard/ETecladoError.h"
 #include "host/keyboard/Teclado.h"
+#include "module/OutrasMoedas.h"
 #include "platform/rtl/EConvertError.h"
 #include "platform/rtl/EPackageError.h"
 #include "platform/rtl/FormatSettings.h"
@@ -31,11 +33,7 @@
 namespace poshost {
 namespace {
 
-// The module's entry as a host sees it through the loader: C linkage, a reference parameter.
-using TCriaOutrasMoedas = bool (*)(const OleVariant&);
-
 constexpr const char* ModuleFileName = "libOutrasMoedas.so";
-constexpr const char* RateFileName = "cdsMoedas.cds";
 
 void Say(const std::string& line) {
     std::cerr << TerminalText(line) << std::endl;
@@ -189,7 +187,7 @@ int RunCapture(const PosHostOptions& o) {
     if (o.trace)
         HostTrace::Uninstall();
 
-    const AnsiString rateFile = exeDir + RateFileName;
+    const AnsiString rateFile = exeDir + ArquivoMoedas;
     if (!saved) {
         Report(std::string(texts::OutcomeNotSaved) + "\n");
         return exNotSaved;
