@@ -4,11 +4,11 @@
 
 #include "platform/rtl/EConvertError.h"
 #include "platform/rtl/RtlTexts.h"
+#include "platform/rtl/SysUtils.h"
 
 namespace {
 
 using rtl::detail::Hex;
-using rtl::detail::RtlText;
 
 // Bytes 0x80..0x9F, the only ones whose code point is not their own value; 0 marks the five bytes
 // that 1252 leaves undefined. Every other byte is the code point of the same number.
@@ -79,10 +79,10 @@ AnsiString ByteText(std::string_view text, std::size_t at) {
 [[noreturn]] void RefuseUtf8(std::string_view utf8, std::size_t at, const Decoded& d) {
     const AnsiString offset = std::to_string(at);
     if (d.truncated)
-        throw EConvertError(RtlText(rtl::texts::Utf8Truncated, {ByteText(utf8, at), offset}));
-    if (!d.ok) throw EConvertError(RtlText(rtl::texts::NotUtf8, {ByteText(utf8, at), offset}));
+        throw EConvertError(FormatText(rtl::texts::Utf8Truncated, {ByteText(utf8, at), offset}));
+    if (!d.ok) throw EConvertError(FormatText(rtl::texts::NotUtf8, {ByteText(utf8, at), offset}));
     throw EConvertError(
-        RtlText(rtl::texts::NotAnsiChar, {Hex(d.cp, 4), ByteText(utf8, at), offset}));
+        FormatText(rtl::texts::NotAnsiChar, {Hex(d.cp, 4), ByteText(utf8, at), offset}));
 }
 
 }  // namespace
@@ -126,7 +126,7 @@ std::string AnsiToUtf8(std::string_view ansi, TextPolicy policy) {
         if (cp == 0 && byte != 0) {
             if (policy == TextPolicy::Refuse)
                 throw EConvertError(
-                    RtlText(rtl::texts::UndefinedAnsiByte, {ByteText(ansi, i), std::to_string(i)}));
+                    FormatText(rtl::texts::UndefinedAnsiByte, {ByteText(ansi, i), std::to_string(i)}));
             out += '?';
             continue;
         }

@@ -7,6 +7,7 @@
 #include "platform/rtl/EConvertError.h"
 #include "platform/rtl/FormatSettings.h"
 #include "platform/rtl/RtlTexts.h"
+#include "platform/rtl/SysUtils.h"
 
 namespace {
 
@@ -80,7 +81,7 @@ TDateTime DateOf(TDateTime dt) { return std::trunc(dt); }
 
 TDateTime EncodeDate(int year, int month, int day) {
     if (year < 1 || year > 9999 || month < 1 || month > 12 || day < 1 || day > DaysInMonth(year, month))
-        throw EConvertError(rtl::detail::RtlText(
+        throw EConvertError(FormatText(
             rtl::texts::BadDate, {std::to_string(year), std::to_string(month), std::to_string(day)}));
     return static_cast<TDateTime>(DaysFromCivil(year, static_cast<unsigned>(month), static_cast<unsigned>(day)) -
                                   kEpochOffset);
@@ -93,7 +94,7 @@ void DecodeDate(TDateTime dt, int& year, int& month, int& day) {
 TDateTime EncodeTime(int hour, int minute, int second, int millisecond) {
     if (hour < 0 || hour > 23 || minute < 0 || minute > 59 || second < 0 || second > 59 || millisecond < 0 ||
         millisecond > 999)
-        throw EConvertError(rtl::detail::RtlText(
+        throw EConvertError(FormatText(
             rtl::texts::BadTime, {std::to_string(hour), std::to_string(minute), std::to_string(second),
                                   std::to_string(millisecond)}));
     return (((hour * 60.0 + minute) * 60.0 + second) * 1000.0 + millisecond) / 86400000.0;

@@ -10,6 +10,7 @@
 
 #include "platform/rtl/EConvertError.h"
 #include "platform/rtl/RtlTexts.h"
+#include "platform/rtl/SysUtils.h"
 
 char DecimalSeparator = '.';
 char ThousandSeparator = ',';
@@ -170,7 +171,7 @@ void LoadFormatSettings(const char* localeName) {
     LocaleHandle loc(newlocale(LC_NUMERIC_MASK | LC_TIME_MASK, name, locale_t{}));
     if (loc.get() == locale_t{}) {
         const AnsiString shown = *name == '\0' ? EnvironmentLocaleName() : rtl::detail::SystemText(name);
-        throw EConvertError(rtl::detail::RtlText(rtl::texts::LocaleMissing, {shown}));
+        throw EConvertError(FormatText(rtl::texts::LocaleMissing, {shown}));
     }
     const char* codeset = nl_langinfo_l(CODESET, loc.get());
 

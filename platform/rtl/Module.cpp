@@ -15,6 +15,7 @@
 #include "platform/rtl/Paths.h"
 #include "platform/rtl/RtlLoader.h"
 #include "platform/rtl/RtlTexts.h"
+#include "platform/rtl/SysUtils.h"
 
 namespace {
 
@@ -161,7 +162,7 @@ AnsiString ModuleFileName(HMODULE module) {
     if (module == nullptr) return ExeFileName();
     const std::string native = rtl::detail::NativeFileName(module);
     if (native.empty())
-        throw EOSError(rtl::detail::RtlText(rtl::texts::UnknownModule, {rtl::detail::PointerText(module)}));
+        throw EOSError(FormatText(rtl::texts::UnknownModule, {rtl::detail::PointerText(module)}));
     return Utf8ToAnsi(native);
 }
 

@@ -2,6 +2,7 @@
 
 #include "platform/rtl/EVariantError.h"
 #include "platform/rtl/RtlTexts.h"
+#include "platform/rtl/SysUtils.h"
 
 namespace {
 
@@ -19,7 +20,7 @@ const char* KindName(TVarType type) {
 }
 
 [[noreturn]] void WrongKind(TVarType held, TVarType asked) {
-    throw EVariantError(rtl::detail::RtlText(rtl::texts::VariantKind, {KindName(held), KindName(asked)}));
+    throw EVariantError(FormatText(rtl::texts::VariantKind, {KindName(held), KindName(asked)}));
 }
 
 }  // namespace

@@ -12,10 +12,10 @@
 #include "platform/rtl/EPackageError.h"
 #include "platform/rtl/RtlLoader.h"
 #include "platform/rtl/RtlTexts.h"
+#include "platform/rtl/SysUtils.h"
 
 namespace {
 
-using rtl::detail::RtlText;
 
 struct LoadedPackage {
     void* handle = nullptr;
@@ -42,7 +42,7 @@ void CheckTable(const PackageInfoTable& table) {
     bool ok = table.UnitCount >= 0 && (table.UnitCount == 0 || table.Units != nullptr);
     for (int i = 0; ok && i < table.UnitCount; ++i) ok = table.Units[i] != nullptr;
     if (!ok)
-        throw EPackageError(RtlText(rtl::texts::PackageBadTable,
+        throw EPackageError(FormatText(rtl::texts::PackageBadTable,
                                     {rtl::detail::SystemText(table.PackageName != nullptr ? table.PackageName : "?")}));
 }
 
@@ -60,7 +60,7 @@ bool RunCapturingReason(F&& f, AnsiString& reason) {
     } catch (const std::exception& e) {
         reason = rtl::detail::SystemText(e.what());
     } catch (...) {
-        reason = RtlText(rtl::texts::UnknownError);
+        reason = FormatText(rtl::texts::UnknownError);
     }
     return false;
 }
@@ -126,7 +126,7 @@ HMODULE LoadPackage(const AnsiString& fileName) {
     std::string native;
     AnsiString reason;
     if (!RunCapturingReason([&] { native = AnsiToUtf8(fileName); }, reason))
-        throw EPackageError(RtlText(rtl::texts::PackageLoad, {fileName, reason}));
+        throw EPackageError(FormatText(rtl::texts::PackageLoad, {fileName, reason}));
     if (native.find('/') != std::string::npos && native.front() != '/') {
         // The loader keeps a relative name as given; anchored now, the module's file name stays
         // right after the program changes its directory.
@@ -136,7 +136,7 @@ HMODULE LoadPackage(const AnsiString& fileName) {
     dlerror();
     void* handle = dlopen(native.c_str(), RTLD_NOW | RTLD_LOCAL);
     if (handle == nullptr)
-        throw EPackageError(RtlText(rtl::texts::PackageLoad, {fileName, rtl::detail::SystemText(dlerror())}));
+        throw EPackageError(FormatText(rtl::texts::PackageLoad, {fileName, rtl::detail::SystemText(dlerror())}));
     const HMODULE module = rtl::detail::BaseOfHandle(handle);
     State& state = TheState();
     {
@@ -153,7 +153,7 @@ HMODULE LoadPackage(const AnsiString& fileName) {
         exports[i] = dlsym(handle, names[i]);
         if (exports[i] == nullptr || !rtl::detail::DefinedIn(exports[i], module)) {
             dlclose(handle);
-            throw EPackageError(RtlText(rtl::texts::PackageNoExport, {fileName, names[i]}));
+            throw EPackageError(FormatText(rtl::texts::PackageNoExport, {fileName, names[i]}));
         }
     }
     const auto initialize = reinterpret_cast<void (*)()>(exports[0]);
@@ -167,7 +167,7 @@ HMODULE LoadPackage(const AnsiString& fileName) {
     }
     if (!ok) {
         dlclose(handle);
-        throw EPackageError(RtlText(rtl::texts::PackageInit, {fileName, reason}));
+        throw EPackageError(FormatText(rtl::texts::PackageInit, {fileName, reason}));
     }
     std::lock_guard lock(state.mutex);
     state.packages[module] = LoadedPackage{handle, 1, finalize, fileName};
@@ -181,7 +181,7 @@ void UnloadPackage(HMODULE module) {
         std::lock_guard lock(state.mutex);
         const auto it = state.packages.find(module);
         if (it == state.packages.end())
-            throw EPackageError(RtlText(rtl::texts::PackageUnknown, {rtl::detail::PointerText(module)}));
+            throw EPackageError(FormatText(rtl::texts::PackageUnknown, {rtl::detail::PointerText(module)}));
         if (--it->second.loads > 0) {
             void* handle = it->second.handle;
             dlclose(handle);
@@ -200,10 +200,10 @@ void UnloadPackage(HMODULE module) {
     }
     dlerror();
     const bool closed = dlclose(package.handle) == 0;
-    if (!finalized) throw EPackageError(RtlText(rtl::texts::PackageFinal, {package.fileName, reason}));
+    if (!finalized) throw EPackageError(FormatText(rtl::texts::PackageFinal, {package.fileName, reason}));
     if (!closed)
         throw EPackageError(
-            RtlText(rtl::texts::PackageUnload, {package.fileName, rtl::detail::SystemText(dlerror())}));
+            FormatText(rtl::texts::PackageUnload, {package.fileName, rtl::detail::SystemText(dlerror())}));
 }
 
 void* GetPackageProc(HMODULE module, const char* name) {

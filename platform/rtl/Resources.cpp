@@ -6,6 +6,7 @@
 #include "platform/rtl/EResNotFound.h"
 #include "platform/rtl/RtlLoader.h"
 #include "platform/rtl/RtlTexts.h"
+#include "platform/rtl/SysUtils.h"
 
 namespace {
 
@@ -84,5 +85,5 @@ bool HasResource(HMODULE module, const AnsiString& type, const AnsiString& name)
 std::span<const std::uint8_t> LoadResource(HMODULE module, const AnsiString& type, const AnsiString& name) {
     if (const TResourceEntry* e = Find(module, type, name)) return {e->Data, e->Size};
     throw EResNotFound(
-        rtl::detail::RtlText(rtl::texts::ResourceMissing, {type, name, rtl::detail::ModuleDisplayName(module)}));
+        FormatText(rtl::texts::ResourceMissing, {type, name, rtl::detail::ModuleDisplayName(module)}));
 }

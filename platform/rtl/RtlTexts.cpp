@@ -6,10 +6,6 @@
 
 namespace rtl::detail {
 
-AnsiString RtlText(const char* utf8Template, std::initializer_list<AnsiString> args) {
-    return FormatText(utf8Template, args);
-}
-
 AnsiString SystemText(const char* utf8) {
     if (utf8 == nullptr) return {};
     return Utf8ToAnsi(utf8, TextPolicy::Replace);

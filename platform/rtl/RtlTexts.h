@@ -1,7 +1,7 @@
 #pragma once
 // Every text of the runtime that can reach an operator, in one place. They are written in UTF-8
-// here and converted to code page 1252 when an error is raised; "%1", "%2" ... stand for the
-// arguments of RtlText, which are already 1252 and are inserted as they are.
+// here as templates for FormatText (platform/rtl/SysUtils.h), which converts them to code page
+// 1252 and puts its arguments, already 1252, in place of "%1", "%2" ...
 #include <initializer_list>
 
 #include "platform/rtl/AnsiString.h"
@@ -39,8 +39,6 @@ inline constexpr const char* UnknownError = "erro desconhecido";
 }  // namespace rtl::texts
 
 namespace rtl::detail {
-// The template converted to 1252 with %1..%9 replaced by the arguments.
-AnsiString RtlText(const char* utf8Template, std::initializer_list<AnsiString> args = {});
 // For texts that come from the system (dlerror, strerror), which may be null: UTF-8, with '?' for
 // what 1252 cannot hold. Only for messages, where a lost accent beats a lost error.
 AnsiString SystemText(const char* utf8);

@@ -232,7 +232,7 @@ AnsiString FloatToStr(double value) { return FloatToStrF(value, ffGeneral, 15, 0
 
 double StrToFloat(const AnsiString& text) {
     double value = 0;
-    if (!ParseFloat(text, value)) throw EConvertError(rtl::detail::RtlText(rtl::texts::NotAFloat, {text}));
+    if (!ParseFloat(text, value)) throw EConvertError(FormatText(rtl::texts::NotAFloat, {text}));
     return value;
 }
 
@@ -242,7 +242,7 @@ AnsiString IntToStr(std::int64_t value) { return std::to_string(value); }
 
 std::int64_t StrToInt(const AnsiString& text) {
     std::int64_t value = 0;
-    if (!ParseInt(text, value)) throw EConvertError(rtl::detail::RtlText(rtl::texts::NotAnInteger, {text}));
+    if (!ParseInt(text, value)) throw EConvertError(FormatText(rtl::texts::NotAnInteger, {text}));
     return value;
 }
 

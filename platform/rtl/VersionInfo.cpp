@@ -11,7 +11,6 @@
 
 namespace {
 
-using rtl::detail::RtlText;
 
 bool ParseNumber(const AnsiString& text, int& value, int max) {
     if (text.empty()) return false;
@@ -48,7 +47,7 @@ TVersionInfo ReadVersionInfo(HMODULE module) {
         ++lineNumber;
         const auto fail = [&](const AnsiString& why) {
             throw EConvertError(
-                RtlText(rtl::texts::VersionLine, {rtl::detail::ModuleDisplayName(module), std::to_string(lineNumber), why}));
+                FormatText(rtl::texts::VersionLine, {rtl::detail::ModuleDisplayName(module), std::to_string(lineNumber), why}));
         };
         AnsiString line;
         try {
@@ -58,12 +57,12 @@ TVersionInfo ReadVersionInfo(HMODULE module) {
         }
         if (line.empty() || line[0] == '#') continue;
         const std::size_t eq = line.find('=');
-        if (eq == AnsiString::npos || eq == 0) fail(RtlText(rtl::texts::VersionNoEquals, {line}));
+        if (eq == AnsiString::npos || eq == 0) fail(FormatText(rtl::texts::VersionNoEquals, {line}));
         const AnsiString key = Trim(line.substr(0, eq));
         const AnsiString value = Trim(line.substr(eq + 1));
-        if (!seen.insert(key).second) fail(RtlText(rtl::texts::VersionDuplicate, {key}));
+        if (!seen.insert(key).second) fail(FormatText(rtl::texts::VersionDuplicate, {key}));
         if (key == "FileVersion") {
-            if (!ParseFileVersion(value, info)) fail(RtlText(rtl::texts::VersionBadNumber, {value}));
+            if (!ParseFileVersion(value, info)) fail(FormatText(rtl::texts::VersionBadNumber, {value}));
             info.FileVersion = value;
         } else if (key == "ProductVersion") {
             info.ProductVersion = value;
@@ -72,7 +71,7 @@ TVersionInfo ReadVersionInfo(HMODULE module) {
         } else if (key == "Language") {
             info.Language = value;
         } else if (key == "CodePage") {
-            if (!ParseNumber(value, info.CodePage, 65535)) fail(RtlText(rtl::texts::VersionBadCodePage, {value}));
+            if (!ParseNumber(value, info.CodePage, 65535)) fail(FormatText(rtl::texts::VersionBadCodePage, {value}));
         } else {
             info.Strings[key] = value;
         }
