@@ -9,10 +9,9 @@
 
 #include "platform/rtl/Exception.h"
 #include "platform/rtl/Module.h"
+#include "platform/rtl/SysUtils.h"
 #include "platform/winapi/WinapiTexts.h"
 #include "platform/winapi/Windows.h"
-
-using namespace winapi::detail;
 
 namespace {
 
@@ -66,19 +65,19 @@ UINT GetModuleFileNameA(HMODULE module, char* buffer, UINT size) {
 
 HMODULE LoadLibraryA(const char* fileName) {
     if (!fileName || !*fileName) {
-        SetLastError(WinapiText(winapi::texts::NoFileName));
+        SetLastError(FormatText(winapi::texts::NoFileName));
         return nullptr;
     }
     std::lock_guard lock(g_mutex);
     dlerror();
     void* handle = dlopen(fileName, RTLD_NOW | RTLD_LOCAL);
     if (!handle) {
-        SetLastError(WinapiText(winapi::texts::LoadFailed, {fileName, DlError()}));
+        SetLastError(FormatText(winapi::texts::LoadFailed, {fileName, DlError()}));
         return nullptr;
     }
     link_map* map = nullptr;
     if (dlinfo(handle, RTLD_DI_LINKMAP, &map) != 0 || !map) {
-        SetLastError(WinapiText(winapi::texts::LoadFailed, {fileName, DlError()}));
+        SetLastError(FormatText(winapi::texts::LoadFailed, {fileName, DlError()}));
         dlclose(handle);
         return nullptr;
     }
@@ -117,14 +116,14 @@ void* GetProcAddress(HMODULE module, const char* name) {
         handle =
             file.empty() ? dlopen(nullptr, RTLD_NOW) : dlopen(file.c_str(), RTLD_NOW | RTLD_NOLOAD);
         if (!handle) {
-            SetLastError(WinapiText(winapi::texts::UnknownModule, {HandleText(module)}));
+            SetLastError(FormatText(winapi::texts::UnknownModule, {HandleText(module)}));
             return nullptr;
         }
         temporary = true;
     }
     dlerror();
     void* symbol = dlsym(handle, name);
-    if (!symbol) SetLastError(WinapiText(winapi::texts::MissingSymbol, {name, HandleText(module)}));
+    if (!symbol) SetLastError(FormatText(winapi::texts::MissingSymbol, {name, HandleText(module)}));
     if (temporary) dlclose(handle);
     return symbol;
 }
@@ -133,7 +132,7 @@ BOOL FreeLibrary(HMODULE module) {
     std::lock_guard lock(g_mutex);
     const auto it = LoadedModules().find(module);
     if (it == LoadedModules().end()) {
-        SetLastError(WinapiText(winapi::texts::UnknownModule, {HandleText(module)}));
+        SetLastError(FormatText(winapi::texts::UnknownModule, {HandleText(module)}));
         return FALSE;
     }
     if (--it->second.count > 0) return TRUE;

@@ -5,6 +5,7 @@
 
 #include "platform/rtl/EInOutError.h"
 #include "platform/rtl/EOSError.h"
+#include "platform/rtl/SysUtils.h"
 #include "platform/winapi/RegionObject.h"
 #include "platform/winapi/WinapiTexts.h"
 
@@ -15,7 +16,7 @@ cairo_surface_t* CreateWindowSnapshot(HWND hwnd) {
     if (!store) {
         char text[32];
         std::snprintf(text, sizeof text, "%p", static_cast<void*>(hwnd));
-        throw EOSError(WinapiText(winapi::texts::InvalidWindow, {text}));
+        throw EOSError(FormatText(winapi::texts::InvalidWindow, {text}));
     }
     cairo_surface_flush(store);
     const int width = cairo_image_surface_get_width(store),
@@ -56,5 +57,5 @@ void WriteWindowSnapshotPng(HWND hwnd, const AnsiString& path) {
     cairo_surface_destroy(image);
     if (status != CAIRO_STATUS_SUCCESS)
         throw EInOutError(
-            WinapiText(winapi::texts::SnapshotWrite, {path, cairo_status_to_string(status)}));
+            FormatText(winapi::texts::SnapshotWrite, {path, cairo_status_to_string(status)}));
 }

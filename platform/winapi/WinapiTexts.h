@@ -1,10 +1,7 @@
 #pragma once
-// Every text of the OS-call layer that can reach an operator, in one place. Written in UTF-8 and
-// converted to code page 1252 by WinapiText when an error is raised; "%1", "%2" stand for the
-// arguments, which are already 1252 and are inserted as they are.
-#include <initializer_list>
-
-#include "platform/rtl/AnsiString.h"
+// Every text of the OS-call layer that can reach an operator, in one place: UTF-8 templates for
+// FormatText (platform/rtl/SysUtils.h), which converts them to code page 1252 and puts its
+// arguments, already 1252, in place of "%1", "%2" ...
 
 namespace winapi::texts {
 inline constexpr const char* NoWindowSystem = "nenhum sistema de janelas foi definido";
@@ -20,8 +17,3 @@ inline constexpr const char* LoadFailed = "não foi possível carregar %1: %2";
 inline constexpr const char* MissingSymbol = "a função %1 não existe no módulo %2";
 inline constexpr const char* NoFileName = "nome de arquivo vazio";
 }  // namespace winapi::texts
-
-namespace winapi::detail {
-// The text in 1252 with %1.. replaced by the arguments.
-AnsiString WinapiText(const char* utf8, std::initializer_list<AnsiString> args = {});
-}  // namespace winapi::detail

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "platform/rtl/EOSError.h"
+#include "platform/rtl/SysUtils.h"
 #include "platform/winapi/RegionObject.h"
 #include "platform/winapi/ThreadState.h"
 #include "platform/winapi/WinapiTexts.h"
@@ -22,7 +23,7 @@ cairo_surface_t* NewBackingStore(int width, int height) {
     cairo_surface_t* surface = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, width, height);
     if (cairo_surface_status(surface) != CAIRO_STATUS_SUCCESS) {
         cairo_surface_destroy(surface);
-        throw EOSError(WinapiText(winapi::texts::NoBackingStore,
+        throw EOSError(FormatText(winapi::texts::NoBackingStore,
                                   {std::to_string(width), std::to_string(height)}));
     }
     return surface;
@@ -50,7 +51,7 @@ void HandOverActivation(WindowRecord& window) {
 
 HWND CreateWindowA(const WindowCreateParams& params) {
     if (!ValidSize(params.width, params.height))
-        throw EOSError(WinapiText(winapi::texts::BadWindowSize,
+        throw EOSError(FormatText(winapi::texts::BadWindowSize,
                                   {std::to_string(params.width), std::to_string(params.height)}));
     WindowSystem& system = CurrentWindowSystem();
     auto window = std::make_unique<WindowRecord>();

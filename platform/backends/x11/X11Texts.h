@@ -1,6 +1,6 @@
 #pragma once
-// Every text of the X11 window system that can reach an operator, in UTF-8; errors convert them
-// with WinapiText, the stderr report prints them as they are.
+// Every text of the X11 window system that can reach an operator, in UTF-8; errors fill them with
+// FormatText, the stderr report prints them as they are.
 namespace x11::texts {
 inline constexpr const char* CannotOpenDisplay =
     "não foi possível abrir o display X \"%1\" (confira a variável DISPLAY e se o servidor X está "

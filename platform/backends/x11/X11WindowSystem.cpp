@@ -3,8 +3,8 @@
 #include "platform/backends/x11/X11Keyboard.h"
 #include "platform/backends/x11/X11Texts.h"
 #include "platform/rtl/EOSError.h"
+#include "platform/rtl/SysUtils.h"
 #include "platform/winapi/StraightArgb.h"
-#include "platform/winapi/WinapiTexts.h"
 
 #include <X11/Xatom.h>
 #include <X11/Xlib.h>
@@ -67,7 +67,7 @@ X11WindowSystem::X11WindowSystem(const AnsiString& displayName) {
         const AnsiString shown = name          ? displayName
                                  : env && *env ? AnsiString(env)
                                                : Utf8ToAnsi(x11::texts::NoDisplayName);
-        throw EOSError(winapi::detail::WinapiText(x11::texts::CannotOpenDisplay, {shown}));
+        throw EOSError(FormatText(x11::texts::CannotOpenDisplay, {shown}));
     }
     std::snprintf(g_displayName, sizeof g_displayName, "%s", DisplayString(m_display));
     XSetIOErrorHandler(OnIOError);
@@ -140,9 +140,8 @@ void X11WindowSystem::createWindow(HWND hwnd, const WindowCreateParams& params) 
                                       0, CopyFromParent, InputOutput, CopyFromParent,
                                       CWBackPixmap | CWBitGravity | CWEventMask, &attributes);
     if (!id)
-        throw EOSError(winapi::detail::WinapiText(
-            x11::texts::CannotCreateWindow,
-            {std::to_string(params.width), std::to_string(params.height)}));
+        throw EOSError(FormatText(x11::texts::CannotCreateWindow,
+                                  {std::to_string(params.width), std::to_string(params.height)}));
 
     XSetWMProtocols(m_display, id, &m_wmDeleteWindow, 1);
     // No frame: flags = decorations, decorations = none.
