@@ -1,7 +1,7 @@
 #pragma once
-// The texts of this library that an operator may read (errors of layouts and lists), in UTF-8;
-// converted to code page 1252 where they are used. %1, %2 ... are filled with Format-like
-// replacement by classes::detail::Fill.
+// The texts of this library that an operator may read (errors of layouts and lists): UTF-8
+// templates for FormatText (platform/rtl/SysUtils.h), which converts them to code page 1252 and
+// puts its arguments, already 1252, in place of "%1", "%2" ...
 #include "platform/rtl/AnsiString.h"
 
 namespace classes::texts {
@@ -10,6 +10,7 @@ inline constexpr const char* AtLine = " (linha %1)";
 inline constexpr const char* ListIndex =
     "índice de lista fora dos limites: %1 (a lista tem %2 linhas)";
 inline constexpr const char* UnexpectedEnd = "fim inesperado do layout";
+inline constexpr const char* EndOfText = "fim do texto";  // what was found, at the end
 inline constexpr const char* UnexpectedChar = "caractere inesperado '%1' no layout";
 inline constexpr const char* Expected = "esperado %1, encontrado \"%2\"";
 inline constexpr const char* Unterminated = "texto sem o apóstrofo final";
@@ -23,6 +24,15 @@ inline constexpr const char* CannotCreate = "a classe %1 não pode ser criada po
 inline constexpr const char* RootClass = "o layout é de %1, mas o formulário é %2";
 inline constexpr const char* UnknownProperty = "propriedade desconhecida: %1.%2";
 inline constexpr const char* WrongKind = "%1: esperado %2, encontrado %3";
+// What WrongKind says was expected.
+inline constexpr const char* KindBoolean = "True ou False";
+inline constexpr const char* KindInteger = "inteiro";
+inline constexpr const char* KindText = "texto";
+inline constexpr const char* KindTextList = "lista de textos";
+inline constexpr const char* KindIdentifier = "identificador";
+inline constexpr const char* KindIdentifierOrInteger = "identificador ou inteiro";
+inline constexpr const char* KindSet = "conjunto";
+inline constexpr const char* KindMethodName = "nome de método";
 inline constexpr const char* OutOfRange = "%1: valor fora dos limites: %2";
 inline constexpr const char* UnknownIdentifier = "%1: identificador desconhecido: %2";
 inline constexpr const char* NoEnumNames = "%1: o tipo %2 não tem nomes registrados";
@@ -34,8 +44,3 @@ inline constexpr const char* DuplicateName = "nome repetido no layout: %1";
 inline constexpr const char* BadName = "nome de componente inválido: %1";
 
 }  // namespace classes::texts
-
-namespace classes::detail {
-// The UTF-8 text with %1, %2 ... replaced, converted to 1252 (the arguments are 1252 already).
-AnsiString Fill(const char* utf8Text, std::initializer_list<AnsiString> arguments);
-}  // namespace classes::detail

@@ -6,6 +6,7 @@
 
 #include "platform/classes/ClassesTexts.h"
 #include "platform/classes/TPublished.h"
+#include "platform/rtl/SysUtils.h"
 
 namespace classes::detail {
 
@@ -38,15 +39,16 @@ Registry& registry() {
 }
 
 AnsiString wrongKind(const TLayoutValue& value, const TReadContext& context, const char* expected) {
-    return Fill(texts::WrongKind,
-                {context.propertyPath, Utf8ToAnsi(expected), TLayoutValue::KindName(value.kind)});
+    return FormatText(texts::WrongKind, {context.propertyPath, FormatText(expected),
+                                         TLayoutValue::KindName(value.kind)});
 }
 
 const EnumTable& enumTable(std::type_index type, const TReadContext& context) {
     auto& enums = registry().enums;
     auto it = enums.find(type);
     if (it == enums.end())
-        context.Fail(Fill(texts::NoEnumNames, {context.propertyPath, DemangledName(type.name())}));
+        context.Fail(
+            FormatText(texts::NoEnumNames, {context.propertyPath, DemangledName(type.name())}));
     return it->second;
 }
 
@@ -55,7 +57,7 @@ std::int64_t lookupIdentifier(const EnumTable& table, const AnsiString& name,
     for (const auto& [n, v] : table.names) {
         if (strcasecmp(n.c_str(), name.c_str()) == 0) return v;
     }
-    context.Fail(Fill(texts::UnknownIdentifier, {context.propertyPath, name}));
+    context.Fail(FormatText(texts::UnknownIdentifier, {context.propertyPath, name}));
 }
 
 }  // namespace
@@ -104,37 +106,38 @@ bool BoolValue(const TLayoutValue& value, const TReadContext& context) {
     if (value.kind == TLayoutValue::Kind::Identifier) {
         if (strcasecmp(value.text.c_str(), "True") == 0) return true;
         if (strcasecmp(value.text.c_str(), "False") == 0) return false;
-        context.Fail(Fill(texts::UnknownIdentifier, {context.propertyPath, value.text}));
+        context.Fail(FormatText(texts::UnknownIdentifier, {context.propertyPath, value.text}));
     }
-    context.Fail(wrongKind(value, context, "True ou False"));
+    context.Fail(wrongKind(value, context, texts::KindBoolean));
 }
 
 std::int64_t IntegerValue(const TLayoutValue& value, const TReadContext& context, std::int64_t min,
                           std::int64_t max) {
     if (value.kind != TLayoutValue::Kind::Integer)
-        context.Fail(wrongKind(value, context, "inteiro"));
+        context.Fail(wrongKind(value, context, texts::KindInteger));
     if (value.integer < min || value.integer > max) {
         context.Fail(
-            Fill(texts::OutOfRange, {context.propertyPath, std::to_string(value.integer)}));
+            FormatText(texts::OutOfRange, {context.propertyPath, std::to_string(value.integer)}));
     }
     return value.integer;
 }
 
 AnsiString StringValue(const TLayoutValue& value, const TReadContext& context) {
-    if (value.kind != TLayoutValue::Kind::String) context.Fail(wrongKind(value, context, "texto"));
+    if (value.kind != TLayoutValue::Kind::String)
+        context.Fail(wrongKind(value, context, texts::KindText));
     return value.text;
 }
 
 std::vector<AnsiString> StringListValue(const TLayoutValue& value, const TReadContext& context) {
     if (value.kind != TLayoutValue::Kind::List)
-        context.Fail(wrongKind(value, context, "lista de textos"));
+        context.Fail(wrongKind(value, context, texts::KindTextList));
     std::vector<AnsiString> lines;
     lines.reserve(value.list.size());
     for (const TLayoutValue& item : value.list) {
         if (item.kind != TLayoutValue::Kind::String) {
             TReadContext at = context;
             at.line = item.line;
-            at.Fail(wrongKind(item, at, "texto"));
+            at.Fail(wrongKind(item, at, texts::KindText));
         }
         lines.push_back(item.text);
     }
@@ -150,19 +153,22 @@ std::int64_t EnumValue(std::type_index type, const TLayoutValue& value,
     }
     if (value.kind != TLayoutValue::Kind::Identifier) {
         context.Fail(wrongKind(
-            value, context, table.acceptsIntegers ? "identificador ou inteiro" : "identificador"));
+            value, context,
+            table.acceptsIntegers ? texts::KindIdentifierOrInteger : texts::KindIdentifier));
     }
     return lookupIdentifier(table, value.text, context);
 }
 
 std::uint32_t SetValue(std::type_index type, const TLayoutValue& value,
                        const TReadContext& context) {
-    if (value.kind != TLayoutValue::Kind::Set) context.Fail(wrongKind(value, context, "conjunto"));
+    if (value.kind != TLayoutValue::Kind::Set)
+        context.Fail(wrongKind(value, context, texts::KindSet));
     const EnumTable& table = enumTable(type, context);
     std::uint32_t bits = 0;
     for (const AnsiString& item : value.items) {
         const std::int64_t v = lookupIdentifier(table, item, context);
-        if (v < 0 || v >= 32) context.Fail(Fill(texts::OutOfRange, {context.propertyPath, item}));
+        if (v < 0 || v >= 32)
+            context.Fail(FormatText(texts::OutOfRange, {context.propertyPath, item}));
         bits |= std::uint32_t{1} << v;
     }
     return bits;
@@ -173,7 +179,8 @@ std::shared_ptr<const void> ConvertedValue(std::type_index type, const TLayoutVa
     auto& converters = registry().converters;
     auto it = converters.find(type);
     if (it == converters.end())
-        context.Fail(Fill(texts::NoConverter, {context.propertyPath, DemangledName(type.name())}));
+        context.Fail(
+            FormatText(texts::NoConverter, {context.propertyPath, DemangledName(type.name())}));
     return it->second(value, context);
 }
 

@@ -7,10 +7,10 @@
 #include "platform/classes/ClassesTexts.h"
 #include "platform/classes/EReadError.h"
 #include "platform/rtl/EConvertError.h"
+#include "platform/rtl/SysUtils.h"
 
 namespace {
 
-using classes::detail::Fill;
 namespace texts = classes::texts;
 
 bool isIdentStart(char c) {
@@ -30,7 +30,7 @@ public:
         skipBlanks();
         if (m_pos < m_text.size()) {
             const std::size_t end = std::min(m_text.size(), m_pos + 20);
-            fail(Fill(texts::TrailingText, {printable(m_text.substr(m_pos, end - m_pos))}));
+            fail(FormatText(texts::TrailingText, {printable(m_text.substr(m_pos, end - m_pos))}));
         }
         return root;
     }
@@ -38,7 +38,7 @@ public:
 private:
     [[noreturn]] void fail(const AnsiString& message) const { failAt(message, m_line); }
     [[noreturn]] static void failAt(const AnsiString& message, int line) {
-        throw EReadError(message + Fill(texts::AtLine, {std::to_string(line)}), line);
+        throw EReadError(message + FormatText(texts::AtLine, {std::to_string(line)}), line);
     }
 
     // What was found, for messages: bytes that could be anything are shown as they are only
@@ -76,7 +76,7 @@ private:
     }
 
     AnsiString foundText() const {
-        if (atEnd()) return Utf8ToAnsi("fim do texto");
+        if (atEnd()) return FormatText(texts::EndOfText);
         std::size_t end = m_pos;
         if (isIdentChar(m_text[end])) {
             while (end < m_text.size() && isIdentChar(m_text[end]) && end - m_pos < 40) ++end;
@@ -87,7 +87,7 @@ private:
     }
 
     [[noreturn]] void expected(const char* what) const {
-        fail(Fill(texts::Expected, {what, foundText()}));
+        fail(FormatText(texts::Expected, {what, foundText()}));
     }
 
     AnsiString identifier(const char* what) {
@@ -113,7 +113,7 @@ private:
 
     TLayoutObject parseObject(int depth) {
         if (depth > TLayoutParser::MaxDepth)
-            fail(Fill(texts::TooDeep, {std::to_string(TLayoutParser::MaxDepth)}));
+            fail(FormatText(texts::TooDeep, {std::to_string(TLayoutParser::MaxDepth)}));
         skipBlanks();
         if (!keywordAhead("object")) expected("\"object\"");
         TLayoutObject object;
@@ -124,7 +124,7 @@ private:
         object.className = identifier("um nome de classe");
         for (;;) {
             skipBlanks();
-            if (atEnd()) fail(Utf8ToAnsi(texts::UnexpectedEnd));
+            if (atEnd()) fail(FormatText(texts::UnexpectedEnd));
             if (keywordAhead("end")) {
                 m_pos += 3;
                 return object;
@@ -155,11 +155,11 @@ private:
 
     TLayoutValue parseValue(int depth) {
         if (depth > TLayoutParser::MaxDepth)
-            fail(Fill(texts::TooDeep, {std::to_string(TLayoutParser::MaxDepth)}));
+            fail(FormatText(texts::TooDeep, {std::to_string(TLayoutParser::MaxDepth)}));
         skipBlanks();
         TLayoutValue value;
         value.line = m_line;
-        if (atEnd()) fail(Utf8ToAnsi(texts::UnexpectedEnd));
+        if (atEnd()) fail(FormatText(texts::UnexpectedEnd));
         const char c = m_text[m_pos];
         if (c == '\'' || c == '#') {
             value.kind = TLayoutValue::Kind::String;
@@ -192,7 +192,7 @@ private:
             value.kind = TLayoutValue::Kind::List;
             for (;;) {
                 skipBlanks();
-                if (atEnd()) fail(Utf8ToAnsi(texts::UnexpectedEnd));
+                if (atEnd()) fail(FormatText(texts::UnexpectedEnd));
                 if (peek() == ')') {
                     ++m_pos;
                     break;
@@ -200,7 +200,7 @@ private:
                 value.list.push_back(parseValue(depth + 1));
             }
         } else {
-            fail(Fill(texts::UnexpectedChar, {printable(m_text.substr(m_pos, 1))}));
+            fail(FormatText(texts::UnexpectedChar, {printable(m_text.substr(m_pos, 1))}));
         }
         return value;
     }
@@ -250,7 +250,7 @@ private:
         const std::uint64_t limit =
             negative ? std::uint64_t{1} << 63 : (std::uint64_t{1} << 63) - 1;
         if (digits == 0 || overflow || magnitude > limit)
-            failAt(Fill(texts::BadInteger, {written}), line);
+            failAt(FormatText(texts::BadInteger, {written}), line);
         if (negative)
             return magnitude == (std::uint64_t{1} << 63) ? std::numeric_limits<std::int64_t>::min()
                                                          : -static_cast<std::int64_t>(magnitude);
@@ -291,7 +291,8 @@ private:
             if (m_pos == start || code > 255 ||
                 (!atEnd() && std::isdigit(static_cast<unsigned char>(m_text[m_pos])))) {
                 while (!atEnd() && std::isdigit(static_cast<unsigned char>(m_text[m_pos]))) ++m_pos;
-                fail(Fill(texts::BadCharCode, {printable(m_text.substr(start, m_pos - start))}));
+                fail(FormatText(texts::BadCharCode,
+                                {printable(m_text.substr(start, m_pos - start))}));
             }
             out += static_cast<char>(code);
             return;
@@ -300,7 +301,7 @@ private:
         std::string utf8;
         for (;;) {
             if (atEnd() || m_text[m_pos] == '\n' || m_text[m_pos] == '\r')
-                fail(Utf8ToAnsi(texts::Unterminated));
+                fail(FormatText(texts::Unterminated));
             const char c = m_text[m_pos++];
             if (c == '\'') {
                 if (peek() == '\'') {
@@ -315,7 +316,7 @@ private:
         try {
             out += Utf8ToAnsi(utf8);
         } catch (const EConvertError&) {
-            fail(Utf8ToAnsi(texts::NotAnsi));
+            fail(FormatText(texts::NotAnsi));
         }
     }
 

@@ -7,10 +7,10 @@
 #include "platform/classes/EReadError.h"
 #include "platform/classes/TClassRegistry.h"
 #include "platform/classes/TLayoutParser.h"
+#include "platform/rtl/SysUtils.h"
 
 namespace {
 
-using classes::detail::Fill;
 namespace texts = classes::texts;
 
 class Reader {
@@ -53,10 +53,11 @@ private:
 
     void readChild(const TLayoutObject& layout, TComponent& enclosing) {
         const TClassInfo* info = FindClass(layout.className);
-        if (!info) failAt(Fill(texts::UnknownClass, {layout.className}), layout.line);
-        if (!info->CanCreate()) failAt(Fill(texts::CannotCreate, {layout.className}), layout.line);
+        if (!info) failAt(FormatText(texts::UnknownClass, {layout.className}), layout.line);
+        if (!info->CanCreate())
+            failAt(FormatText(texts::CannotCreate, {layout.className}), layout.line);
         if (m_root.FindComponent(layout.name))
-            failAt(Fill(texts::DuplicateName, {layout.name}), layout.line);
+            failAt(FormatText(texts::DuplicateName, {layout.name}), layout.line);
         TComponent* component = info->Create(&m_root);
         component->SetLoading(true);
         m_created.push_back(component);
@@ -70,8 +71,9 @@ private:
         }
         if (const TPublishedBase::Field* field = m_published.FindField(layout.name)) {
             if (!field->assign(m_root, component)) {
-                failAt(Fill(texts::FieldClass, {layout.name, field->typeName, layout.className}),
-                       layout.line);
+                failAt(
+                    FormatText(texts::FieldClass, {layout.name, field->typeName, layout.className}),
+                    layout.line);
             }
         }
         applyProperties(*component, *info, layout);
@@ -104,7 +106,7 @@ private:
             const TClassInfo::Nested* nested = targetClass->FindNested(part);
             const TClassInfo* nestedClass = nested ? FindClassInfo(nested->type) : nullptr;
             if (!nestedClass)
-                m_context.Fail(Fill(texts::UnknownProperty, {info.Name(), property.name}));
+                m_context.Fail(FormatText(texts::UnknownProperty, {info.Name(), property.name}));
             target = &nested->get(*target);
             targetClass = nestedClass;
             start = dot + 1;
@@ -116,22 +118,22 @@ private:
         }
         if (const TClassInfo::Event* event = targetClass->FindEvent(last)) {
             if (property.value.kind != TLayoutValue::Kind::Identifier) {
-                m_context.Fail(
-                    Fill(texts::WrongKind, {m_context.propertyPath, Utf8ToAnsi("nome de método"),
-                                            TLayoutValue::KindName(property.value.kind)}));
+                m_context.Fail(FormatText(
+                    texts::WrongKind, {m_context.propertyPath, FormatText(texts::KindMethodName),
+                                       TLayoutValue::KindName(property.value.kind)}));
             }
             const TPublishedBase::Method* method = m_published.FindMethod(property.value.text);
             if (!method)
-                m_context.Fail(
-                    Fill(texts::UnknownHandler, {m_context.propertyPath, property.value.text}));
+                m_context.Fail(FormatText(texts::UnknownHandler,
+                                          {m_context.propertyPath, property.value.text}));
             if (method->signature != event->signature) {
                 m_context.Fail(
-                    Fill(texts::HandlerKind, {m_context.propertyPath, property.value.text}));
+                    FormatText(texts::HandlerKind, {m_context.propertyPath, property.value.text}));
             }
             method->assign(m_root, event->address(*target));
             return;
         }
-        m_context.Fail(Fill(texts::UnknownProperty, {info.Name(), property.name}));
+        m_context.Fail(FormatText(texts::UnknownProperty, {info.Name(), property.name}));
     }
 
     TComponent& m_root;
@@ -152,8 +154,8 @@ void TLayoutReader::Read(TComponent& root, const TClassInfo& rootClass, const An
                          const TPublishedBase& published, const TLayoutObject& layout,
                          HMODULE resourceModule) {
     if (strcasecmp(layout.className.c_str(), className.c_str()) != 0) {
-        throw EReadError(Fill(texts::RootClass, {layout.className, className}) +
-                             Fill(texts::AtLine, {std::to_string(layout.line)}),
+        throw EReadError(FormatText(texts::RootClass, {layout.className, className}) +
+                             FormatText(texts::AtLine, {std::to_string(layout.line)}),
                          layout.line);
     }
     Reader reader(root, published, resourceModule);

@@ -2,9 +2,10 @@
 
 #include "platform/classes/ClassesTexts.h"
 #include "platform/classes/EReadError.h"
+#include "platform/rtl/SysUtils.h"
 
 void TReadContext::Fail(const AnsiString& message) const {
     AnsiString text = message;
-    if (line > 0) text += classes::detail::Fill(classes::texts::AtLine, {std::to_string(line)});
+    if (line > 0) text += FormatText(classes::texts::AtLine, {std::to_string(line)});
     throw EReadError(text, line);
 }

@@ -2,6 +2,7 @@
 
 #include "platform/classes/ClassesTexts.h"
 #include "platform/classes/EStringListError.h"
+#include "platform/rtl/SysUtils.h"
 
 AnsiString TStringList::Strings(int index) const {
     checkIndex(index, Count() - 1);
@@ -48,7 +49,7 @@ void TStringList::changed() {
 
 void TStringList::checkIndex(int index, int limit) const {
     if (index < 0 || index > limit) {
-        throw EStringListError(classes::detail::Fill(
-            classes::texts::ListIndex, {std::to_string(index), std::to_string(Count())}));
+        throw EStringListError(FormatText(classes::texts::ListIndex,
+                                          {std::to_string(index), std::to_string(Count())}));
     }
 }
