@@ -4,13 +4,12 @@
 #include <nlohmann/json.hpp>
 
 #include "platform/rtl/EInOutError.h"
+#include "platform/rtl/SysUtils.h"
 #include "platform/vcl/TForm.h"
 #include "platform/vcl/TLabel.h"
 #include "platform/vcl/TMemo.h"
 #include "platform/vcl/VclTexts.h"
 #include "platform/winapi/Snapshot.h"
-
-using vcl::detail::VclText;
 
 namespace {
 
@@ -74,6 +73,6 @@ void SnapshotForm(TForm& form, const AnsiString& pngPath, const AnsiString& json
         std::ofstream out(AnsiToUtf8(jsonPath), std::ios::binary | std::ios::trunc);
         out << DescribeForm(form) << '\n';
         out.close();
-        if (!out) throw EInOutError(VclText(vcl::texts::JsonWrite, {jsonPath}));
+        if (!out) throw EInOutError(FormatText(vcl::texts::JsonWrite, {jsonPath}));
     }
 }

@@ -9,6 +9,7 @@
 #include "platform/backends/x11/X11WindowSystem.h"
 #include "platform/rtl/EOSError.h"
 #include "platform/rtl/Module.h"
+#include "platform/rtl/SysUtils.h"
 #include "platform/vcl/EInvalidOperation.h"
 #include "platform/vcl/TCustomControl.h"
 #include "platform/vcl/TForm.h"
@@ -17,8 +18,6 @@
 #include "platform/vcl/VclTexts.h"
 #include "platform/winapi/KeyCodes.h"
 #include "platform/winapi/WindowSystem.h"
-
-using vcl::detail::VclText;
 
 // Made when the library is loaded and never destroyed: see the header.
 TApplication* Application = new TApplication(nullptr);
@@ -86,7 +85,7 @@ void UseWindowSystem(const AnsiString& name) {
         SetWindowSystem(std::make_unique<X11WindowSystem>(name.substr(4)));
         return;
     }
-    throw EInvalidOperation(VclText(vcl::texts::UnknownWindowSystem, {name}));
+    throw EInvalidOperation(FormatText(vcl::texts::UnknownWindowSystem, {name}));
 }
 
 TApplication::TApplication(TComponent* owner) : TComponent(owner) {}
@@ -188,7 +187,7 @@ void TApplication::HandleException(TObject* sender) {
     } catch (const std::exception& e) {
         report(Exception(e.what()));
     } catch (...) {
-        report(Exception(VclText(vcl::texts::UnknownError)));
+        report(Exception(FormatText(vcl::texts::UnknownError)));
     }
 }
 
@@ -205,7 +204,7 @@ void TApplication::ShowException(const Exception& error) {
         TForm dialog(nullptr);
         dialog.SetBorderStyle(bsDialog);
         dialog.SetPosition(poScreenCenter);
-        dialog.SetCaption(m_title.empty() ? VclText(vcl::texts::ErrorTitle) : m_title);
+        dialog.SetCaption(m_title.empty() ? FormatText(vcl::texts::ErrorTitle) : m_title);
         dialog.SetKeyPreview(true);
         dialog.Font().SetName("Tahoma");
         dialog.Font().SetHeight(13);
@@ -222,7 +221,7 @@ void TApplication::ShowException(const Exception& error) {
         auto* ok = new TReportButton(&dialog);
         ok->SetName("btnOk");
         ok->SetParent(&dialog);
-        ok->SetCaption(VclText(vcl::texts::Ok));
+        ok->SetCaption(FormatText(vcl::texts::Ok));
         ok->SetBounds(140, 16 + textHeight + 16, 80, 28);
         ok->OnClick = [&dialog](TObject*) { dialog.SetModalResult(mrOk); };
         dialog.SetBounds(0, 0, 360, 16 + textHeight + 16 + 28 + 16);
@@ -288,7 +287,7 @@ void TApplication::queueStep(const TInputScript::Step& step) {
                 form ? dynamic_cast<TControl*>(form->FindComponent(step.target)) : nullptr;
             if (!control) {
                 std::fprintf(stderr, "%s\n",
-                             AnsiToUtf8(VclText(vcl::texts::ScriptNoControl, {step.target}),
+                             AnsiToUtf8(FormatText(vcl::texts::ScriptNoControl, {step.target}),
                                         TextPolicy::Replace)
                                  .c_str());
                 break;

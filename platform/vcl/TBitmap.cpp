@@ -5,12 +5,11 @@
 
 #include "platform/rtl/EInOutError.h"
 #include "platform/rtl/Resources.h"
+#include "platform/rtl/SysUtils.h"
 #include "platform/vcl/EInvalidGraphic.h"
 #include "platform/vcl/TCanvas.h"
 #include "platform/vcl/VclTexts.h"
 #include "platform/winapi/StraightArgb.h"
-
-using vcl::detail::VclText;
 
 namespace {
 
@@ -72,7 +71,7 @@ void TBitmap::LoadFromResourceName(HMODULE instance, const AnsiString& name) {
     try {
         LoadFromPngData(data);
     } catch (const EInvalidGraphic&) {
-        throw EInvalidGraphic(VclText(vcl::texts::BadPng, {name}));
+        throw EInvalidGraphic(FormatText(vcl::texts::BadPng, {name}));
     }
 }
 
@@ -81,7 +80,7 @@ void TBitmap::LoadFromPngData(std::span<const std::uint8_t> data) {
     cairo_surface_t* image = cairo_image_surface_create_from_png_stream(readPng, &reader);
     if (cairo_surface_status(image) != CAIRO_STATUS_SUCCESS) {
         cairo_surface_destroy(image);
-        throw EInvalidGraphic(VclText(vcl::texts::BadPng, {"(dados)"}));
+        throw EInvalidGraphic(FormatText(vcl::texts::BadPng, {"(dados)"}));
     }
     setSurface(toArgb(image));
 }
@@ -90,7 +89,7 @@ void TBitmap::LoadFromFile(const AnsiString& fileName) {
     cairo_surface_t* image = cairo_image_surface_create_from_png(fileName.c_str());
     if (cairo_surface_status(image) != CAIRO_STATUS_SUCCESS) {
         cairo_surface_destroy(image);
-        throw EInvalidGraphic(VclText(vcl::texts::BadPng, {fileName}));
+        throw EInvalidGraphic(FormatText(vcl::texts::BadPng, {fileName}));
     }
     setSurface(toArgb(image));
 }
@@ -98,7 +97,7 @@ void TBitmap::LoadFromFile(const AnsiString& fileName) {
 void TBitmap::SaveToPngFile(const AnsiString& fileName) const {
     if (!m_surface ||
         cairo_surface_write_to_png(m_surface, fileName.c_str()) != CAIRO_STATUS_SUCCESS) {
-        throw EInOutError(VclText(vcl::texts::PngWrite, {fileName}));
+        throw EInOutError(FormatText(vcl::texts::PngWrite, {fileName}));
     }
 }
 

@@ -9,12 +9,11 @@
 #include "platform/classes/TLayoutReader.h"
 #include "platform/rtl/EResNotFound.h"
 #include "platform/rtl/Resources.h"
+#include "platform/rtl/SysUtils.h"
 #include "platform/vcl/EInvalidOperation.h"
 #include "platform/vcl/TApplication.h"
 #include "platform/vcl/TScreen.h"
 #include "platform/vcl/VclTexts.h"
-
-using vcl::detail::VclText;
 
 namespace {
 
@@ -60,7 +59,7 @@ void TForm::readLayout(const TPublishedBase& published, HMODULE resourceModule) 
     AnsiString resourceName = m_layoutClassName;
     for (char& c : resourceName) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
     if (!HasResource(resourceModule, "LAYOUT", resourceName)) {
-        throw EResNotFound(VclText(vcl::texts::NoLayout, {m_layoutClassName, resourceName}));
+        throw EResNotFound(FormatText(vcl::texts::NoLayout, {m_layoutClassName, resourceName}));
     }
     const std::span<const std::uint8_t> data = LoadResource(resourceModule, "LAYOUT", resourceName);
     const TClassInfo* formClass = FindClassInfo(std::type_index(typeid(TForm)));
@@ -68,7 +67,7 @@ void TForm::readLayout(const TPublishedBase& published, HMODULE resourceModule) 
     try {
         TLayoutReader::Read(*this, *formClass, m_layoutClassName, published, text, resourceModule);
     } catch (const EReadError& e) {
-        throw EReadError(VclText(vcl::texts::LayoutInForm, {m_layoutClassName, e.Message()}),
+        throw EReadError(FormatText(vcl::texts::LayoutInForm, {m_layoutClassName, e.Message()}),
                          e.Line());
     }
 }
@@ -165,7 +164,7 @@ void TForm::SetVisible(bool visible) {
 }
 
 TModalResult TForm::ShowModal() {
-    if (Visible() || m_modal) throw EInvalidOperation(VclText(vcl::texts::ShowModalVisible));
+    if (Visible() || m_modal) throw EInvalidOperation(FormatText(vcl::texts::ShowModalVisible));
     const HWND previous = GetActiveWindow();
     const HWND handle = Handle();
     // Every other window of the application stops taking input until the display ends.

@@ -2,10 +2,9 @@
 
 #include <strings.h>
 
+#include "platform/rtl/SysUtils.h"
 #include "platform/vcl/VclTexts.h"
 #include "platform/winapi/KeyCodes.h"
-
-using vcl::detail::VclText;
 
 namespace {
 
@@ -51,7 +50,7 @@ TInputScript TInputScript::Parse(std::string_view script) {
             const std::size_t close = script.find('}', i + 1);
             if (close == std::string_view::npos) {
                 throw EInputScriptError(
-                    VclText(vcl::texts::ScriptUnclosed, {std::to_string(here)}));
+                    FormatText(vcl::texts::ScriptUnclosed, {std::to_string(here)}));
             }
             const std::string_view body = script.substr(i + 1, close - i - 1);
             position += static_cast<int>(close - i);  // approximately: commands are ASCII
@@ -65,13 +64,13 @@ TInputScript TInputScript::Parse(std::string_view script) {
                 while (!target.empty() && target.back() == ' ') target.remove_suffix(1);
                 if (target.empty())
                     throw EInputScriptError(
-                        VclText(vcl::texts::ScriptNoTarget, {std::to_string(here)}));
+                        FormatText(vcl::texts::ScriptNoTarget, {std::to_string(here)}));
                 AnsiString name;
                 try {
                     name = Utf8ToAnsi(target);
                 } catch (const Exception&) {
                     throw EInputScriptError(
-                        VclText(vcl::texts::ScriptNotAnsi, {std::to_string(here)}));
+                        FormatText(vcl::texts::ScriptNotAnsi, {std::to_string(here)}));
                 }
                 result.m_steps.push_back(Step{Step::Kind::Click, 0, 0, name, here});
                 continue;
@@ -113,19 +112,19 @@ TInputScript TInputScript::Parse(std::string_view script) {
                                  ? ch
                                  : '?';
                 throw EInputScriptError(
-                    VclText(vcl::texts::ScriptUnknown, {shown, std::to_string(here)}));
+                    FormatText(vcl::texts::ScriptUnknown, {shown, std::to_string(here)}));
             }
             continue;
         }
         const std::size_t length = Utf8SequenceLength(lead);
         if (length == 0 || i + length > script.size()) {
-            throw EInputScriptError(VclText(vcl::texts::ScriptNotAnsi, {std::to_string(here)}));
+            throw EInputScriptError(FormatText(vcl::texts::ScriptNotAnsi, {std::to_string(here)}));
         }
         AnsiString ansi;
         try {
             ansi = Utf8ToAnsi(script.substr(i, length));
         } catch (const Exception&) {
-            throw EInputScriptError(VclText(vcl::texts::ScriptNotAnsi, {std::to_string(here)}));
+            throw EInputScriptError(FormatText(vcl::texts::ScriptNotAnsi, {std::to_string(here)}));
         }
         i += length;
         const char character = ansi.empty() ? '\0' : ansi[0];

@@ -2,12 +2,11 @@
 
 #include <algorithm>
 
+#include "platform/rtl/SysUtils.h"
 #include "platform/vcl/CairoShapes.h"
 #include "platform/vcl/EInvalidOperation.h"
 #include "platform/vcl/TForm.h"
 #include "platform/vcl/VclTexts.h"
-
-using vcl::detail::VclText;
 
 TWinControl::TWinControl(TComponent* owner) : TControl(owner) {}
 
@@ -40,7 +39,7 @@ TControl* TWinControl::ControlAtPos(int x, int y) const {
 
 HWND TWinControl::Handle() {
     TForm* form = ParentForm();
-    if (!form) throw EInvalidOperation(VclText(vcl::texts::NoParentForm, {Name()}));
+    if (!form) throw EInvalidOperation(FormatText(vcl::texts::NoParentForm, {Name()}));
     return form->Handle();
 }
 
@@ -54,7 +53,7 @@ bool TWinControl::CanFocus() const {
 }
 
 void TWinControl::SetFocus() {
-    if (!CanFocus()) throw EInvalidOperation(VclText(vcl::texts::CannotFocus, {Name()}));
+    if (!CanFocus()) throw EInvalidOperation(FormatText(vcl::texts::CannotFocus, {Name()}));
     TForm* form = ParentForm();
     if (form != this) form->SetActiveControl(this);
 }

@@ -6,6 +6,7 @@
 
 #include "platform/classes/TClassRegistry.h"
 #include "platform/rtl/Exception.h"
+#include "platform/rtl/SysUtils.h"
 #include "platform/vcl/TBitmap.h"
 #include "platform/vcl/TCustomControl.h"
 #include "platform/vcl/TForm.h"
@@ -23,7 +24,7 @@ template <class Picture>
 std::shared_ptr<Picture> pictureFromResource(const TLayoutValue& value,
                                              const TReadContext& context) {
     if (value.kind != TLayoutValue::Kind::String) {
-        context.Fail(vcl::detail::VclText(vcl::texts::ImageProperty, {context.propertyPath}));
+        context.Fail(FormatText(vcl::texts::ImageProperty, {context.propertyPath}));
     }
     auto picture = std::make_shared<Picture>();
     try {

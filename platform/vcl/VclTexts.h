@@ -1,6 +1,7 @@
 #pragma once
-// Every text of the UI library that can reach an operator, in one place, in UTF-8; converted to
-// code page 1252 by VclText, with %1.. replaced by the arguments (already 1252).
+// Every text of the UI library that can reach an operator, in one place: UTF-8 templates for
+// FormatText (platform/rtl/SysUtils.h), which converts them to code page 1252 and puts its
+// arguments, already 1252, in place of "%1", "%2" ...
 #include <initializer_list>
 
 #include "platform/rtl/AnsiString.h"
@@ -36,7 +37,6 @@ inline constexpr const char* ScriptNoControl = "roteiro: não há controle %1 no
 }  // namespace vcl::texts
 
 namespace vcl::detail {
-AnsiString VclText(const char* utf8, std::initializer_list<AnsiString> args = {});
 // Makes sure a window system is set: the one chosen by UseWindowSystem, or x11 when $DISPLAY
 // opens, else headless.
 void EnsureWindowSystem();
