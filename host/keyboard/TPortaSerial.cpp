@@ -50,17 +50,18 @@ bool TPortaSerial::VelocidadeValida(int baud) noexcept {
 
 void TPortaSerial::Abre(const AnsiString& caminho, int baud) {
     Fecha();
-    if (!VelocidadeValida(baud)) throw ETecladoError(textos::VelocidadeInvalida(IntToStr(baud)));
+    if (!VelocidadeValida(baud))
+        throw ETecladoError(FormatText(textos::VelocidadeInvalida, {IntToStr(baud)}));
     // O_NONBLOCK: the open must not wait for a carrier, and the writes must not block (see
     // Escreve). O_NOCTTY: the display must never become the host's controlling terminal.
     const int fd = ::open(AnsiToUtf8(caminho).c_str(), O_RDWR | O_NOCTTY | O_NONBLOCK | O_CLOEXEC);
-    if (fd < 0) throw ETecladoError(textos::PortaNaoAbre(caminho, causa()));
+    if (fd < 0) throw ETecladoError(FormatText(textos::PortaNaoAbre, {caminho, causa()}));
 
     termios t{};
     if (::tcgetattr(fd, &t) != 0) {
         const AnsiString c = causa();
         ::close(fd);
-        throw ETecladoError(textos::NaoETerminal(caminho, c));
+        throw ETecladoError(FormatText(textos::NaoETerminal, {caminho, c}));
     }
     ::cfmakeraw(&t);
     t.c_cflag &= ~static_cast<tcflag_t>(CSIZE | PARENB | CSTOPB | CRTSCTS);
@@ -73,7 +74,7 @@ void TPortaSerial::Abre(const AnsiString& caminho, int baud) {
     if (::tcsetattr(fd, TCSANOW, &t) != 0) {
         const AnsiString c = causa();
         ::close(fd);
-        throw ETecladoError(textos::PortaNaoConfigura(caminho, c));
+        throw ETecladoError(FormatText(textos::PortaNaoConfigura, {caminho, c}));
     }
     m_fd = fd;
 }

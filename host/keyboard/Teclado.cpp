@@ -106,18 +106,19 @@ void abreSerial(const AnsiString& original, const AnsiString& resto) {
         caminho = Trim(resto.substr(0, virgula));
         const AnsiString v = Trim(resto.substr(virgula + 1));
         if (!soDigitos(v) || !TPortaSerial::VelocidadeValida(static_cast<int>(StrToInt(v)))) {
-            throw ETecladoError(textos::VelocidadeInvalida(v));
+            throw ETecladoError(FormatText(textos::VelocidadeInvalida, {v}));
         }
         velocidade = static_cast<int>(StrToInt(v));
     }
     caminho = Trim(caminho);
-    if (caminho.empty()) throw ETecladoError(textos::SerialSemCaminho(original));
+    if (caminho.empty()) throw ETecladoError(FormatText(textos::SerialSemCaminho, {original}));
 
     g_porta.Abre(caminho, velocidade);
     // Initialise (ESC @) and clear (FF), so the display starts from what g_linhas believes.
     if (!g_porta.Escreve(AnsiString{ESC, '@', 0x0C})) {
         g_porta.Fecha();
-        throw ETecladoError(textos::PortaNaoAbre(caminho, "a escrita falhou"));
+        throw ETecladoError(
+            FormatText(textos::PortaNaoAbre, {caminho, FormatText(textos::EscritaFalhou)}));
     }
     g_selecionado = "serial:" + caminho + "," + IntToStr(velocidade);
     usa(&serialOk, &serialGoToXY, &serialDispStr);
@@ -157,7 +158,7 @@ void SelecionaTeclado(const AnsiString& setting) {
         abreSerial(setting, s.substr(7));
         return;
     }
-    throw ETecladoError(hostkeyboard::textos::ConfiguracaoInvalida(setting));
+    throw ETecladoError(FormatText(hostkeyboard::textos::ConfiguracaoInvalida, {setting}));
 }
 
 AnsiString TecladoSelecionado() {

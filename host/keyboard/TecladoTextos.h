@@ -1,16 +1,24 @@
 #pragma once
 // Every text of the keyboard-display library that a person may read (errors, the simulated
-// display's title), in one place. Code page 1252.
-#include "platform/rtl/AnsiString.h"
+// display's title), in one place: UTF-8 templates for FormatText (platform/rtl/SysUtils.h), which
+// converts them to code page 1252 and puts its arguments, already 1252, in place of "%1", "%2".
+// The causes come from strerror in the C locale: plain ASCII, valid 1252 as they are.
 
 namespace hostkeyboard::textos {
 
-AnsiString ConfiguracaoInvalida(const AnsiString& setting);
-AnsiString SerialSemCaminho(const AnsiString& setting);
-AnsiString VelocidadeInvalida(const AnsiString& speed);
-AnsiString PortaNaoAbre(const AnsiString& path, const AnsiString& cause);
-AnsiString NaoETerminal(const AnsiString& path, const AnsiString& cause);
-AnsiString PortaNaoConfigura(const AnsiString& path, const AnsiString& cause);
-AnsiString TituloSimulador();
+inline constexpr const char* ConfiguracaoInvalida =
+    "Configuração do teclado inválida: \"%1\" (use none, sim ou serial:CAMINHO[,VELOCIDADE])";
+inline constexpr const char* SerialSemCaminho =
+    "Configuração do teclado sem o caminho da porta serial: \"%1\"";
+inline constexpr const char* VelocidadeInvalida =
+    "Velocidade da porta serial do teclado não suportada: \"%1\" (1200, 2400, 4800, 9600, "
+    "19200, 38400, 57600 ou 115200)";
+inline constexpr const char* PortaNaoAbre = "Não foi possível abrir a porta do teclado \"%1\": %2";
+inline constexpr const char* NaoETerminal =
+    "A porta do teclado \"%1\" não é um terminal serial: %2";
+inline constexpr const char* PortaNaoConfigura =
+    "Não foi possível configurar a porta do teclado \"%1\": %2";
+inline constexpr const char* EscritaFalhou = "a escrita falhou";
+inline constexpr const char* TituloSimulador = "Visor do teclado (simulado)";
 
 }  // namespace hostkeyboard::textos

@@ -4,6 +4,7 @@
 
 #include "host/keyboard/TecladoSim.h"
 #include "host/keyboard/TecladoTextos.h"
+#include "platform/rtl/SysUtils.h"
 #include "platform/vcl/TCanvas.h"
 #include "platform/vcl/TLabel.h"
 #include "platform/winapi/Windows.h"
@@ -25,7 +26,7 @@ TfrmVisorSimulado* g_visor = nullptr;
 
 TfrmVisorSimulado::TfrmVisorSimulado() : TForm(nullptr) {
     SetName("frmVisorSimulado");
-    SetCaption(textos::TituloSimulador());
+    SetCaption(FormatText(textos::TituloSimulador));
     SetBorderStyle(bsNone);
     SetPosition(poDesigned);
     SetColor(kFundo);
