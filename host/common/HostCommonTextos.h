@@ -1,24 +1,30 @@
 #pragma once
-// Every text of the common host library that a person may read, in one place. Code page 1252.
-#include "platform/rtl/AnsiString.h"
+// Every text of the common host library that a person may read, in one place: UTF-8 templates
+// for FormatText (platform/rtl/SysUtils.h), which converts them to code page 1252 and puts its
+// arguments, already 1252, in place of "%1", "%2" ...
 
 namespace hostcommon::textos {
 
-AnsiString BotaoSim();
-AnsiString BotaoNao();
-AnsiString BotaoOk();
-AnsiString TituloInformacao();
-AnsiString TituloPergunta();
-AnsiString TituloAlerta();
-AnsiString TituloAviso();
-AnsiString TituloErro();
-AnsiString Codigo(int codigo);
+inline constexpr const char* BotaoSim = "Sim";
+inline constexpr const char* BotaoNao = "Não";
+inline constexpr const char* BotaoOk = "OK";
+inline constexpr const char* TituloInformacao = "Informação";
+inline constexpr const char* TituloPergunta = "Confirmação";
+inline constexpr const char* TituloAlerta = "Atenção";
+inline constexpr const char* TituloAviso = "Aviso";
+inline constexpr const char* TituloErro = "Erro";
+inline constexpr const char* Codigo = "Código %1";
 
-AnsiString TraducaoSemIgual();
-AnsiString TraducaoChaveInvalida(const AnsiString& chave);
-AnsiString TraducaoTextoInvalido();
-AnsiString TraducaoComponenteAusente(const AnsiString& componente);
-AnsiString TraducaoPropriedadeAusente(const AnsiString& componente, const AnsiString& propriedade);
-AnsiString TraducaoChaveAusente(const AnsiString& componente, const AnsiString& chave);
+inline constexpr const char* TraducaoSemIgual = "linha sem \"=\" entre a chave e o texto";
+inline constexpr const char* TraducaoChaveInvalida =
+    "chave inválida \"%1\" (use Classe.Propriedade, Classe.Componente.Propriedade ou "
+    "Classe.Componente.Messages.Chave)";
+inline constexpr const char* TraducaoTextoInvalido =
+    "o texto não é UTF-8 válido ou tem caracteres fora do código 1252";
+inline constexpr const char* TraducaoComponenteAusente = "o formulário não tem o componente \"%1\"";
+inline constexpr const char* TraducaoPropriedadeAusente =
+    "\"%1\" não tem a propriedade traduzível \"%2\"";
+inline constexpr const char* TraducaoChaveAusente =
+    "a tabela de mensagens \"%1\" não tem a chave \"%2\"";
 
 }  // namespace hostcommon::textos

@@ -60,7 +60,7 @@ TArquivoTraducao TArquivoTraducao::Le(std::string_view utf8) {
 
         const auto igual = linha.find('=');
         if (igual == std::string_view::npos) {
-            arquivo.m_erros.push_back({numero, textos::TraducaoSemIgual()});
+            arquivo.m_erros.push_back({numero, FormatText(textos::TraducaoSemIgual)});
             continue;
         }
         const AnsiString chave = Trim(AnsiString(linha.substr(0, igual)));
@@ -85,14 +85,14 @@ TArquivoTraducao TArquivoTraducao::Le(std::string_view utf8) {
             ok = (p.size() == 2 || identificador(t.Componente)) &&
                  (chaveMensagem ? t.Propriedade.size() > 9 : identificador(t.Propriedade));
         if (!ok) {
-            arquivo.m_erros.push_back({numero, textos::TraducaoChaveInvalida(chave)});
+            arquivo.m_erros.push_back({numero, FormatText(textos::TraducaoChaveInvalida, {chave})});
             continue;
         }
         t.Classe = p[0];
         try {
             t.Texto = Utf8ToAnsi(quebras(linha.substr(igual + 1)));
         } catch (const Exception&) {
-            arquivo.m_erros.push_back({numero, textos::TraducaoTextoInvalido()});
+            arquivo.m_erros.push_back({numero, FormatText(textos::TraducaoTextoInvalido)});
             continue;
         }
         arquivo.m_linhas.push_back(std::move(t));

@@ -34,17 +34,17 @@ bool sim(const AnsiString& s) {
 AnsiString tituloDe(TTipoMsg tipo) {
     switch (tipo) {
         case tmInformacao:
-            return textos::TituloInformacao();
+            return FormatText(textos::TituloInformacao);
         case tmPergunta:
-            return textos::TituloPergunta();
+            return FormatText(textos::TituloPergunta);
         case tmAlerta:
-            return textos::TituloAlerta();
+            return FormatText(textos::TituloAlerta);
         case tmErro:
-            return textos::TituloErro();
+            return FormatText(textos::TituloErro);
         case tmAviso:
             break;
     }
-    return textos::TituloAviso();  // kind 3, and values outside the enumeration
+    return FormatText(textos::TituloAviso);  // kind 3, and values outside the enumeration
 }
 
 TColor escurece(TColor cor) {
@@ -99,16 +99,16 @@ TfrmMensagem::TfrmMensagem(TComponent* owner, const TMensagemChamada& c)
         m_detalhe = novoRotulo(this, "lblDetalhe", c.Detalhe, "Tahoma", 14, false, texto);
     if (m_pergunta) {
         const bool padraoSim = sim(c.PadraoSim);
-        m_sim = novoBotao("btnSim", textos::BotaoSim(), padraoSim, mrYes);
-        m_nao = novoBotao("btnNao", textos::BotaoNao(), !padraoSim, mrNo);
+        m_sim = novoBotao("btnSim", FormatText(textos::BotaoSim), padraoSim, mrYes);
+        m_nao = novoBotao("btnNao", FormatText(textos::BotaoNao), !padraoSim, mrNo);
         m_padrao = padraoSim ? m_sim : m_nao;
     } else {
-        m_sim = novoBotao("btnOk", textos::BotaoOk(), true, mrOk);
+        m_sim = novoBotao("btnOk", FormatText(textos::BotaoOk), true, mrOk);
         m_padrao = m_sim;
     }
     if (c.Codigo != 0) {
-        m_codigo =
-            novoRotulo(this, "lblCodigo", textos::Codigo(c.Codigo), "Tahoma", 11, false, texto);
+        m_codigo = novoRotulo(this, "lblCodigo", FormatText(textos::Codigo, {IntToStr(c.Codigo)}),
+                              "Tahoma", 11, false, texto);
         m_codigo->SetWordWrap(false);
         m_codigo->SetAlignment(taRightJustify);
     }

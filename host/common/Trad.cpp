@@ -9,6 +9,7 @@
 #include "host/common/TArquivoTraducao.h"
 #include "host/common/TMessages.h"
 #include "platform/rtl/Paths.h"
+#include "platform/rtl/SysUtils.h"
 #include "platform/vcl/TControl.h"
 #include "platform/vcl/TForm.h"
 
@@ -35,7 +36,7 @@ AnsiString aplica(TForm& form, const TLinhaTraducao& t) {
     TComponent* alvo = &form;
     if (!t.Componente.empty()) {
         alvo = form.FindComponent(t.Componente);
-        if (!alvo) return textos::TraducaoComponenteAusente(t.Componente);
+        if (!alvo) return FormatText(textos::TraducaoComponenteAusente, {t.Componente});
     }
     const AnsiString nome = t.Componente.empty() ? form.Name() : t.Componente;
     if (strcasecmp(t.Propriedade.c_str(), "Caption") == 0) {
@@ -43,16 +44,17 @@ AnsiString aplica(TForm& form, const TLinhaTraducao& t) {
             controle->SetCaption(t.Texto);
             return {};
         }
-        return textos::TraducaoPropriedadeAusente(nome, t.Propriedade);
+        return FormatText(textos::TraducaoPropriedadeAusente, {nome, t.Propriedade});
     }
     if (t.Propriedade.rfind("Messages.", 0) == 0) {
         auto* tabela = dynamic_cast<TMessages*>(alvo);
-        if (!tabela) return textos::TraducaoPropriedadeAusente(nome, "Messages");
+        if (!tabela) return FormatText(textos::TraducaoPropriedadeAusente, {nome, "Messages"});
         const AnsiString chave = t.Propriedade.substr(9);
-        if (!tabela->SetMsg(chave, t.Texto)) return textos::TraducaoChaveAusente(nome, chave);
+        if (!tabela->SetMsg(chave, t.Texto))
+            return FormatText(textos::TraducaoChaveAusente, {nome, chave});
         return {};
     }
-    return textos::TraducaoPropriedadeAusente(nome, t.Propriedade);
+    return FormatText(textos::TraducaoPropriedadeAusente, {nome, t.Propriedade});
 }
 
 }  // namespace
