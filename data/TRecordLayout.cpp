@@ -1,5 +1,6 @@
 #include "data/TRecordLayout.h"
 
+#include "data/DadosTextos.h"
 #include "platform/db/EDatabaseError.h"
 #include "platform/db/TBooleanField.h"
 #include "platform/db/TClientDataSet.h"
@@ -7,6 +8,7 @@
 #include "platform/db/TFloatField.h"
 #include "platform/db/TIntegerField.h"
 #include "platform/db/TStringField.h"
+#include "platform/rtl/SysUtils.h"
 
 namespace {
 
@@ -22,7 +24,8 @@ TField* makeField(const TLayoutField& column, TComponent* owner) {
     case ftDate: return new TDateField(owner);
     case ftBoolean: return new TBooleanField(owner);
     case ftInteger: return new TIntegerField(owner);
-    default: throw EDatabaseError("Tipo inválido na estrutura: "_ansi + column.name);
+    default:
+        throw EDatabaseError(FormatText(dados::textos::TipoInvalido, {column.name}));
     }
 }
 
@@ -89,7 +92,8 @@ const TRecordLayout& TRecordLayout::ParametrosQlaLayout() {
 }
 
 std::vector<TField*> TRecordLayout::Declare(TClientDataSet& dataSet, TComponent* owner) const {
-    if (dataSet.Active()) throw EDatabaseError(dataSet.Name() + ": a estrutura só pode ser declarada com a tabela fechada"_ansi);
+    if (dataSet.Active())
+        throw EDatabaseError(FormatText(dados::textos::TabelaAberta, {dataSet.Name()}));
     std::vector<TField*> made;
     try {
         for (const TLayoutField& column : m_fields) {
@@ -114,7 +118,8 @@ std::vector<TField*> TRecordLayout::Declare(TClientDataSet& dataSet, TComponent*
 }
 
 void TRecordLayout::DefineFields(TClientDataSet& dataSet) const {
-    if (dataSet.Active()) throw EDatabaseError(dataSet.Name() + ": a estrutura só pode ser declarada com a tabela fechada"_ansi);
+    if (dataSet.Active())
+        throw EDatabaseError(FormatText(dados::textos::TabelaAberta, {dataSet.Name()}));
     dataSet.FieldDefs().Clear();
     for (const TLayoutField& column : m_fields) {
         TFieldDef& def = dataSet.FieldDefs().Add(column.name, column.type, column.size);

@@ -1,0 +1,12 @@
+#pragma once
+// Every text of the record layouts that a person may read, in one place: UTF-8 templates for
+// FormatText (platform/rtl/SysUtils.h), which converts them to code page 1252 and puts its
+// arguments, already 1252, in place of "%1", "%2" ...
+
+namespace dados::textos {
+
+inline constexpr const char* TipoInvalido = "Tipo inválido na estrutura: %1";
+inline constexpr const char* TabelaAberta =
+    "%1: a estrutura só pode ser declarada com a tabela fechada";
+
+}  // namespace dados::textos
