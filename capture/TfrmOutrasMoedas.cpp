@@ -3,6 +3,7 @@
 
 #include <typeinfo>
 
+#include "capture/CapturaTextos.h"
 #include "data/TRecordLayout.h"
 #include "host/common/TBlendedBitBtn.h"
 #include "host/common/TBlendedShape.h"
@@ -12,6 +13,7 @@
 #include "platform/db/TDateField.h"
 #include "platform/db/TFloatField.h"
 #include "platform/db/TStringField.h"
+#include "platform/rtl/SysUtils.h"
 #include "platform/vcl/TApplication.h"
 #include "platform/vcl/TLabel.h"
 #include "platform/vcl/TMemo.h"
@@ -28,7 +30,7 @@ namespace {
 template <class F>
 F* declaredField(TComponent& owner, const char* name) {
     F* field = dynamic_cast<F*>(owner.FindComponent(name));
-    if (!field) throw Exception(AnsiString("TfrmOutrasMoedas: campo declarado ausente ou de outro tipo: ") + name);
+    if (!field) throw Exception(FormatText(textos::CampoAusente, {name}));
     return field;
 }
 
