@@ -11,6 +11,8 @@
 #include <nlohmann/json.hpp>
 #include <sstream>
 
+#include "platform/winapi/StraightArgb.h"
+
 namespace fs = std::filesystem;
 
 namespace referencesnapshot {
@@ -37,11 +39,7 @@ std::uint32_t Pixel(cairo_surface_t* s, int x, int y) {
         p = reinterpret_cast<const std::uint32_t*>(row)[x] | 0xFF000000u;
         return p;
     }
-    p = reinterpret_cast<const std::uint32_t*>(row)[x];
-    const std::uint32_t a = p >> 24;
-    if (a == 0) return 0;
-    auto un = [a](std::uint32_t c) { return std::min<std::uint32_t>(255, (c * 255 + a / 2) / a); };
-    return (a << 24) | (un((p >> 16) & 0xFF) << 16) | (un((p >> 8) & 0xFF) << 8) | un(p & 0xFF);
+    return StraightArgb(reinterpret_cast<const std::uint32_t*>(row)[x]);
 }
 
 int ChannelDistance(std::uint32_t a, std::uint32_t b) {
