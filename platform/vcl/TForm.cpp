@@ -219,7 +219,7 @@ void TForm::Close() {
 }
 
 void TForm::Release() {
-    if (!Owner()) throw EInvalidOperation(VclText(vcl::texts::ReleaseWithoutOwner, {Name()}));
+    if (!Owner()) throw EInvalidOperation(FormatText(vcl::texts::ReleaseWithoutOwner, {Name()}));
     if (Application) Application->ReleaseForm(this);
 }
 

@@ -30,7 +30,7 @@ TInputScript TInputScript::Parse(std::string_view script) {
     std::size_t burstFirst = 0;  // its first step
     auto misplaced = [](const std::string& word, int at) {
         return EInputScriptError(
-            VclText(vcl::texts::ScriptBurstMisplaced, {word, std::to_string(at)}));
+            FormatText(vcl::texts::ScriptBurstMisplaced, {word, std::to_string(at)}));
     };
     while (i < script.size()) {
         ++position;
@@ -137,7 +137,7 @@ TInputScript TInputScript::Parse(std::string_view script) {
                                       here});
     }
     if (burstAt)
-        throw EInputScriptError(VclText(vcl::texts::ScriptBurstOpen, {std::to_string(burstAt)}));
+        throw EInputScriptError(FormatText(vcl::texts::ScriptBurstOpen, {std::to_string(burstAt)}));
     return result;
 }
 
