@@ -5,7 +5,8 @@
 #include <cstdio>
 
 #include "apps/pos-host/EUsageError.h"
-#include "host/common/TMensagemJournal.h"
+#include "host/common/Mensagem.h"
+#include "host/common/TMensagemEntrada.h"
 #include "host/keyboard/Teclado.h"
 
 namespace poshost {
@@ -14,7 +15,6 @@ namespace {
 bool (*g_ok)() = nullptr;
 void (*g_goToXY)(int, int) = nullptr;
 void (*g_dispStr)(const char*) = nullptr;
-int g_written = 0;  // journal entries already traced
 
 void WriteLine(const nlohmann::ordered_json& line) {
     // One fputs per line: a line must never be split by another writer of stderr.
@@ -24,24 +24,37 @@ void WriteLine(const nlohmann::ordered_json& line) {
 }
 
 bool TracedOk() {
-    HostTrace::Flush();
     const bool result = g_ok();
     WriteLine({{"call", "Teclado_OK"}, {"result", result}});
     return result;
 }
 
 void TracedGoToXY(int row, int column) {
-    HostTrace::Flush();
     WriteLine({{"call", "ProcTeclGoToXY"}, {"row", row}, {"column", column}});
     g_goToXY(row, column);
 }
 
 void TracedDispStr(const char* text) {
-    HostTrace::Flush();
     WriteLine({{"call", "ProcTeclDispStr"},
                {"text", text ? nlohmann::ordered_json(AnsiToUtf8(text, TextPolicy::Replace))
                              : nlohmann::ordered_json()}});
     g_dispStr(text);
+}
+
+void TraceMensagem(const TMensagemEntrada& e) {
+    const TMensagemChamada& c = e.Chamada;
+    WriteLine({{"call", "Mensagem"},
+               {"texto", AnsiToUtf8(c.Texto, TextPolicy::Replace)},
+               {"titulo", AnsiToUtf8(c.Titulo, TextPolicy::Replace)},
+               {"mostraDetalhe", AnsiToUtf8(c.MostraDetalhe, TextPolicy::Replace)},
+               {"padraoSim", AnsiToUtf8(c.PadraoSim, TextPolicy::Replace)},
+               {"tipo", static_cast<int>(c.Tipo)},
+               {"detalhe", AnsiToUtf8(c.Detalhe, TextPolicy::Replace)},
+               {"idEsquema", AnsiToUtf8(c.IdEsquema, TextPolicy::Replace)},
+               {"codigo", c.Codigo},
+               {"dataset", c.Dataset ? nlohmann::ordered_json("<dataset>") : nlohmann::ordered_json()},
+               {"result", e.Resposta},
+               {"byHook", e.PeloGancho}});
 }
 
 }  // namespace
@@ -49,7 +62,7 @@ void TracedDispStr(const char* text) {
 void HostTrace::Install() {
     if (g_ok)
         return;
-    g_written = MensagemJournal().Count();
+    SetMensagemObservador(TraceMensagem);
     g_ok = Teclado_OK;
     g_goToXY = ProcTeclGoToXY;
     g_dispStr = ProcTeclDispStr;
@@ -61,7 +74,7 @@ void HostTrace::Install() {
 void HostTrace::Uninstall() {
     if (!g_ok)
         return;
-    Flush();
+    SetMensagemObservador({});
     // Only put back what is still ours: a backend selected meanwhile has its own routines.
     if (Teclado_OK == TracedOk)
         Teclado_OK = g_ok;
@@ -72,29 +85,6 @@ void HostTrace::Uninstall() {
     g_ok = nullptr;
     g_goToXY = nullptr;
     g_dispStr = nullptr;
-}
-
-void HostTrace::Flush() {
-    const TMensagemJournal& journal = MensagemJournal();
-    if (journal.Count() < g_written)
-        g_written = 0;  // someone cleared it
-    for (; g_written < journal.Count(); ++g_written) {
-        const TMensagemEntrada& e = journal.Entradas()[static_cast<std::size_t>(g_written)];
-        const TMensagemChamada& c = e.Chamada;
-        WriteLine({{"call", "Mensagem"},
-                   {"texto", AnsiToUtf8(c.Texto, TextPolicy::Replace)},
-                   {"titulo", AnsiToUtf8(c.Titulo, TextPolicy::Replace)},
-                   {"mostraDetalhe", AnsiToUtf8(c.MostraDetalhe, TextPolicy::Replace)},
-                   {"padraoSim", AnsiToUtf8(c.PadraoSim, TextPolicy::Replace)},
-                   {"tipo", static_cast<int>(c.Tipo)},
-                   {"detalhe", AnsiToUtf8(c.Detalhe, TextPolicy::Replace)},
-                   {"idEsquema", AnsiToUtf8(c.IdEsquema, TextPolicy::Replace)},
-                   {"codigo", c.Codigo},
-                   {"dataset",
-                    c.Dataset ? nlohmann::ordered_json("<dataset>") : nlohmann::ordered_json()},
-                   {"result", e.Resposta},
-                   {"byHook", e.PeloGancho}});
-    }
 }
 
 }  // namespace poshost

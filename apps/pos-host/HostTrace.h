@@ -4,9 +4,8 @@
 //
 // The keyboard-display routines are traced by wrapping the function pointers that are current
 // when Install runs: select the backend first (a later selection replaces the wrappers).
-// Mensagem is traced from its journal, which gets an entry when a call returns; pending entries
-// are written before each keyboard-display line and at each Flush, so the order holds as long
-// as the program flushes whenever it regains control (idle, and after the capture).
+// Mensagem is traced by its observer: a line when a call returns, so the lines keep the order
+// of the calls.
 //
 // UI thread only, one instance in the process (the wrappers are plain functions).
 namespace poshost {
@@ -14,10 +13,8 @@ namespace poshost {
 class HostTrace {
 public:
     static void Install();
-    // Puts back the routines that Install wrapped; also flushes.
+    // Puts back the routines that Install wrapped and removes the observer.
     static void Uninstall();
-    // Writes the journal entries of Mensagem not written yet.
-    static void Flush();
 };
 
 }  // namespace poshost

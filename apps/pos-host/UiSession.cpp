@@ -5,7 +5,6 @@
 #include <optional>
 
 #include "apps/pos-host/EUsageError.h"
-#include "apps/pos-host/HostTrace.h"
 #include "apps/pos-host/PosHostTexts.h"
 #include "apps/pos-host/ScriptGuard.h"
 #include "platform/rtl/EOSError.h"
@@ -107,10 +106,7 @@ void UiSession::StartInput() {
     const char* why = m_impl->script ? texts::ScriptRanOut : texts::NoInputHeadless;
     Application->SetInputScript(
         m_impl->script ? *m_impl->script : TInputScript(),
-        [impl, why] {
-            HostTrace::Flush();
-            impl->guard.RanOut(why);
-        },
+        [impl, why] { impl->guard.RanOut(why); },
         [impl] { impl->snap(); });
 }
 

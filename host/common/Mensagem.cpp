@@ -1,6 +1,6 @@
 #include "host/common/Mensagem.h"
 
-#include "host/common/TMensagemJournal.h"
+#include "host/common/TMensagemEntrada.h"
 #include "host/common/TfrmMensagem.h"
 
 namespace hostcommon::detail {
@@ -11,8 +11,19 @@ TMensagemHook& gancho() {
     return hook;
 }
 
+TMensagemObservador& observador() {
+    static TMensagemObservador observer;
+    return observer;
+}
+
 }  // namespace
 }  // namespace hostcommon::detail
+
+TMensagemObservador SetMensagemObservador(TMensagemObservador novo) {
+    TMensagemObservador anterior = std::move(hostcommon::detail::observador());
+    hostcommon::detail::observador() = std::move(novo);
+    return anterior;
+}
 
 TMensagemHook SetMensagemHook(TMensagemHook hook) {
     TMensagemHook anterior = std::move(hostcommon::detail::gancho());
@@ -37,6 +48,8 @@ bool Mensagem(const AnsiString& texto, const AnsiString& titulo, const AnsiStrin
     }
     // Only a question can agree to anything; a notice answers false whoever closed it.
     entrada.Resposta = tipo == tmPergunta && resposta;
-    MensagemJournal().Add(entrada);
+    // A copy, for the same reason as the hook's.
+    if (const TMensagemObservador observer = hostcommon::detail::observador())
+        observer(entrada);
     return entrada.Resposta;
 }

@@ -19,8 +19,7 @@
 //   8 codigo         a message number; non-zero shows "Código N" in the footer, so an operator
 //                    can quote it to support. 0 shows nothing.
 //   9 dataset        a dataset the caller relates to the message, nullptr for none. The library
-//                    never dereferences it; it is kept in the journal (TMensagemJournal) and
-//                    passed to the hook.
+//                    never dereferences it; it is passed to the hook and the observer.
 // "S" is compared without regard to case and surrounding blanks.
 //
 // Result: true only when a question is answered "Sim". Every one-button kind returns false.
@@ -39,9 +38,11 @@
 //   "2"       verde     #1E8C4E green               #1E8C4E
 //   "3"       escuro    #2B2B2B dark, light text    #707070
 //
-// Every call is written to the journal (TMensagemJournal) with its nine arguments and its
-// answer. A program may install a hook (SetMensagemHook) that answers in place of the window;
-// tests and the host's scripted mode do.
+// A program may install a hook (SetMensagemHook) that answers in place of the window (tests and
+// the host's scripted mode do), and an observer (SetMensagemObservador) that is told of every
+// call with its nine arguments and its answer when the call returns (a trace, a test's journal).
+// The library itself keeps nothing of a call once it has returned: a host that runs for days
+// pays nothing for calls it made long ago.
 //
 // Re-entrancy: the call runs a nested event loop (the modal display); handlers of other windows
 // that are still queued may run inside it, though they get no input.
@@ -52,6 +53,7 @@
 
 class TClientDataSet;
 struct TMensagemChamada;
+struct TMensagemEntrada;
 
 // Stored in one byte, as the module passes it.
 enum TTipoMsg : std::uint8_t {
@@ -71,3 +73,9 @@ bool Mensagem(const AnsiString& texto, const AnsiString& titulo, const AnsiStrin
 using TMensagemHook = std::function<bool(const TMensagemChamada&)>;
 // Installs the hook (an empty one restores the window) and returns the one it replaces.
 TMensagemHook SetMensagemHook(TMensagemHook hook);
+
+// Told of every call when it returns, the window's answers and the hook's alike. It runs on the
+// UI thread inside Mensagem; it must not call Mensagem.
+using TMensagemObservador = std::function<void(const TMensagemEntrada&)>;
+// Installs the observer (an empty one removes it) and returns the one it replaces.
+TMensagemObservador SetMensagemObservador(TMensagemObservador novo);

@@ -10,7 +10,7 @@
 #include <string>
 #include <vector>
 
-#include "host/common/TMensagemJournal.h"
+#include "tests/support/TMensagemJournal.h"
 #include "platform/rtl/AnsiString.h"
 #include "platform/rtl/OleVariant.h"
 #include "tests/support/PaymentPacket.h"

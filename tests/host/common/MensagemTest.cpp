@@ -10,12 +10,12 @@
 
 #include "host/common/TBlendedBitBtn.h"
 #include "host/common/TMensagemAreaLivre.h"
-#include "host/common/TMensagemJournal.h"
 #include "platform/vcl/TCanvas.h"
 #include "platform/vcl/TForm.h"
 #include "platform/vcl/TInputScript.h"
 #include "platform/vcl/TPanel.h"
 #include "tests/support/HeadlessUi.h"
+#include "tests/support/TMensagemJournal.h"
 
 namespace {
 
@@ -61,7 +61,7 @@ TEST_F(MensagemTest, KeysAndClicksAnswerAsTheDialogsButtonsSay) {
     }
 }
 
-TEST_F(MensagemTest, JournalHoldsEveryArgumentAndTheAnswerAndTheHookAnswersInstead) {
+TEST_F(MensagemTest, TheObserverSeesEveryArgumentAndTheAnswerAndTheHookAnswersInstead) {
     auto* dataset = reinterpret_cast<TClientDataSet*>(0x1234);  // never dereferenced
     Application->SetInputScript(TInputScript::Parse("{click btnSim}"));
     EXPECT_TRUE(
@@ -96,6 +96,22 @@ TEST_F(MensagemTest, JournalHoldsEveryArgumentAndTheAnswerAndTheHookAnswersInste
     EXPECT_TRUE(e[3].PeloGancho);
     EXPECT_FALSE(e[3].Resposta);
     EXPECT_EQ(&MensagemJournal().Ultima(), &e[3]);
+
+    // An observer of its own replaces the journal's until the journal observes again.
+    std::vector<TMensagemEntrada> seen;
+    TMensagemObservador journals = SetMensagemObservador([&](const TMensagemEntrada& x) { seen.push_back(x); });
+    EXPECT_TRUE(journals);
+    SetMensagemHook([](const TMensagemChamada&) { return true; });
+    EXPECT_TRUE(Mensagem("outro", "", "N", "S", tmPergunta, "", "", 3, nullptr));
+    SetMensagemObservador({});
+    EXPECT_FALSE(Mensagem("ninguém vê"_ansi, "", "N", "S", tmAviso, "", "", 0, nullptr));
+    SetMensagemHook({});
+    MensagemJournal().Observe();
+    ASSERT_EQ(seen.size(), 1u);
+    EXPECT_EQ(seen[0].Chamada.Texto, "outro");
+    EXPECT_EQ(seen[0].Chamada.Codigo, 3);
+    EXPECT_TRUE(seen[0].Resposta && seen[0].PeloGancho);
+    EXPECT_EQ(MensagemJournal().Count(), 4);
 
     MensagemJournal().Clear();
     EXPECT_EQ(MensagemJournal().Count(), 0);

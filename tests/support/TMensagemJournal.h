@@ -1,7 +1,9 @@
 #pragma once
-// The journal of the calls of Mensagem, in the order they returned, for a program or a test to
-// read. It lives for the process and grows until cleared: a host that runs for days should clear
-// it now and then (it holds texts only, never datasets).
+// The journal of the calls of Mensagem, in the order they returned, for a test to read.
+//
+// MensagemJournal() makes it on first use and installs it as Mensagem's observer; a test that
+// installs an observer of its own puts it back with MensagemJournal().Observe(). It lives for
+// the process and grows until cleared: call Clear() in each test's set-up.
 //
 // UI thread only, like Mensagem itself.
 #include <vector>
@@ -16,10 +18,12 @@ public:
     const TMensagemEntrada& Ultima() const;
     void Clear() noexcept { m_entradas.clear(); }
     void Add(TMensagemEntrada entrada) { m_entradas.push_back(std::move(entrada)); }
+    // Makes this journal Mensagem's observer again.
+    void Observe();
 
 private:
     std::vector<TMensagemEntrada> m_entradas;
 };
 
-// The process's journal, which Mensagem writes.
+// The process's journal, observing Mensagem from its first use.
 TMensagemJournal& MensagemJournal();

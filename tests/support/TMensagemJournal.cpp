@@ -1,6 +1,8 @@
-#include "host/common/TMensagemJournal.h"
+#include "tests/support/TMensagemJournal.h"
 
 #include <stdexcept>
+
+#include "host/common/Mensagem.h"
 
 const TMensagemEntrada& TMensagemJournal::Ultima() const {
     if (m_entradas.empty())
@@ -8,7 +10,12 @@ const TMensagemEntrada& TMensagemJournal::Ultima() const {
     return m_entradas.back();
 }
 
+void TMensagemJournal::Observe() {
+    SetMensagemObservador([this](const TMensagemEntrada& entrada) { Add(entrada); });
+}
+
 TMensagemJournal& MensagemJournal() {
     static TMensagemJournal journal;
+    [[maybe_unused]] static const bool observing = (journal.Observe(), true);
     return journal;
 }
