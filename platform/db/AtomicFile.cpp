@@ -1,14 +1,17 @@
 #include "platform/db/AtomicFile.h"
 
 #include <atomic>
+#include <chrono>
 #include <cerrno>
-#include <csignal>
 #include <cstdio>
 #include <cstdlib>
 #include <dirent.h>
 #include <fcntl.h>
+#include <mutex>
 #include <random>
+#include <sys/file.h>
 #include <sys/stat.h>
+#include <thread>
 #include <unistd.h>
 
 #include "platform/db/DbTexts.h"
@@ -47,22 +50,100 @@ std::string uniqueSuffix() {
     return text;
 }
 
-// Removes "<base>.tmp-<pid>-..." files whose process is gone: what a save killed in the middle
-// leaves behind. A file of a running process (a save under way) is left alone.
-void removeStaleTemporaries(const std::string& dir, const std::string& base) {
+// Every "<base>.tmp-..." in the folder: under the folder's lock, all of them are leftovers.
+void removeLeftovers(const std::string& dir, const std::string& base, const AtomicFile::Calls& calls) {
     DIR* d = ::opendir(dir.c_str());
     if (!d) return;
     const std::string prefix = base + ".tmp-";
+    std::vector<std::string> found;
     while (dirent* entry = ::readdir(d)) {
         const std::string name = entry->d_name;
-        if (name.compare(0, prefix.size(), prefix) != 0) continue;
-        char* end = nullptr;
-        const long pid = std::strtol(name.c_str() + prefix.size(), &end, 10);
-        if (pid <= 0 || end == nullptr || *end != '-' || pid == static_cast<long>(::getpid())) continue;
-        if (::kill(static_cast<pid_t>(pid), 0) == 0 || errno != ESRCH) continue;
-        ::unlink((dir + "/" + name).c_str());
+        if (name.compare(0, prefix.size(), prefix) == 0) found.push_back(name);
     }
     ::closedir(d);
+    for (const std::string& name : found) calls.unlink((dir + "/" + name).c_str());
+}
+
+// The file a path names once its symbolic links are followed; the path itself when it is no
+// link (or names nothing yet). Throws with ELOOP past 40 links, as the system would.
+std::string followLinks(std::string path, const std::function<void(int)>& fail) {
+    for (int depth = 0; depth < 40; ++depth) {
+        struct stat st{};
+        if (::lstat(path.c_str(), &st) != 0 || !S_ISLNK(st.st_mode)) return path;
+        std::vector<char> target(static_cast<std::size_t>(st.st_size > 0 ? st.st_size : 255) + 1);
+        const ssize_t n = ::readlink(path.c_str(), target.data(), target.size());
+        if (n < 0) fail(errno);
+        if (static_cast<std::size_t>(n) >= target.size()) continue;  // changed meanwhile: again
+        const std::string next(target.data(), static_cast<std::size_t>(n));
+        const std::size_t slash = path.rfind('/');
+        path = next.front() == '/' || slash == std::string::npos ? next : path.substr(0, slash + 1) + next;
+    }
+    fail(ELOOP);
+    return path;
+}
+
+// An exclusive flock on a folder, waited for with a limit, released when destroyed.
+class FolderLock {
+public:
+    FolderLock(const std::string& dir, const std::function<void(int)>& fail, const std::function<void()>& busy) {
+        m_fd = ::open(dir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+        if (m_fd < 0) fail(errno);
+        const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(AtomicFile::LockWaitSeconds);
+        while (::flock(m_fd, LOCK_EX | LOCK_NB) != 0) {
+            const int error = errno;
+            if (error == EINTR) continue;
+            if (error != EWOULDBLOCK) {
+                ::close(m_fd);
+                fail(error);
+            }
+            if (std::chrono::steady_clock::now() >= deadline) {
+                ::close(m_fd);
+                busy();
+            }
+            std::this_thread::sleep_for(std::chrono::milliseconds(5));
+        }
+    }
+    ~FolderLock() { Release(); }
+    FolderLock(const FolderLock&) = delete;
+    FolderLock& operator=(const FolderLock&) = delete;
+
+    int fd() const noexcept { return m_fd; }
+    void Release() noexcept {
+        if (m_fd >= 0) ::close(m_fd);  // closing the only descriptor releases the flock
+        m_fd = -1;
+    }
+
+private:
+    int m_fd = -1;
+};
+
+std::mutex& observerMutex() {
+    static std::mutex mutex;
+    return mutex;
+}
+AtomicFile::Observer& observerSlot() {
+    static AtomicFile::Observer observer;
+    return observer;
+}
+
+void report(const AtomicFile::Outcome& outcome, const std::uint8_t* data, std::size_t size) {
+    AtomicFile::Observer observer;
+    {
+        std::lock_guard<std::mutex> lock(observerMutex());
+        observer = observerSlot();
+    }
+    if (observer) {
+        observer(outcome, data, size);
+    } else if (!outcome.durable) {
+        std::string line = outcome.warning;
+        try {
+            line = AnsiToUtf8(outcome.warning);
+        } catch (const EConvertError&) {
+            // the 1252 bytes as they are: a warning half legible beats none
+        }
+        line += "\n";
+        std::fputs(line.c_str(), stderr);
+    }
 }
 
 }  // namespace
@@ -71,9 +152,17 @@ const AtomicFile::Calls& AtomicFile::SystemCalls() noexcept { return systemCalls
 
 void AtomicFile::SetCallsForTesting(const Calls* calls) noexcept { activeCalls.store(calls ? calls : &systemCalls); }
 
-std::vector<std::uint8_t> AtomicFile::Read(const AnsiString& fileName) {
+AtomicFile::Observer AtomicFile::SetObserver(Observer observer) {
+    std::lock_guard<std::mutex> lock(observerMutex());
+    Observer previous = std::move(observerSlot());
+    observerSlot() = std::move(observer);
+    return previous;
+}
+
+std::vector<std::uint8_t> AtomicFile::Read(const AnsiString& fileName, std::size_t limit) {
     const std::string path = systemPath(fileName, false);
-    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    // Without blocking: opening a FIFO that nobody writes would wait for ever.
+    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
     if (fd < 0) throw EInOutError(texts::CannotReadFile(fileName, texts::SystemReason(errno)));
     struct Closer {
         int fd;
@@ -82,14 +171,27 @@ std::vector<std::uint8_t> AtomicFile::Read(const AnsiString& fileName) {
     struct stat st{};
     if (::fstat(fd, &st) != 0) throw EInOutError(texts::CannotReadFile(fileName, texts::SystemReason(errno)));
     if (!S_ISREG(st.st_mode)) throw EInOutError(texts::NotARegularFile(fileName));
-    if (static_cast<std::uint64_t>(st.st_size) > MaxFileSize) throw EInOutError(texts::FileTooLarge(fileName));
-    std::vector<std::uint8_t> bytes(static_cast<std::size_t>(st.st_size));
+    if (static_cast<std::uint64_t>(st.st_size) > limit) throw EInOutError(texts::FileTooLarge(fileName, limit));
+    std::vector<std::uint8_t> bytes;
+    try {
+        bytes.resize(static_cast<std::size_t>(st.st_size));
+    } catch (const std::bad_alloc&) {
+        throw EInOutError(texts::CannotReadFile(fileName, texts::SystemReason(ENOMEM)));
+    }
     std::size_t have = 0;
     for (;;) {
         if (have == bytes.size()) {
-            // The file may have grown since fstat: read on until its end, within the limit.
-            if (bytes.size() >= MaxFileSize) throw EInOutError(texts::FileTooLarge(fileName));
-            bytes.resize(std::min(MaxFileSize, bytes.size() + 65536));
+            // The size fstat gave is read: one more byte tells whether the file grew meanwhile.
+            std::uint8_t probe = 0;
+            const ssize_t n = ::read(fd, &probe, 1);
+            if (n < 0 && errno == EINTR) continue;
+            if (n < 0) throw EInOutError(texts::CannotReadFile(fileName, texts::SystemReason(errno)));
+            if (n == 0) break;
+            if (bytes.size() >= limit) throw EInOutError(texts::FileTooLarge(fileName, limit));
+            bytes.push_back(probe);
+            ++have;
+            bytes.resize(std::min(limit, bytes.size() + 65536));
+            continue;
         }
         const ssize_t n = ::read(fd, bytes.data() + have, bytes.size() - have);
         if (n < 0) {
@@ -103,24 +205,26 @@ std::vector<std::uint8_t> AtomicFile::Read(const AnsiString& fileName) {
     return bytes;
 }
 
-void AtomicFile::Replace(const AnsiString& fileName, const std::uint8_t* data, std::size_t size) {
+AtomicFile::Outcome AtomicFile::Replace(const AnsiString& fileName, const std::uint8_t* data, std::size_t size) {
     const Calls& calls = *activeCalls.load();
-    const std::string path = systemPath(fileName, true);
+    const auto fail = [&](int error) { throw EInOutError(texts::CannotWriteFile(fileName, texts::SystemReason(error))); };
+    const std::string path = followLinks(systemPath(fileName, true), fail);
     const std::size_t slash = path.rfind('/');
     const std::string dir = slash == std::string::npos ? "." : (slash == 0 ? "/" : path.substr(0, slash));
     const std::string base = slash == std::string::npos ? path : path.substr(slash + 1);
-    const auto fail = [&](int error) { throw EInOutError(texts::CannotWriteFile(fileName, texts::SystemReason(error))); };
     if (base.empty()) fail(EISDIR);
 
-    // A replaced file keeps its permissions; a new one gets 0644 less the umask.
+    FolderLock folder(dir, fail, [&] { throw EInOutError(texts::CannotWriteFile(fileName, texts::FolderBusy(LockWaitSeconds))); });
+
+    // A replaced file keeps its owner, group and permissions; a new one gets 0644 less the umask.
     unsigned mode = 0644;
-    bool keepMode = false;
     struct stat st{};
-    if (::stat(path.c_str(), &st) == 0) {
+    const bool replacing = ::stat(path.c_str(), &st) == 0;
+    if (replacing) {
         if (S_ISDIR(st.st_mode)) fail(EISDIR);
         mode = st.st_mode & 07777;
-        keepMode = true;
     }
+    removeLeftovers(dir, base, calls);
 
     std::string temporary;
     int fd = -1;
@@ -135,7 +239,13 @@ void AtomicFile::Replace(const AnsiString& fileName, const std::uint8_t* data, s
         calls.unlink(temporary.c_str());
         fail(error);
     };
-    if (keepMode && ::fchmod(fd, static_cast<mode_t>(mode)) != 0) abandon(errno, true);
+    if (replacing) {
+        // Owner and group where the process may; the group alone where only that is allowed
+        // (the owner keeping a group of theirs); else the saver's own. Then the mode: a change
+        // of owner clears the set-id bits.
+        if (::fchown(fd, st.st_uid, st.st_gid) != 0) (void)::fchown(fd, static_cast<uid_t>(-1), st.st_gid);
+        if (::fchmod(fd, static_cast<mode_t>(mode)) != 0) abandon(errno, true);
+    }
     std::size_t done = 0;
     while (done < size) {
         const long n = calls.write(fd, data + done, size - done);
@@ -150,16 +260,19 @@ void AtomicFile::Replace(const AnsiString& fileName, const std::uint8_t* data, s
     if (calls.close(fd) != 0) abandon(errno, false);
     if (calls.rename(temporary.c_str(), path.c_str()) != 0) abandon(errno, false);
 
-    // The rename is durable only once the directory is flushed. File systems that cannot flush a
-    // directory say so with EINVAL; the file is in place either way.
-    const int dirFd = ::open(dir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    if (dirFd >= 0) {
-        const int rc = calls.fsync(dirFd);
-        const int error = errno;
-        ::close(dirFd);
-        if (rc != 0 && error != EINVAL && error != EROFS) fail(error);
+    // The new contents are in place: nothing below may say otherwise. The rename survives a
+    // power cut only once the folder is flushed; a folder that cannot be flushed (EINVAL) is the
+    // file system's own limit.
+    Outcome outcome;
+    outcome.fileName = fileName;
+    outcome.target = path;
+    if (calls.fsync(folder.fd()) != 0 && errno != EINVAL) {
+        outcome.durable = false;
+        outcome.warning = texts::NotDurable(fileName, texts::SystemReason(errno));
     }
-    removeStaleTemporaries(dir, base);
+    folder.Release();
+    report(outcome, data, size);
+    return outcome;
 }
 
 }  // namespace db

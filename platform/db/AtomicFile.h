@@ -1,15 +1,44 @@
 #pragma once
 // Whole-file reads and crash-safe whole-file replacement.
 //
-// Replace writes a temporary file in the target's directory ("<name>.tmp-<pid>-<random>",
-// created exclusively), writes it whole, flushes it with fsync, renames it over the target and
-// flushes the directory. On any failure the temporary file is removed and the target is left as
-// it was; the EInOutError names the file and the system's reason. Temporary files left by a
-// process that no longer runs (a crash in the middle of a save) are removed after a save.
+// Read refuses, before reading a byte, what is not a regular file (a FIFO, a device, a folder:
+// opened without blocking, so a FIFO nobody writes cannot hang the caller) and a file larger
+// than its limit; a file that grows past the limit while it is read is refused as well.
+//
+// Replace, step by step:
+//   1. Symbolic links are followed to the file they name: the link stays a link and its target
+//      gets the new contents, replaced in the target's own folder (a rename cannot cross
+//      folders atomically). A dangling link gets its target created.
+//   2. The folder is locked: an exclusive flock on the folder itself, held to the end of the
+//      save. Saves into one folder, from this process or any other, one machine or several
+//      containers on it, go one at a time; a save waits up to LockWaitSeconds for the one before
+//      it and is then refused. A whole file is written each time, so the last save to finish
+//      wins whole: no mixture, no table lost in the middle.
+//   3. Under the lock, every "<name>.tmp-..." beside the target is a leftover of a save that
+//      died (the lock dies with its holder), and is removed before anything is written: a full
+//      disk cannot be kept full by the leftovers of earlier failures.
+//   4. A temporary file "<name>.tmp-<pid>-<random>" is created exclusively, written whole,
+//      given the replaced file's owner, group and mode (as far as the process may: see below),
+//      flushed with fsync, and renamed over the target.
+//   5. The folder is flushed, which makes the rename itself survive a power cut.
+// A failure in steps 1 to 4 removes the temporary file and leaves the target as it was; the
+// EInOutError names the file and the system's reason.
+//
+// Step 5 comes after the rename: when it fails, the new contents are already in place, so
+// Replace does not throw (saying "not saved" would be false). It returns the outcome with
+// Durable false and a warning text, and hands the same to the observer; with no observer the
+// warning goes to stderr. File systems that cannot flush a folder at all (EINVAL) count as
+// durable, as every other program on them must.
+//
+// Owner and group: kept when the process may set them (root, or the file's owner keeping a group
+// the user belongs to). Otherwise the new file belongs to the user that saves it, with that
+// user's group, and keeps the mode: a file shared through its group loses those readers.
 //
 // Paths are 1252 texts, as the system keeps them; they are converted to UTF-8 for the system.
 #include <cstddef>
 #include <cstdint>
+#include <functional>
+#include <string>
 #include <vector>
 
 #include "platform/rtl/AnsiString.h"
@@ -18,11 +47,27 @@ namespace db {
 
 class AtomicFile {
 public:
-    static std::vector<std::uint8_t> Read(const AnsiString& fileName);
-    static void Replace(const AnsiString& fileName, const std::uint8_t* data, std::size_t size);
+    // Files larger than this are refused by Read: the largest table of this system (a packet of
+    // 100,000 payment types) is a few megabytes.
+    static constexpr std::size_t MaxFileSize = std::size_t(64) << 20;
+    static constexpr int LockWaitSeconds = 10;
 
-    // Files larger than this are refused by Read: no table of this system comes near it.
-    static constexpr std::size_t MaxFileSize = std::size_t(1) << 30;
+    static std::vector<std::uint8_t> Read(const AnsiString& fileName, std::size_t limit = MaxFileSize);
+
+    struct Outcome {
+        AnsiString fileName;  // as the caller named it
+        std::string target;   // the file replaced, links followed, as the system names it (UTF-8)
+        bool durable = true;  // false: in place, but the folder's flush failed
+        AnsiString warning;   // why not durable; empty when durable
+    };
+    static Outcome Replace(const AnsiString& fileName, const std::uint8_t* data, std::size_t size);
+
+    // Told of every replace that put its contents in place, with the bytes written: a host that
+    // shows what it saved shows these, not what the file holds by the time it reads it again.
+    // Runs on the saving thread, inside Replace, after the folder's lock is released.
+    using Observer = std::function<void(const Outcome&, const std::uint8_t* data, std::size_t size)>;
+    // Installs the observer (an empty one removes it) and returns the one it replaces.
+    static Observer SetObserver(Observer observer);
 
     // The system calls Replace makes, replaceable so that tests can make each one fail.
     struct Calls {

@@ -108,8 +108,21 @@ AnsiString CannotReadFile(const AnsiString& fileName, const AnsiString& reason) 
 AnsiString CannotWriteFile(const AnsiString& fileName, const AnsiString& reason) {
     return "Não foi possível gravar o arquivo "_ansi + quoted(fileName) + ": " + reason;
 }
-AnsiString FileTooLarge(const AnsiString& fileName) {
-    return "Não foi possível ler o arquivo "_ansi + quoted(fileName) + ": arquivo grande demais";
+AnsiString FileTooLarge(const AnsiString& fileName, std::size_t limit) {
+    return "Não foi possível ler o arquivo "_ansi + quoted(fileName) + ": arquivo grande demais (o limite é de "_ansi +
+           std::to_string(limit >> 20) + " MiB)";
+}
+AnsiString FolderBusy(int seconds) {
+    return "outra gravação na mesma pasta não terminou em "_ansi + std::to_string(seconds) + " segundos"_ansi;
+}
+AnsiString NotDurable(const AnsiString& fileName, const AnsiString& reason) {
+    return "Aviso: o arquivo "_ansi + quoted(fileName) +
+           " foi gravado, mas não foi possível confirmar que a gravação resiste a uma queda de energia: "_ansi + reason;
+}
+AnsiString OutOfMemory() { return "memória insuficiente para ler os dados"_ansi; }
+AnsiString PacketTooCostly(std::uint64_t records, std::uint64_t bytes, std::uint64_t costMiB) {
+    return std::to_string(records) + " registros em "_ansi + std::to_string(bytes) + " bytes ocupariam "_ansi +
+           std::to_string(costMiB) + " MiB de memória, mais do que um pacote desse tamanho justifica"_ansi;
 }
 AnsiString NotARegularFile(const AnsiString& fileName) {
     return "Não foi possível ler o arquivo "_ansi + quoted(fileName) + ": não é um arquivo comum"_ansi;

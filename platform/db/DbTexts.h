@@ -2,6 +2,7 @@
 // Every text of the data-access library that an operator can read, in one place. Sources are
 // UTF-8; each function gives the 1252 text.
 #include <cstddef>
+#include <cstdint>
 
 #include "platform/rtl/AnsiString.h"
 
@@ -52,7 +53,15 @@ AnsiString FilterFieldNotFound(std::size_t position, const AnsiString& field);
 
 AnsiString CannotReadFile(const AnsiString& fileName, const AnsiString& reason);
 AnsiString CannotWriteFile(const AnsiString& fileName, const AnsiString& reason);
-AnsiString FileTooLarge(const AnsiString& fileName);
+AnsiString FileTooLarge(const AnsiString& fileName, std::size_t limit);
+// Another save into the same folder held it for longer than `seconds`.
+AnsiString FolderBusy(int seconds);
+// The file holds the new contents; only the folder's flush failed.
+AnsiString NotDurable(const AnsiString& fileName, const AnsiString& reason);
+// A reader ran out of memory.
+AnsiString OutOfMemory();
+// A packet whose records would take far more memory than its bytes justify.
+AnsiString PacketTooCostly(std::uint64_t records, std::uint64_t bytes, std::uint64_t costMiB);
 AnsiString NotARegularFile(const AnsiString& fileName);
 AnsiString InFile(const AnsiString& fileName, const AnsiString& message);
 AnsiString FormatNotSupported();
