@@ -332,6 +332,15 @@ std::vector<std::uint8_t> DataPacket::Encode(const PacketTable& table) {
     return writer.Finish();
 }
 
+std::uint64_t DataPacket::RecordMemory(std::size_t fieldCount) noexcept {
+    // The record's vector and its heap block, a value per field, the record store's two links.
+    return sizeof(std::vector<FieldValue>) + 16 + fieldCount * sizeof(FieldValue) + 8;
+}
+
+std::uint64_t DataPacket::MemoryAllowance(std::size_t packetSize) noexcept {
+    return MemoryFloor + MemoryPerByte * std::uint64_t(packetSize);
+}
+
 PacketTable DataPacket::Decode(const std::uint8_t* data, std::size_t size) {
     if (data == nullptr) size = 0;
     {
@@ -372,6 +381,10 @@ PacketTable DataPacket::Decode(const std::uint8_t* data, std::size_t size) {
     if (recordCount > in.Remaining() / bitmapSize) {
         in.Fail(recordsAt, "número de registros impossível: "_ansi + num(recordCount) + " para " + num(in.Remaining()) + " bytes restantes");
     }
+    // A record of empty fields is a few bytes here and a value slot per field in memory: a
+    // packet of nothing but such records would cost hundreds of times its size.
+    const std::uint64_t cost = std::uint64_t(recordCount) * RecordMemory(table.fields.size());
+    if (cost > MemoryAllowance(size)) in.Fail(recordsAt, texts::PacketTooCostly(recordCount, size, cost >> 20));
     table.records.reserve(recordCount);
     const unsigned spareBits = static_cast<unsigned>(bitmapSize * 8 - table.fields.size());
     for (std::uint32_t r = 0; r < recordCount; ++r) {

@@ -4,6 +4,12 @@
 //
 // Decode trusts nothing: every length and count is checked against the bytes that remain before
 // it is used, and any fault is an EDatabaseError saying what is wrong and at which byte offset.
+//
+// Memory is bounded by the bytes too: a record costs RecordMemory(fields) once read, however
+// empty, so a packet whose records would together cost more than MemoryAllowance(its size) is
+// refused before anything is allocated for them. Real tables stay far below it (the rate and
+// payment-type tables cost 5 to 30 times their packet); a packet of nothing but empty records
+// costs some 300 times its size.
 #include <cstddef>
 #include <cstdint>
 #include <vector>
@@ -36,6 +42,11 @@ public:
         std::size_t m_added = 0;
         std::vector<std::uint8_t> m_bytes;
     };
+
+    static constexpr std::uint64_t MemoryFloor = std::uint64_t(128) << 20;
+    static constexpr std::uint64_t MemoryPerByte = 64;
+    static std::uint64_t RecordMemory(std::size_t fieldCount) noexcept;
+    static std::uint64_t MemoryAllowance(std::size_t packetSize) noexcept;
 
     static std::vector<std::uint8_t> Encode(const PacketTable& table);
     static PacketTable Decode(const std::uint8_t* data, std::size_t size);

@@ -1,6 +1,7 @@
 #include "platform/db/TClientDataSet.h"
 
 #include <algorithm>
+#include <new>
 
 #include "platform/db/AtomicFile.h"
 #include "platform/db/DataPacket.h"
@@ -485,6 +486,9 @@ void TClientDataSet::SetData(const OleVariant& data) {
         takePacket(db::DataPacket::Decode(bytes.data(), bytes.size()));
     } catch (const EDatabaseError& e) {
         throw EDatabaseError(lead() + e.Message());
+    } catch (const std::bad_alloc&) {
+        // Outside input must never end the process: the caller gets the library's error.
+        throw EDatabaseError(lead() + db::texts::OutOfMemory());
     }
 }
 
@@ -494,6 +498,8 @@ void TClientDataSet::LoadFromFile(const AnsiString& fileName) {
         takePacket(db::DataPacket::Decode(bytes.data(), bytes.size()));
     } catch (const EDatabaseError& e) {
         throw EDatabaseError(lead() + db::texts::InFile(fileName, e.Message()));
+    } catch (const std::bad_alloc&) {
+        throw EDatabaseError(lead() + db::texts::InFile(fileName, db::texts::OutOfMemory()));
     }
 }
 

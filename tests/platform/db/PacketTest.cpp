@@ -164,6 +164,52 @@ TEST(PacketCodec, MalformedPacketsSayWhatAndWhere) {
     }
 }
 
+TEST(PacketCodec, RecordsThatWouldCostFarMoreMemoryThanTheirBytesAreRefusedUpFront) {
+    // Records of empty fields are a bitmap each on the wire and a value slot per field in
+    // memory. Small packets always pass (the floor); past it, what the bytes justify.
+    // Made from a packet of one empty record, its bitmap repeated: no table of that size is
+    // ever held here.
+    const auto emptyRecords = [](std::size_t fields, std::size_t records) {
+        PacketTable t;
+        for (std::size_t i = 0; i < fields; ++i) t.fields.push_back({"F" + std::to_string(i), ftString, 10, "", true, 0});
+        t.records.assign(1, std::vector<FieldValue>(fields));
+        const Bytes one = DataPacket::Encode(t);
+        const std::size_t bitmap = (fields + 7) / 8, countAt = one.size() - 4 - bitmap - 4;
+        Bytes b(one.begin(), one.begin() + static_cast<long>(countAt));
+        for (int i = 0; i < 4; ++i) b.push_back(static_cast<std::uint8_t>(records >> (8 * i)));
+        for (std::size_t r = 0; r < records; ++r) b.insert(b.end(), one.end() - 4 - static_cast<long>(bitmap), one.end() - 4);
+        b.resize(b.size() + 4);
+        fixSize(b);
+        fixCrc(b);
+        return b;
+    };
+    struct Case {
+        std::size_t fields, records;
+        bool refused;
+    } cases[] = {
+        {30, 1000, false},    // 4 KB of empty records: under the floor
+        {30, 100000, false},  // 400 KB: 119 MiB, still under the floor
+        {30, 200000, true},   // 800 KB that would cost 238 MiB
+        {1024, 100, false},   // the widest records, under the floor
+        {1024, 5000, true},   // 650 KB that would cost 195 MiB
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::to_string(c.fields) + " fields, " + std::to_string(c.records) + " records");
+        const Bytes b = emptyRecords(c.fields, c.records);
+        const std::string error = decodeError(b);
+        if (!c.refused) {
+            EXPECT_EQ(error, "no error");
+            continue;
+        }
+        const std::size_t countAt = b.size() - 4 - c.records * ((c.fields + 7) / 8) - 4;
+        EXPECT_GT(c.records * DataPacket::RecordMemory(c.fields), DataPacket::MemoryAllowance(b.size()));
+        const std::uint64_t mib = (c.records * DataPacket::RecordMemory(c.fields)) >> 20;
+        EXPECT_EQ(error, "Pacote de dados inv\xE1lido no byte " + std::to_string(countAt) + ": " + std::to_string(c.records) +
+                             " registros em " + std::to_string(b.size()) + " bytes ocupariam " + std::to_string(mib) +
+                             " MiB de mem\xF3ria, mais do que um pacote desse tamanho justifica");
+    }
+}
+
 TEST(PacketCodec, DatesAndBooleansOutOfRange) {
     PacketTable t;
     t.fields = {{"D", ftDate, 0, "", true, 0}, {"B", ftBoolean, 0, "", true, 0}};
