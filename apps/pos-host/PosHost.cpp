@@ -23,6 +23,7 @@
 #include "host/keyboard/ETecladoError.h"
 #include "host/keyboard/Teclado.h"
 #include "module/OutrasMoedas.h"
+#include "platform/db/AtomicFile.h"
 #include "platform/rtl/EConvertError.h"
 #include "platform/rtl/EPackageError.h"
 #include "platform/rtl/FormatSettings.h"
@@ -180,6 +181,20 @@ int RunCapture(const PosHostOptions& o) {
     if (o.trace)
         HostTrace::Install();
 
+    // What the module writes to its rate file, kept as written: another capture saving into the
+    // same folder may replace the file before it is printed. A save whose folder flush failed
+    // is in place; its warning goes to stderr and the outcome stays "saved".
+    std::vector<std::uint8_t> written;
+    struct ObserverRemoved {
+        ~ObserverRemoved() { db::AtomicFile::SetObserver({}); }
+    } observerRemoved;
+    db::AtomicFile::SetObserver([&written](const db::AtomicFile::Outcome& outcome, const std::uint8_t* data,
+                                           std::size_t size) {
+        if (ExtractFileName(outcome.target) == RateFileName)
+            written.assign(data, data + size);
+        if (!outcome.durable)
+            Say(AnsiToUtf8Lossy(outcome.warning));
+    });
     ui->StartInput();
     const bool saved = cria(packet);
     guard.CaptureEnded();
@@ -195,7 +210,10 @@ int RunCapture(const PosHostOptions& o) {
     std::ostringstream listing;
     listing << PosHostText(texts::OutcomeSaved, {AnsiToUtf8(rateFile, TextPolicy::Replace)}) << "\n";
     try {
-        PrintRateFile(rateFile, listing);
+        if (written.empty())
+            PrintRateFile(rateFile, listing);
+        else
+            PrintRatePacket(written, listing);
     } catch (const Exception& e) {
         Say(PosHostText(texts::RateFileMissing,
                         {AnsiToUtf8(rateFile, TextPolicy::Replace), MessageUtf8(e)}));

@@ -10,10 +10,9 @@
 
 namespace poshost {
 
-void PrintRateFile(const AnsiString& fileName, std::ostream& out) {
-    TClientDataSet table(nullptr);
-    table.LoadFromFile(fileName);
+namespace {
 
+void PrintTable(TClientDataSet& table, std::ostream& out) {
     // Cells as the terminal gets them: UTF-8, with what a terminal would act on escaped.
     const auto cell = [](const AnsiString& text) { return TerminalText(AnsiToUtf8(text, TextPolicy::Replace)); };
     std::vector<std::vector<std::string>> rows;
@@ -48,6 +47,20 @@ void PrintRateFile(const AnsiString& fileName, std::ostream& out) {
         }
         out << line << "\n";
     }
+}
+
+}  // namespace
+
+void PrintRateFile(const AnsiString& fileName, std::ostream& out) {
+    TClientDataSet table(nullptr);
+    table.LoadFromFile(fileName);
+    PrintTable(table, out);
+}
+
+void PrintRatePacket(const std::vector<std::uint8_t>& packet, std::ostream& out) {
+    TClientDataSet table(nullptr);
+    table.SetData(OleVariant(packet));
+    PrintTable(table, out);
 }
 
 }  // namespace poshost
