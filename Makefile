@@ -33,8 +33,8 @@ run: build
 	$(BUILD)/bin/pos-host $(RUN_LOCALE) $(ARGS)
 
 test: build build-asan
-	cd $(BUILD) && ctest --output-on-failure -j $(JOBS)
-	cd $(ASAN) && ASAN_OPTIONS=detect_leaks=1 LSAN_OPTIONS=suppressions=$(CURDIR)/tests/lsan.supp ctest --output-on-failure -j $(JOBS)
+	cd $(BUILD) && ctest --output-on-failure -LE long -j $(JOBS)
+	cd $(ASAN) && ASAN_OPTIONS=detect_leaks=1 LSAN_OPTIONS=suppressions=$(CURDIR)/tests/lsan.supp ctest --output-on-failure -LE long -j $(JOBS)
 
 fuzz: deps
 	bash scripts/fuzz.sh

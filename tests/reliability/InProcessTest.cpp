@@ -170,15 +170,20 @@ protected:
 
 // --- soak ------------------------------------------------------------------------------------
 
-TEST_F(InProcess, AThousandCapturesWithTheModuleLoadedOnceLeaveNothingBehind) {
-    TestWatchdog::Allow(400);
+namespace {
+
+// `captures` confirmed captures with the module loaded once; resident memory printed every
+// `every` captures, so that a long run shows its curve and not only its two ends.
+void SoakCaptures(Dialogs& dialogs, int captures, int every) {
     const OleVariant packet = ThreeCurrencies();
     Module module;
     Footprint start{};
-    for (int i = 0; i < 1000; ++i) {
+    for (int i = 0; i < captures; ++i) {
         // The first rounds warm the caches of fonts, layouts and the allocator.
         if (i == 20)
             start = Footprint::Now();
+        if (i > 20 && i % every == 0)
+            std::printf("capture %d: resident %ld KiB\n", i, ResidentKiB());
         const std::vector<long> rates = {i + 1, i + 2, i + 3};
         ASSERT_TRUE(module.Capture(packet, reliability::ConfirmingKeys(rates))) << "capture " << i;
         if (i % 250 == 0) {
@@ -186,7 +191,20 @@ TEST_F(InProcess, AThousandCapturesWithTheModuleLoadedOnceLeaveNothingBehind) {
         }
     }
     ExpectNothingLeftBehind(start, Footprint::Now());
-    EXPECT_EQ(dialogs.calls.size(), 1000u) << "one question per capture, nothing else";
+    EXPECT_EQ(dialogs.calls.size(), static_cast<std::size_t>(captures)) << "one question per capture, nothing else";
+}
+
+}  // namespace
+
+TEST_F(InProcess, AThousandCapturesWithTheModuleLoadedOnceLeaveNothingBehind) {
+    TestWatchdog::Allow(400);
+    SoakCaptures(dialogs, 1000, 250);
+}
+
+// The long soak: run by the CTest entry reliability_soak_long (label "long"), not by make test.
+TEST_F(InProcess, DISABLED_TwentyThousandCapturesKeepMemoryFlat) {
+    TestWatchdog::Allow(3600);
+    SoakCaptures(dialogs, 20000, 2000);
 }
 
 TEST_F(InProcess, TwoHundredLoadAndUnloadCyclesLeaveNothingBehind) {
