@@ -207,3 +207,107 @@ TEST_F(BadParameters, AFileWithoutRecordsIsNoErrorAndTheSchemeStaysEmpty) {
     EXPECT_EQ(calls[0]["idEsquema"], "");
     EXPECT_EQ(SortedRates(folder.rateFile()), (std::vector<double>{7, 8, 9}));
 }
+
+// --- input that would take more memory than there is -------------------------------------------
+
+namespace {
+
+// Under AddressSanitizer a limit on the address space breaks the sanitizer's own shadow memory.
+#if defined(__SANITIZE_ADDRESS__)
+constexpr bool AddressSpaceLimitWorks = false;
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+constexpr bool AddressSpaceLimitWorks = false;
+#else
+constexpr bool AddressSpaceLimitWorks = true;
+#endif
+#else
+constexpr bool AddressSpaceLimitWorks = true;
+#endif
+
+// A packet of the payment-type layout holding `times` copies of one record that `fill` sets.
+std::string RepeatedRecord(std::uint32_t times, const std::function<void(TClientDataSet&)>& fill) {
+    TClientDataSet table(nullptr);
+    for (const TLayoutField& f : TRecordLayout::RecebimentoLayout().Fields())
+        table.FieldDefs().Add(f.name, f.type, f.size);
+    table.CreateDataSet();
+    table.Append();
+    fill(table);
+    table.Post();
+    const Bytes one = table.Data().AsBytes();
+    const std::size_t countAt = Descriptor(one, "");
+    Bytes b(one.begin(), one.begin() + static_cast<long>(countAt) + 4);
+    Put32(b, countAt, times);
+    const Bytes record(one.begin() + static_cast<long>(countAt) + 4, one.end() - 4);
+    b.reserve(b.size() + record.size() * times + 4);
+    for (std::uint32_t i = 0; i < times; ++i)
+        b.insert(b.end(), record.begin(), record.end());
+    b.resize(b.size() + 4);
+    Put32(b, 6, static_cast<std::uint32_t>(b.size()));
+    Reseal(b);
+    return AsText(b);
+}
+
+struct HungryCase {
+    const char* what;
+    bool asParameters;                    // the parameters file, else the payment-type packet
+    std::function<std::string()> bytes;
+    const char* message;                  // a fragment of the notice, UTF-8
+};
+
+// 8 MB of empty records would take 2.4 GB: refused from the record count alone. 30 MB of
+// records of one 15-letter name stay within what their bytes justify, and take more memory
+// than the limit leaves: the reader runs out, and says so.
+const HungryCase HungryCases[] = {
+    {"empty records in the packet", false, [] { return RepeatedRecord(2'000'000, [](TClientDataSet&) {}); },
+     "MiB de memória"},
+    {"empty records in the parameters file", true, [] { return RepeatedRecord(2'000'000, [](TClientDataSet&) {}); },
+     "MiB de memória"},
+    {"dense records in the packet", false,
+     [] {
+         return RepeatedRecord(1'400'000, [](TClientDataSet& t) { t.FieldByName("NMTIPORECE").SetAsString("ABCDEFGHIJKLMNO"); });
+     },
+     "memória insuficiente"},
+    {"dense records in the parameters file", true,
+     [] {
+         return RepeatedRecord(1'400'000, [](TClientDataSet& t) { t.FieldByName("NMTIPORECE").SetAsString("ABCDEFGHIJKLMNO"); });
+     },
+     "memória insuficiente"},
+};
+
+}  // namespace
+
+class MemoryHungryInput : public ::testing::TestWithParam<HungryCase> {};
+
+TEST_P(MemoryHungryInput, UnderAMemoryLimitIsANoticeNotAnAbort) {
+    const std::string missing = MissingPieces();
+    if (!missing.empty())
+        GTEST_SKIP() << missing;
+    if (!AddressSpaceLimitWorks)
+        GTEST_SKIP() << "a limit on the address space and AddressSanitizer exclude each other";
+    const HungryCase& c = GetParam();
+    RuntimeFolder folder;
+    std::string packet = folder.file("packet.json");
+    if (c.asParameters) {
+        WriteFile(packet, ThreeCurrenciesJson);
+        WriteFile(folder.file("PARAMETROSQLA.CDS"), c.bytes());
+    } else {
+        packet = folder.file("packet.cds");
+        WriteFile(packet, c.bytes());
+    }
+    // 1 GiB of address space: several times what a capture needs, far less than the input asks.
+    std::vector<std::string> argv = {"/bin/sh", "-c", "ulimit -v 1048576 && exec \"$0\" \"$@\"", folder.posHost()};
+    for (const std::string& a : HeadlessArgs(packet, "{Enter}", {"--trace", "--grace", "1"}))
+        argv.push_back(a);
+    ChildProcess::Options o = PosHostEnvironment("");
+    o.workDir = folder.path();
+    const ChildResult r = ChildProcess::Run(argv, o, RunLimit);
+    ExpectRefused(r, folder, {c.message});
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, MemoryHungryInput, ::testing::ValuesIn(HungryCases), [](const auto& info) {
+    std::string name;
+    for (const char* p = info.param.what; *p; ++p)
+        name += std::isalnum(static_cast<unsigned char>(*p)) ? *p : '_';
+    return name;
+});

@@ -155,3 +155,25 @@ INSTANTIATE_TEST_SUITE_P(Faults, SaveFails, ::testing::ValuesIn(Faults), [](cons
         name += std::isalnum(static_cast<unsigned char>(*p)) ? *p : '_';
     return name;
 });
+
+// The folder's flush fails after the rename (tests/reliability/SaveShim.cpp, preloaded, makes it): the new
+// rates are in place, so the run says they were saved, lists them, warns on stderr that their
+// durability is not confirmed, and exits 0.
+TEST(SaveDurability, AFailedFolderFlushIsASavedCaptureWithAWarning) {
+    const std::string missing = MissingPieces();
+    if (!missing.empty())
+        GTEST_SKIP() << missing;
+    RuntimeFolder folder;
+    const std::string packet = folder.file("packet.json");
+    WriteFile(packet, ThreeCurrenciesJson);
+    std::vector<std::string> argv = HeadlessArgs(packet, ConfirmingKeys(Failing));
+    argv.insert(argv.begin(), folder.posHost());
+    const ChildResult r =
+        ChildProcess::Run(argv, ShimmedEnvironment(folder, SAVE_SHIM, {{"COT_SHIM_FOLDER_FSYNC_FAILS", "1"}}), RunLimit);
+    EXPECT_EQ(r.exitStatus, 0) << r.describe();
+    EXPECT_NE(r.out.find("cotações gravadas"), std::string::npos) << r.out;
+    EXPECT_NE(r.err.find("cdsMoedas.cds' foi gravado, mas não foi possível confirmar"), std::string::npos)
+        << r.err;
+    EXPECT_EQ(SortedRates(folder.rateFile()), (std::vector<double>{21, 22, 23}));
+    EXPECT_EQ(FilesStartingWith(folder.path(), "cdsMoedas.cds."), std::vector<std::string>{});
+}

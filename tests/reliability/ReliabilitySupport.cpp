@@ -41,6 +41,19 @@ std::vector<std::string> HeadlessArgs(const std::string& packetFile, const std::
     return args;
 }
 
+ChildProcess::Options ShimmedEnvironment(const e2e::RuntimeFolder& folder, const std::string& shim,
+                                         const std::map<std::string, std::string>& settings) {
+    ChildProcess::Options o = e2e::PosHostEnvironment("");
+    o.workDir = folder.path();
+    o.env["LD_PRELOAD"] = shim;
+    // Under AddressSanitizer its runtime must otherwise be the first library loaded.
+    const char* asan = std::getenv("ASAN_OPTIONS");
+    o.env["ASAN_OPTIONS"] = std::string(asan ? asan : "") + ":verify_asan_link_order=0";
+    for (const auto& [name, value] : settings)
+        o.env[name] = value;
+    return o;
+}
+
 std::vector<double> SortedRates(const std::string& rateFile) {
     std::vector<double> rates;
     for (const SavedRate& r : ReadRateFile(rateFile))

@@ -3,6 +3,7 @@
 // child processes: whether the pieces they drive are built, a payment-type packet of three
 // foreign currencies, the keys that confirm a given set of rates, and the rates a file holds.
 #include <cstddef>
+#include <map>
 #include <string>
 #include <vector>
 
@@ -30,6 +31,11 @@ std::string ConfirmingKeys(const std::vector<long>& rates);
 // pos-host's arguments for a headless capture of `packetFile` driven by `keys`.
 std::vector<std::string> HeadlessArgs(const std::string& packetFile, const std::string& keys,
                                       std::vector<std::string> extra = {});
+
+// pos-host's environment for a run in `folder`, with the library `shim` preloaded and the
+// variables that steer it (tests/reliability/SaveShim.cpp).
+ChildProcess::Options ShimmedEnvironment(const e2e::RuntimeFolder& folder, const std::string& shim,
+                                         const std::map<std::string, std::string>& settings);
 
 // The VRCOTACAO values of a rate file, sorted; throws what the data library throws for a file
 // that is not a whole table.
