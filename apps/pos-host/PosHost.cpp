@@ -193,7 +193,7 @@ int RunCapture(const PosHostOptions& o) {
         if (ExtractFileName(outcome.target) == RateFileName)
             written.assign(data, data + size);
         if (!outcome.durable)
-            Say(AnsiToUtf8Lossy(outcome.warning));
+            Say(AnsiToUtf8(outcome.warning, TextPolicy::Replace));
     });
     ui->StartInput();
     const bool saved = cria(packet);

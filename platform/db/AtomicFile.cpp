@@ -135,13 +135,7 @@ void report(const AtomicFile::Outcome& outcome, const std::uint8_t* data, std::s
     if (observer) {
         observer(outcome, data, size);
     } else if (!outcome.durable) {
-        std::string line = outcome.warning;
-        try {
-            line = AnsiToUtf8(outcome.warning);
-        } catch (const EConvertError&) {
-            // the 1252 bytes as they are: a warning half legible beats none
-        }
-        line += "\n";
+        const std::string line = AnsiToUtf8(outcome.warning, TextPolicy::Replace) + "\n";
         std::fputs(line.c_str(), stderr);
     }
 }
