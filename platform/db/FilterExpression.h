@@ -22,6 +22,7 @@
 
 #include "platform/db/FieldValue.h"
 #include "platform/db/TFieldType.h"
+#include "platform/db/TableColumn.h"
 #include "platform/rtl/AnsiString.h"
 
 namespace db {
@@ -30,10 +31,7 @@ struct FilterNode;
 
 class FilterExpression {
 public:
-    struct Column {
-        AnsiString name;
-        TFieldType type;
-    };
+    using Column = TableColumn;
 
     // Columns are the fields that the expression may name; a field's position in the record
     // passed to Matches is its position in this list.

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <new>
+#include <utility>
 
 #include "platform/db/AtomicFile.h"
 #include "platform/db/DataPacket.h"
@@ -33,6 +34,27 @@ std::vector<AnsiString> splitFields(const AnsiString& list) {
         start = end + 1;
     }
     return names;
+}
+
+// Runs `work`; an EDatabaseError it throws leaves with `lead` in front, once `undo` has run.
+template <typename Work, typename Undo>
+decltype(auto) led(const AnsiString& lead, Work&& work, Undo&& undo) {
+    try {
+        return work();
+    } catch (const EDatabaseError& e) {
+        undo();
+        throw EDatabaseError(lead + e.Message());
+    }
+}
+template <typename Work>
+decltype(auto) led(const AnsiString& lead, Work&& work) {
+    return led(lead, std::forward<Work>(work), [] {});
+}
+
+db::TableColumns columnsOf(const std::vector<db::PacketField>& fields) {
+    db::TableColumns columns;
+    for (const auto& p : fields) columns.push_back({p.name, p.type});
+    return columns;
 }
 }  // namespace
 
@@ -130,49 +152,37 @@ void TClientDataSet::SetIndexName(const AnsiString& name) {
     checkBrowseMode();
     const AnsiString old = m_indexName;
     m_indexName = name;
-    std::vector<AnsiString> names;
-    for (TField* f : m_fields) names.push_back(f->FieldName());
-    std::vector<int> keys;
-    try {
-        keys = resolveIndex(names);
-    } catch (const EDatabaseError& e) {
-        m_indexName = old;
-        throw EDatabaseError(lead() + e.Message());
-    }
-    m_store->SetIndex(std::move(keys));
+    m_store->SetIndex(led(lead(), [&] { return resolveIndex(columns()); }, [&] { m_indexName = old; }));
     First();
 }
 
-std::vector<int> TClientDataSet::resolveIndex(const std::vector<AnsiString>& names) const {
+db::TableColumns TClientDataSet::columns() const {
+    db::TableColumns columns;
+    for (const TField* f : m_fields) columns.push_back({f->FieldName(), f->DataType()});
+    return columns;
+}
+
+std::vector<int> TClientDataSet::resolveIndex(const db::TableColumns& columns) const {
     std::vector<int> keys;
     if (m_indexName.empty()) return keys;
     const TIndexDef* def = m_indexDefs.Find(m_indexName);
     if (!def) throw EDatabaseError(db::texts::IndexNotFound(m_indexName));
     for (const AnsiString& fieldName : splitFields(def->Fields())) {
-        auto it = std::find_if(names.begin(), names.end(), [&](const AnsiString& n) { return db::rules::EqualNames(n, fieldName); });
-        if (it == names.end()) throw EDatabaseError(db::texts::IndexFieldNotFound(def->Name(), fieldName));
-        keys.push_back(static_cast<int>(it - names.begin()));
+        auto it = std::find_if(columns.begin(), columns.end(),
+                               [&](const db::TableColumn& c) { return db::rules::EqualNames(c.name, fieldName); });
+        if (it == columns.end()) throw EDatabaseError(db::texts::IndexFieldNotFound(def->Name(), fieldName));
+        keys.push_back(static_cast<int>(it - columns.begin()));
     }
     return keys;
 }
 
-std::unique_ptr<db::FilterExpression> TClientDataSet::compileFilter(const std::vector<AnsiString>& names,
-                                                                    const std::vector<TFieldType>& types) const {
+std::unique_ptr<db::FilterExpression> TClientDataSet::compileFilter(const db::TableColumns& columns) const {
     if (!m_filtered || Trim(m_filter).empty()) return nullptr;
-    std::vector<db::FilterExpression::Column> columns;
-    for (std::size_t i = 0; i < names.size(); ++i) columns.push_back({names[i], types[i]});
     return std::make_unique<db::FilterExpression>(m_filter, columns);
 }
 
 std::unique_ptr<db::FilterExpression> TClientDataSet::compileFieldsFilter() const {
-    std::vector<AnsiString> names;
-    std::vector<TFieldType> types;
-    for (TField* f : m_fields) names.push_back(f->FieldName()), types.push_back(f->DataType());
-    try {
-        return compileFilter(names, types);
-    } catch (const EDatabaseError& e) {
-        throw EDatabaseError(lead() + e.Message());
-    }
+    return led(lead(), [&] { return compileFilter(columns()); });
 }
 
 void TClientDataSet::SetFilter(const AnsiString& expression) {
@@ -246,24 +256,18 @@ void TClientDataSet::CreateDataSet() {
             throw;
         }
     }
-    std::vector<AnsiString> names;
-    std::vector<TFieldType> types;
-    for (TField* f : m_fields) {
-        if (!db::rules::ValidName(f->FieldName())) {
-            destroyOwnFields();
-            throw EDatabaseError(lead() + db::texts::BadFieldName(f->FieldName()));
-        }
-        names.push_back(f->FieldName());
-        types.push_back(f->DataType());
-    }
-    try {
-        auto keys = resolveIndex(names);
-        auto filter = compileFilter(names, types);
-        open(std::make_unique<RecordStore>(), std::move(keys), std::move(filter));
-    } catch (const EDatabaseError& e) {
-        destroyOwnFields();
-        throw EDatabaseError(lead() + e.Message());
-    }
+    led(
+        lead(),
+        [&] {
+            for (const TField* f : m_fields) {
+                if (!db::rules::ValidName(f->FieldName())) throw EDatabaseError(db::texts::BadFieldName(f->FieldName()));
+            }
+            const db::TableColumns table = columns();
+            auto keys = resolveIndex(table);
+            auto filter = compileFilter(table);
+            open(std::make_unique<RecordStore>(), std::move(keys), std::move(filter));
+        },
+        [&] { destroyOwnFields(); });
 }
 
 void TClientDataSet::Open() {
@@ -408,20 +412,16 @@ OleVariant TClientDataSet::Data() const {
         // The attributes as shown, so that a packet read back shows the same.
         fields.push_back({f->FieldName(), f->DataType(), f->Size(), f->DisplayLabel(), f->Visible(), f->DisplayWidth()});
     }
-    try {
+    return led(lead(), [&] {
         db::DataPacket::Writer writer(fields, m_store->Count());
         for (std::uint32_t id = m_store->PlacementFirst(); id != None; id = m_store->PlacementNext(id)) {
             writer.Add(m_store->Get(id));
         }
         return OleVariant(writer.Finish());
-    } catch (const EDatabaseError& e) {
-        throw EDatabaseError(lead() + e.Message());
-    }
+    });
 }
 
 void TClientDataSet::takePacket(db::PacketTable&& table) {
-    std::vector<AnsiString> names;
-    std::vector<TFieldType> types;
     auto store = std::make_unique<RecordStore>();
     store->Reserve(table.records.size());
     if (hasDeclaredFields()) {
@@ -437,11 +437,10 @@ void TClientDataSet::takePacket(db::PacketTable&& table) {
                 throw EDatabaseError(db::texts::PacketFieldMismatch(f->FieldName(), expected, db::texts::KindName(it->type, it->size)));
             }
             columnOf.push_back(static_cast<std::size_t>(it - table.fields.begin()));
-            names.push_back(f->FieldName());
-            types.push_back(f->DataType());
         }
-        auto keys = resolveIndex(names);
-        auto filter = compileFilter(names, types);
+        const db::TableColumns declared = columns();
+        auto keys = resolveIndex(declared);
+        auto filter = compileFilter(declared);
         const bool sameShape = columnOf.size() == table.fields.size() &&
                                std::is_sorted(columnOf.begin(), columnOf.end()) &&
                                (columnOf.empty() || columnOf.back() == columnOf.size() - 1);
@@ -458,9 +457,9 @@ void TClientDataSet::takePacket(db::PacketTable&& table) {
         open(std::move(store), std::move(keys), std::move(filter));
         return;
     }
-    for (const auto& p : table.fields) names.push_back(p.name), types.push_back(p.type);
-    auto keys = resolveIndex(names);
-    auto filter = compileFilter(names, types);
+    const db::TableColumns packet = columnsOf(table.fields);
+    auto keys = resolveIndex(packet);
+    auto filter = compileFilter(packet);
     Close();
     m_fieldDefs.Clear();
     try {
@@ -479,28 +478,25 @@ void TClientDataSet::takePacket(db::PacketTable&& table) {
     open(std::move(store), std::move(keys), std::move(filter));
 }
 
+void TClientDataSet::loadPacket(const AnsiString& lead, const std::uint8_t* data, std::size_t size) {
+    try {
+        led(lead, [&] { takePacket(db::DataPacket::Decode(data, size)); });
+    } catch (const std::bad_alloc&) {
+        // Outside input must never end the process: the caller gets the library's error.
+        throw EDatabaseError(lead + db::texts::OutOfMemory());
+    }
+}
+
 void TClientDataSet::SetData(const OleVariant& data) {
     if (data.VarType() != TVarType::varArray) throw EDatabaseError(lead() + db::texts::PacketNotBytes());
     const auto& bytes = data.AsBytes();
-    try {
-        takePacket(db::DataPacket::Decode(bytes.data(), bytes.size()));
-    } catch (const EDatabaseError& e) {
-        throw EDatabaseError(lead() + e.Message());
-    } catch (const std::bad_alloc&) {
-        // Outside input must never end the process: the caller gets the library's error.
-        throw EDatabaseError(lead() + db::texts::OutOfMemory());
-    }
+    loadPacket(lead(), bytes.data(), bytes.size());
 }
 
 void TClientDataSet::LoadFromFile(const AnsiString& fileName) {
     const std::vector<std::uint8_t> bytes = db::AtomicFile::Read(fileName);
-    try {
-        takePacket(db::DataPacket::Decode(bytes.data(), bytes.size()));
-    } catch (const EDatabaseError& e) {
-        throw EDatabaseError(lead() + db::texts::InFile(fileName, e.Message()));
-    } catch (const std::bad_alloc&) {
-        throw EDatabaseError(lead() + db::texts::InFile(fileName, db::texts::OutOfMemory()));
-    }
+    // "Arquivo '<name>': " before the packet's own message.
+    loadPacket(lead() + db::texts::InFile(fileName, ""), bytes.data(), bytes.size());
 }
 
 void TClientDataSet::SaveToFile(const AnsiString& fileName, TDataPacketFormat format) {

@@ -31,6 +31,7 @@
 #include "platform/db/TField.h"
 #include "platform/db/TFieldDefs.h"
 #include "platform/db/TIndexDefs.h"
+#include "platform/db/TableColumn.h"
 #include "platform/rtl/AnsiString.h"
 #include "platform/rtl/OleVariant.h"
 
@@ -127,15 +128,18 @@ private:
     bool hasDeclaredFields() const noexcept;
     void destroyOwnFields();
     void makeOwnField(const TFieldDef& def);
-    std::vector<int> resolveIndex(const std::vector<AnsiString>& names) const;
-    std::unique_ptr<db::FilterExpression> compileFilter(const std::vector<AnsiString>& names,
-                                                        const std::vector<TFieldType>& types) const;
+    // The dataset's fields as columns, in order.
+    db::TableColumns columns() const;
+    std::vector<int> resolveIndex(const db::TableColumns& columns) const;
+    std::unique_ptr<db::FilterExpression> compileFilter(const db::TableColumns& columns) const;
     // compileFilter over the fields of the open dataset; its error carries the dataset's lead-in.
     std::unique_ptr<db::FilterExpression> compileFieldsFilter() const;
     void open(std::unique_ptr<db::RecordStore> store, std::vector<int> indexKeys,
               std::unique_ptr<db::FilterExpression> filter);
     bool visible(std::uint32_t id) const;
     void takePacket(db::PacketTable&& table);
+    // takePacket of the decoded bytes; every error, running out of memory too, led by `lead`.
+    void loadPacket(const AnsiString& lead, const std::uint8_t* data, std::size_t size);
     AnsiString lead() const;
 
     TFieldDefs m_fieldDefs;
