@@ -33,8 +33,7 @@ bool IsOwnFolder(int fd) {
     const ssize_t n = ::readlink("/proc/self/exe", exe, sizeof exe - 1);
     std::snprintf(link, sizeof link, "/proc/self/fd/%d", fd);
     const ssize_t m = ::readlink(link, dir, sizeof dir - 1);
-    if (n <= 0 || m <= 0)
-        return false;
+    if (n <= 0 || m <= 0) return false;
     const std::string program(exe, static_cast<std::size_t>(n));
     return program.substr(0, program.rfind('/')) == std::string(dir, static_cast<std::size_t>(m));
 }
@@ -42,8 +41,9 @@ bool IsOwnFolder(int fd) {
 }  // namespace
 
 extern "C" int fsync(int fd) {
-    struct stat st{};
-    if (Setting("COT_SHIM_FOLDER_FSYNC_FAILS") != 0 && ::fstat(fd, &st) == 0 && S_ISDIR(st.st_mode)) {
+    struct stat st {};
+    if (Setting("COT_SHIM_FOLDER_FSYNC_FAILS") != 0 && ::fstat(fd, &st) == 0 &&
+        S_ISDIR(st.st_mode)) {
         errno = EIO;
         return -1;
     }
@@ -54,12 +54,11 @@ extern "C" int fsync(int fd) {
 extern "C" int close(int fd) {
     static const auto real = Real<int (*)(int)>("close");
     const long ms = Setting("COT_SHIM_PAUSE_AFTER_FOLDER_CLOSE_MS");
-    struct stat st{};
+    struct stat st {};
     const bool folder = ms > 0 && ::fstat(fd, &st) == 0 && S_ISDIR(st.st_mode) && IsOwnFolder(fd);
     const int rc = real(fd);
     const int error = errno;
-    if (folder)
-        ::usleep(static_cast<useconds_t>(ms) * 1000);
+    if (folder) ::usleep(static_cast<useconds_t>(ms) * 1000);
     errno = error;
     return rc;
 }
