@@ -28,8 +28,9 @@ int sysFsync(int fd) { return ::fsync(fd); }
 int sysClose(int fd) { return ::close(fd); }
 int sysRename(const char* from, const char* to) { return ::rename(from, to); }
 int sysUnlink(const char* path) { return ::unlink(path); }
+int sysFlock(int fd, int operation) { return ::flock(fd, operation); }
 
-const AtomicFile::Calls systemCalls{sysOpen, sysWrite, sysFsync, sysClose, sysRename, sysUnlink};
+const AtomicFile::Calls systemCalls{sysOpen, sysWrite, sysFsync, sysClose, sysRename, sysUnlink, sysFlock};
 std::atomic<const AtomicFile::Calls*> activeCalls{&systemCalls};
 
 std::string systemPath(const AnsiString& fileName, bool writing) {
@@ -82,19 +83,22 @@ std::string followLinks(std::string path, const std::function<void(int)>& fail) 
     return path;
 }
 
-// An exclusive flock on a folder, waited for with a limit, released when destroyed.
+// An exclusive flock on a folder, waited for with a limit, released when destroyed. A file
+// system without such locks (some network file systems refuse them on a folder) gives a folder
+// that is not held: the save goes on, as it would have without the lock, and Held says so.
 class FolderLock {
 public:
-    FolderLock(const std::string& dir, const std::function<void(int)>& fail, const std::function<void()>& busy) {
+    FolderLock(const std::string& dir, const AtomicFile::Calls& calls, const std::function<void(int)>& fail,
+               const std::function<void()>& busy) {
         m_fd = ::open(dir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
         if (m_fd < 0) fail(errno);
         const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(AtomicFile::LockWaitSeconds);
-        while (::flock(m_fd, LOCK_EX | LOCK_NB) != 0) {
+        while (calls.flock(m_fd, LOCK_EX | LOCK_NB) != 0) {
             const int error = errno;
             if (error == EINTR) continue;
             if (error != EWOULDBLOCK) {
-                ::close(m_fd);
-                fail(error);
+                m_held = false;
+                return;
             }
             if (std::chrono::steady_clock::now() >= deadline) {
                 ::close(m_fd);
@@ -108,6 +112,7 @@ public:
     FolderLock& operator=(const FolderLock&) = delete;
 
     int fd() const noexcept { return m_fd; }
+    bool Held() const noexcept { return m_held; }
     void Release() noexcept {
         if (m_fd >= 0) ::close(m_fd);  // closing the only descriptor releases the flock
         m_fd = -1;
@@ -115,6 +120,7 @@ public:
 
 private:
     int m_fd = -1;
+    bool m_held = true;
 };
 
 std::mutex& observerMutex() {
@@ -208,7 +214,7 @@ AtomicFile::Outcome AtomicFile::Replace(const AnsiString& fileName, const std::u
     const std::string base = slash == std::string::npos ? path : path.substr(slash + 1);
     if (base.empty()) fail(EISDIR);
 
-    FolderLock folder(dir, fail, [&] { throw EInOutError(texts::CannotWriteFile(fileName, texts::FolderBusy(LockWaitSeconds))); });
+    FolderLock folder(dir, calls, fail, [&] { throw EInOutError(texts::CannotWriteFile(fileName, texts::FolderBusy(LockWaitSeconds))); });
 
     // A replaced file keeps its owner, group and permissions; a new one gets 0644 less the umask.
     unsigned mode = 0644;
@@ -218,7 +224,8 @@ AtomicFile::Outcome AtomicFile::Replace(const AnsiString& fileName, const std::u
         if (S_ISDIR(st.st_mode)) fail(EISDIR);
         mode = st.st_mode & 07777;
     }
-    removeLeftovers(dir, base, calls);
+    // Without the lock a temporary may be another machine's save under way: leave them all.
+    if (folder.Held()) removeLeftovers(dir, base, calls);
 
     std::string temporary;
     int fd = -1;

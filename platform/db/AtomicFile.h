@@ -13,7 +13,10 @@
 //      save. Saves into one folder, from this process or any other, one machine or several
 //      containers on it, go one at a time; a save waits up to LockWaitSeconds for the one before
 //      it and is then refused. A whole file is written each time, so the last save to finish
-//      wins whole: no mixture, no table lost in the middle.
+//      wins whole: no mixture, no table lost in the middle. A file system that has no such lock
+//      for a folder (ENOLCK, EOPNOTSUPP and the like, on some network file systems) does not stop
+//      the save: it goes on unserialized and step 3 is skipped, since a temporary there may be
+//      another machine's save under way.
 //   3. Under the lock, every "<name>.tmp-..." beside the target is a leftover of a save that
 //      died (the lock dies with its holder), and is removed before anything is written: a full
 //      disk cannot be kept full by the leftovers of earlier failures.
@@ -77,6 +80,7 @@ public:
         int (*close)(int fd);
         int (*rename)(const char* from, const char* to);
         int (*unlink)(const char* path);
+        int (*flock)(int fd, int operation);
     };
     static const Calls& SystemCalls() noexcept;
     // Tests only: nullptr restores the system's calls.

@@ -227,7 +227,8 @@ struct Fault {
 };
 
 const AtomicFile::Calls faultyCalls{Fault::open, Fault::write, Fault::fsync, Fault::close, Fault::rename,
-                                    [](const char* p) { return AtomicFile::SystemCalls().unlink(p); }};
+                                    [](const char* p) { return AtomicFile::SystemCalls().unlink(p); },
+                                    AtomicFile::SystemCalls().flock};
 
 struct FaultyCallsInstalled {
     FaultyCallsInstalled() { AtomicFile::SetCallsForTesting(&faultyCalls); }
@@ -383,7 +384,7 @@ TEST(Files, LeftoversOfEarlierSavesGoBeforeAnythingIsWritten) {
             return AtomicFile::SystemCalls().write(fd, d, n);
         },
         AtomicFile::SystemCalls().fsync, AtomicFile::SystemCalls().close, AtomicFile::SystemCalls().rename,
-        AtomicFile::SystemCalls().unlink};
+        AtomicFile::SystemCalls().unlink, AtomicFile::SystemCalls().flock};
     AtomicFile::SetCallsForTesting(&watching);
     dbtest::RateTable t;
     fill(t, 'A', 1);
@@ -514,6 +515,26 @@ TEST(Files, AFolderHeldTooLongRefusesTheSaveAndNamesWhy) {
                                             "': outra grava\xE7\xE3o na mesma pasta n\xE3o terminou em " +
                                             std::to_string(AtomicFile::LockWaitSeconds) + " segundos");
     EXPECT_EQ(readBytes(target), earlier);
+}
+
+TEST(Files, AFolderWithoutLocksIsSavedIntoAndItsTemporariesAreLeftAlone) {
+    // Some network file systems refuse an flock on a folder: the save must not fail for it, and
+    // without the lock no temporary there can be judged a leftover.
+    TempDir dir;
+    const std::string foreign = "cdsMoedas.cds.tmp-42-0000aaaa";
+    std::ofstream(dir.path / foreign) << "another machine's save under way";
+    static const AtomicFile::Calls noLocks{AtomicFile::SystemCalls().open,  AtomicFile::SystemCalls().write,
+                                           AtomicFile::SystemCalls().fsync, AtomicFile::SystemCalls().close,
+                                           AtomicFile::SystemCalls().rename, AtomicFile::SystemCalls().unlink,
+                                           [](int, int) { return errno = ENOLCK, -1; }};
+    AtomicFile::SetCallsForTesting(&noLocks);
+    dbtest::RateTable t;
+    fill(t, 'A', 3);
+    const std::string error = saveError(*t.ds, dir.File("cdsMoedas.cds"));
+    AtomicFile::SetCallsForTesting(nullptr);
+    EXPECT_EQ(error, "no error");
+    EXPECT_EQ(readBytes(dir.File("cdsMoedas.cds")), t.ds->Data().AsBytes());
+    EXPECT_EQ(temporaries(dir.path), std::vector<std::string>{foreign});
 }
 
 TEST(Files, ASaveThroughASymbolicLinkReplacesTheLinksTarget) {
