@@ -186,12 +186,15 @@ void SoakCaptures(Dialogs& dialogs, int captures, int every) {
             std::printf("capture %d: resident %ld KiB\n", i, ResidentKiB());
         const std::vector<long> rates = {i + 1, i + 2, i + 3};
         ASSERT_TRUE(module.Capture(packet, reliability::ConfirmingKeys(rates))) << "capture " << i;
+        // The question alone; then forgotten, or the test's own record would be what grows.
+        ASSERT_EQ(dialogs.calls.size(), 1u) << "capture " << i;
+        ASSERT_EQ(dialogs.calls[0].Tipo, tmPergunta) << "capture " << i;
+        dialogs.calls.clear();
         if (i % 250 == 0) {
             ASSERT_EQ(reliability::SortedRates(RateFile()), (std::vector<double>{i + 1.0, i + 2.0, i + 3.0}));
         }
     }
     ExpectNothingLeftBehind(start, Footprint::Now());
-    EXPECT_EQ(dialogs.calls.size(), static_cast<std::size_t>(captures)) << "one question per capture, nothing else";
 }
 
 }  // namespace
