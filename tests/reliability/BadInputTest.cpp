@@ -11,6 +11,7 @@
 #include <functional>
 #include <random>
 
+#include "data/TRecordLayout.h"
 #include "platform/db/TClientDataSet.h"
 #include "platform/db/TField.h"
 #include "platform/db/TFieldDefs.h"
