@@ -236,14 +236,18 @@ TEST(ExitStatus, ExhaustedMemoryEndsInAStatusNotAnAbort) {
     WriteFile(folder.file("empty.cds"), std::string(bytes.begin(), bytes.end()));
 
     std::string command = "ulimit -v 600000 && exec '" + folder.posHost() + "'";
-    for (const std::string& a : Args({"--packet", folder.file("empty.cds"), "--keys", "{Enter}"}))
+    for (const std::string& a : Args({"--packet", folder.file("empty.cds"), "--keys", "{Enter}", "--trace"}))
         command += " '" + a + "'";
     ChildProcess::Options o = PosHostEnvironment("");
     o.workDir = folder.path();
     const ChildResult r = ChildProcess::Run({"/bin/sh", "-c", command}, o, RunLimit);
     EXPECT_EQ(r.signal, 0) << r.describe();
     EXPECT_EQ(r.exitStatus, 1) << r.describe();
-    EXPECT_FALSE(r.err.empty());
+    // The module's notice says why: the reader refuses what its bytes cannot justify, or runs
+    // out of memory and says so.
+    const auto notices = TraceLines(r.err, "Mensagem");
+    ASSERT_EQ(notices.size(), 1u) << r.err;
+    EXPECT_NE(notices[0].value("texto", "").find("memória"), std::string::npos) << r.err;
 }
 
 // What is not a small regular file is refused before a byte is read: a FIFO would hold the run
