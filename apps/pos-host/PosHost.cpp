@@ -190,7 +190,7 @@ int RunCapture(const PosHostOptions& o) {
     } observerRemoved;
     db::AtomicFile::SetObserver([&written](const db::AtomicFile::Outcome& outcome, const std::uint8_t* data,
                                            std::size_t size) {
-        if (ExtractFileName(outcome.target) == RateFileName)
+        if (ExtractFileName(outcome.target) == ArquivoMoedas)
             written.assign(data, data + size);
         if (!outcome.durable)
             Say(AnsiToUtf8(outcome.warning, TextPolicy::Replace));
