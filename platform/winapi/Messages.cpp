@@ -91,21 +91,21 @@ void Translate(const NativeEvent& event) {
     const LPARAM alt = event.alt ? KeyAltBit : 0;
     switch (event.kind) {
         case Kind::KeyDown:
+            // Keyboard input is not judged here but when it is taken off the queue, where it goes
+            // to the window active then: a key the window system still aims at a window that a
+            // modal dialog has since disabled belongs to the dialog, not to nobody.
             state.keysDown.set(event.virtualKey & 0xFF);
-            if (window->enabled)
-                Post(hwnd, event.alt ? WM_SYSKEYDOWN : WM_KEYDOWN, event.virtualKey,
-                     KeyDownBits | alt, Input::Keyboard);
+            Post(hwnd, event.alt ? WM_SYSKEYDOWN : WM_KEYDOWN, event.virtualKey, KeyDownBits | alt,
+                 Input::Keyboard);
             break;
         case Kind::KeyUp:
             state.keysDown.reset(event.virtualKey & 0xFF);
-            if (window->enabled)
-                Post(hwnd, event.alt ? WM_SYSKEYUP : WM_KEYUP, event.virtualKey, KeyUpBits | alt,
-                     Input::Keyboard);
+            Post(hwnd, event.alt ? WM_SYSKEYUP : WM_KEYUP, event.virtualKey, KeyUpBits | alt,
+                 Input::Keyboard);
             break;
         case Kind::Char:
-            if (window->enabled)
-                Post(hwnd, event.alt ? WM_SYSCHAR : WM_CHAR, event.character, KeyDownBits | alt,
-                     Input::Keyboard);
+            Post(hwnd, event.alt ? WM_SYSCHAR : WM_CHAR, event.character, KeyDownBits | alt,
+                 Input::Keyboard);
             break;
         case Kind::MouseDown:
             if (window->enabled && window->hitTest(event.x, event.y)) {

@@ -145,6 +145,30 @@ TEST_F(MessageQueueTest, TypedAheadInputIsRoutedWhenItIsTaken) {
     EXPECT_FALSE(PostInputMessage(form, WM_USER, 0, 0)) << "only input goes this way";
 }
 
+TEST_F(MessageQueueTest, KeysTheWindowSystemStillAimsAtADisabledFormReachTheDialog) {
+    // The dialog is up and the form disabled, but keys typed just before still arrive from the
+    // window system addressed to the form, where its focus was: they belong to the dialog. Dropped,
+    // a fast typist's last Enter was lost and the question waited for ever.
+    Recorder formRecorder, dialogRecorder;
+    HWND form = Make(formRecorder);
+    HWND dialog = Make(dialogRecorder, 100, 50, form);
+    ShowWindow(form, SW_SHOW);
+    Pump();
+    EnableWindow(form, FALSE);
+    ShowWindow(dialog, SW_SHOW);
+    Pump();
+    formRecorder.messages.clear();
+    dialogRecorder.messages.clear();
+    system().injectKeyPress(form, '7');
+    Pump();
+    EXPECT_TRUE(formRecorder.only({WM_KEYDOWN, WM_CHAR, WM_KEYUP}).empty());
+    std::vector<std::pair<UINT, WPARAM>> got;
+    for (const MSG& m : dialogRecorder.only({WM_KEYDOWN, WM_CHAR, WM_KEYUP}))
+        got.emplace_back(m.message, m.wParam);
+    EXPECT_EQ(got, (std::vector<std::pair<UINT, WPARAM>>{
+                       {WM_KEYDOWN, '7'}, {WM_CHAR, '7'}, {WM_KEYUP, '7'}}));
+}
+
 TEST_F(MessageQueueTest, AnotherThreadsPostReachesTheOwnerAndWakesItsWait) {
     Recorder r;
     HWND hwnd = Make(r);
