@@ -281,18 +281,40 @@ TEST(Files, EveryFailedStepLeavesTheEarlierFileAsItWas) {
     EXPECT_GT(Fault::writes, 1000);
 }
 
+namespace {
+
+// A 64 KiB tmpfs, a disk that fills at once; detached when it goes. Needs root.
+class TinyTmpfs {
+public:
+    explicit TinyTmpfs(const fs::path& where) : m_path(where.string()) {
+        fs::create_directory(m_path);
+        m_mounted = ::mount("tmpfs", m_path.c_str(), "tmpfs", 0, "size=64k") == 0;
+        if (!m_mounted) m_error = std::strerror(errno);
+    }
+    ~TinyTmpfs() {
+        if (m_mounted) ::umount2(m_path.c_str(), MNT_DETACH);
+    }
+    TinyTmpfs(const TinyTmpfs&) = delete;
+    TinyTmpfs& operator=(const TinyTmpfs&) = delete;
+
+    bool mounted() const { return m_mounted; }
+    const std::string& path() const { return m_path; }
+    const std::string& error() const { return m_error; }
+
+private:
+    std::string m_path;
+    bool m_mounted = false;
+    std::string m_error;
+};
+
+}  // namespace
+
 TEST(Files, FullDiskOnARealFileSystem) {
     if (::geteuid() != 0) GTEST_SKIP() << "mounting a tmpfs needs root";
     TempDir dir;
-    const std::string mountPoint = (dir.path / "tiny").string();
-    fs::create_directory(mountPoint);
-    if (::mount("tmpfs", mountPoint.c_str(), "tmpfs", 0, "size=64k") != 0) {
-        GTEST_SKIP() << "cannot mount a tmpfs here: " << std::strerror(errno);
-    }
-    struct Unmount {
-        std::string path;
-        ~Unmount() { ::umount2(path.c_str(), MNT_DETACH); }
-    } unmount{mountPoint};
+    const TinyTmpfs tiny(dir.path / "tiny");
+    if (!tiny.mounted()) GTEST_SKIP() << "cannot mount a tmpfs here: " << tiny.error();
+    const std::string& mountPoint = tiny.path();
 
     const AnsiString target = mountPoint + "/cdsMoedas.cds";
     dbtest::RateTable small;
@@ -401,15 +423,9 @@ TEST(Files, LeftoversOfEarlierSavesGoBeforeAnythingIsWritten) {
 TEST(Files, ALeftoverCannotKeepAFullDiskFull) {
     if (::geteuid() != 0) GTEST_SKIP() << "mounting a tmpfs needs root";
     TempDir dir;
-    const std::string mountPoint = (dir.path / "tiny").string();
-    fs::create_directory(mountPoint);
-    if (::mount("tmpfs", mountPoint.c_str(), "tmpfs", 0, "size=64k") != 0) {
-        GTEST_SKIP() << "cannot mount a tmpfs here: " << std::strerror(errno);
-    }
-    struct Unmount {
-        std::string path;
-        ~Unmount() { ::umount2(path.c_str(), MNT_DETACH); }
-    } unmount{mountPoint};
+    const TinyTmpfs tiny(dir.path / "tiny");
+    if (!tiny.mounted()) GTEST_SKIP() << "cannot mount a tmpfs here: " << tiny.error();
+    const std::string& mountPoint = tiny.path();
     const AnsiString target = mountPoint + "/cdsMoedas.cds";
     // What a save killed on a full disk leaves: a temporary that takes all the space.
     {
