@@ -17,11 +17,14 @@ TInputStep InputStep = isNone;
 
 namespace {
 
-void inicializacao() { boResult = false; }
+void inicializacao() {
+    boResult = false;
+}
 
 // The type information of TInputStep is part of the unit's exports; referring to it here makes
 // the compiler emit it in the module.
-[[maybe_unused]] __attribute__((used)) const std::type_info* const kTipoInputStep = &typeid(TInputStep);
+[[maybe_unused]] __attribute__((used)) const std::type_info* const kTipoInputStep =
+    &typeid(TInputStep);
 
 // Frees the form the call made, and only that one, when the call ends, however it ends;
 // frmOutrasMoedas is nil afterwards. A reference the host left in frmOutrasMoedas was dropped, not

@@ -27,7 +27,9 @@ namespace UFrmOutrasMoedas {
 namespace {
 
 // Three decimals, at most 15 significant digits, the locale's separator: 6.25 is "6,250".
-AnsiString formatoCotacao(double valor) { return FloatToStrF(valor, ffFixed, 15, 3); }
+AnsiString formatoCotacao(double valor) {
+    return FloatToStrF(valor, ffFixed, 15, 3);
+}
 
 // The name cut to 20 characters and then trimmed (a blank kept by the cut goes), and the value
 // right-aligned so that every line ends in column 30 while the value fits its field.
@@ -50,8 +52,8 @@ void TfrmOutrasMoedas::DoOutrasMoedas() {
         cdsMoedas->First();
         while (!cdsMoedas->Eof()) {
             InputStep = isValores;
-            lblTexto->SetCaption(cdsMoedasNMTIPORECE->AsString() + " (" + DateToStr(cdsMoedasDTCOTACAO->AsDateTime()) +
-                                 ")");
+            lblTexto->SetCaption(cdsMoedasNMTIPORECE->AsString() + " (" +
+                                 DateToStr(cdsMoedasDTCOTACAO->AsDateTime()) + ")");
             lblInput->SetCaption(formatoCotacao(cdsMoedasVRCOTACAO->AsFloat()));
             sValor = lblInput->Caption();
             boLimpaValor = true;
@@ -67,7 +69,8 @@ void TfrmOutrasMoedas::DoOutrasMoedas() {
 
             const double valor = StrToFloat(sValor);
             if (!(valor > 0)) {
-                Mensagem(msgPadrao->Msg("ValorCotZero"), "", "N", "N", tmAviso, "", sIdEsquema, 0, nullptr);
+                Mensagem(msgPadrao->Msg("ValorCotZero"), "", "N", "N", tmAviso, "", sIdEsquema, 0,
+                         nullptr);
                 continue;  // the same currency again, pre-filled again
             }
             if (valor != cdsMoedasVRORIG->AsFloat()) {
@@ -84,7 +87,8 @@ void TfrmOutrasMoedas::DoOutrasMoedas() {
 
     lblInput->SetCaption("");
     if (!boCancelado && boAlterou) {
-        if (Mensagem(msgPadrao->Msg("ConfAlterMoedas"), "", "N", "S", tmPergunta, "", sIdEsquema, 0, nullptr)) {
+        if (Mensagem(msgPadrao->Msg("ConfAlterMoedas"), "", "N", "S", tmPergunta, "", sIdEsquema, 0,
+                     nullptr)) {
             // The data library replaces the file atomically: a failed save leaves the earlier
             // file whole.
             cdsMoedas->SaveToFile(sDirAplicacao + ArquivoMoedas, dfBinary);

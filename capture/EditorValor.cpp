@@ -25,7 +25,9 @@ constexpr std::size_t kTamanhoMaximo = 15;  // characters of a value text, separ
 constexpr char kBrancos[kTamanhoMaximo + 1] = "               ";
 static_assert(sizeof(kBrancos) - 1 == kTamanhoMaximo);
 
-bool caractereAceito(char c) { return c == ',' || c == '.' || (c >= '0' && c <= '9'); }
+bool caractereAceito(char c) {
+    return c == ',' || c == '.' || (c >= '0' && c <= '9');
+}
 
 }  // namespace
 

@@ -22,7 +22,8 @@ void TfrmOutrasMoedas::InicializaForm(const OleVariant& Pacote) {
     // conversion gives the path as it is, or "" when nothing exists there.
     const AnsiString dirExe = ExtractFileDir(ExeFileName());
     sDirAplicacao = ExtractShortPathName(dirExe + PathDelim);
-    const AnsiString arquivoParametros = ExtractShortPathName(dirExe + PathDelim + "PARAMETROSQLA.CDS");
+    const AnsiString arquivoParametros =
+        ExtractShortPathName(dirExe + PathDelim + "PARAMETROSQLA.CDS");
 
     if (FileExists(arquivoParametros)) {
         cdsParametrosQla->LoadFromFile(arquivoParametros);

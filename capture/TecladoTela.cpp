@@ -25,11 +25,17 @@ void TfrmOutrasMoedas::sbt1Click(TObject* Sender) {
 }
 
 // Sends the locale's separator, whatever the caption shows.
-void TfrmOutrasMoedas::sbtVirgulaClick(TObject* /*Sender*/) { PostText(AnsiString(1, DecimalSeparator), false, true); }
+void TfrmOutrasMoedas::sbtVirgulaClick(TObject* /*Sender*/) {
+    PostText(AnsiString(1, DecimalSeparator), false, true);
+}
 
 // Backspace as a key-down alone: a character 8 as well would remove two.
-void TfrmOutrasMoedas::sbtCorigirClick(TObject* /*Sender*/) { PostText(AnsiString(1, '\b'), false, false); }
+void TfrmOutrasMoedas::sbtCorigirClick(TObject* /*Sender*/) {
+    PostText(AnsiString(1, '\b'), false, false);
+}
 
-void TfrmOutrasMoedas::sbtEnterClick(TObject* /*Sender*/) { PostText("", true, true); }
+void TfrmOutrasMoedas::sbtEnterClick(TObject* /*Sender*/) {
+    PostText("", true, true);
+}
 
 }  // namespace UFrmOutrasMoedas

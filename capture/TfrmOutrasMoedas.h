@@ -65,7 +65,8 @@ public:
     TBlendedBitBtn* sbt9 = nullptr;
     TBlendedBitBtn* sbt0 = nullptr;
     TBlendedBitBtn* sbtVirgula = nullptr;
-    TBlendedBitBtn* sbtCorrigirClick = nullptr;  // the Correct button; its handler is sbtCorigirClick
+    TBlendedBitBtn* sbtCorrigirClick =
+        nullptr;  // the Correct button; its handler is sbtCorigirClick
     TBlendedBitBtn* sbtCancelar = nullptr;
     TBlendedBitBtn* sbtEnter = nullptr;
     TShape* blsTexto = nullptr;

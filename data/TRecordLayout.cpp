@@ -12,27 +12,38 @@
 
 namespace {
 
-TLayoutField text(const char* name, int size, const AnsiString& label = AnsiString(), bool visible = false, int width = 0) {
+TLayoutField text(const char* name, int size, const AnsiString& label = AnsiString(),
+                  bool visible = false, int width = 0) {
     return {name, ftString, size, label, visible, width};
 }
-TLayoutField number(const char* name) { return {name, ftFloat, 0, AnsiString(), false, 0}; }
+TLayoutField number(const char* name) {
+    return {name, ftFloat, 0, AnsiString(), false, 0};
+}
 
 TField* makeField(const TLayoutField& column, TComponent* owner) {
     switch (column.type) {
-    case ftString: return new TStringField(owner, column.size);
-    case ftFloat: return new TFloatField(owner);
-    case ftDate: return new TDateField(owner);
-    case ftBoolean: return new TBooleanField(owner);
-    case ftInteger: return new TIntegerField(owner);
-    default:
-        throw EDatabaseError(FormatText(dados::textos::TipoInvalido, {column.name}));
+        case ftString:
+            return new TStringField(owner, column.size);
+        case ftFloat:
+            return new TFloatField(owner);
+        case ftDate:
+            return new TDateField(owner);
+        case ftBoolean:
+            return new TBooleanField(owner);
+        case ftInteger:
+            return new TIntegerField(owner);
+        default:
+            throw EDatabaseError(FormatText(dados::textos::TipoInvalido, {column.name}));
     }
 }
 
 }  // namespace
 
-TRecordLayout::TRecordLayout(std::vector<TLayoutField> fields, AnsiString indexName, AnsiString indexFields)
-    : m_fields(std::move(fields)), m_indexName(std::move(indexName)), m_indexFields(std::move(indexFields)) {}
+TRecordLayout::TRecordLayout(std::vector<TLayoutField> fields, AnsiString indexName,
+                             AnsiString indexFields)
+    : m_fields(std::move(fields)),
+      m_indexName(std::move(indexName)),
+      m_indexFields(std::move(indexFields)) {}
 
 const TRecordLayout& TRecordLayout::RecebimentoLayout() {
     // Only the code, the name and the fiscal description are shown; the rest rides along.
@@ -107,7 +118,8 @@ std::vector<TField*> TRecordLayout::Declare(TClientDataSet& dataSet, TComponent*
             field->SetDataSet(&dataSet);
         }
         if (!m_indexName.empty()) {
-            if (!dataSet.IndexDefs().Find(m_indexName)) dataSet.IndexDefs().Add(m_indexName, m_indexFields);
+            if (!dataSet.IndexDefs().Find(m_indexName))
+                dataSet.IndexDefs().Add(m_indexName, m_indexFields);
             dataSet.SetIndexName(m_indexName);
         }
     } catch (...) {
@@ -128,7 +140,8 @@ void TRecordLayout::DefineFields(TClientDataSet& dataSet) const {
         def.SetDisplayWidth(column.displayWidth);
     }
     if (!m_indexName.empty()) {
-        if (!dataSet.IndexDefs().Find(m_indexName)) dataSet.IndexDefs().Add(m_indexName, m_indexFields);
+        if (!dataSet.IndexDefs().Find(m_indexName))
+            dataSet.IndexDefs().Add(m_indexName, m_indexFields);
         dataSet.SetIndexName(m_indexName);
     }
 }
@@ -137,4 +150,6 @@ void DeclareRecebimentoFields(TClientDataSet& dataSet, TComponent* owner) {
     TRecordLayout::RecebimentoLayout().Declare(dataSet, owner);
 }
 
-void DeclareMoedasFields(TClientDataSet& dataSet, TComponent* owner) { TRecordLayout::MoedasLayout().Declare(dataSet, owner); }
+void DeclareMoedasFields(TClientDataSet& dataSet, TComponent* owner) {
+    TRecordLayout::MoedasLayout().Declare(dataSet, owner);
+}

@@ -24,8 +24,8 @@ const TPackageUnit OutrasMoedasUnit{"OutrasMoedas", nullptr, nullptr};
 const TPackageUnit SysInitUnit{"SysInit", nullptr, nullptr};
 
 const TPackageUnit* const kUnits[] = {
-    &HostDevice2Unit, &HostKeyboardUnit, &HostCommonUnit,
-    &OutrasMoedasUnit, &SysInitUnit, &UFrmOutrasMoedas::UnitInfo,
+    &HostDevice2Unit,  &HostKeyboardUnit, &HostCommonUnit,
+    &OutrasMoedasUnit, &SysInitUnit,      &UFrmOutrasMoedas::UnitInfo,
 };
 
 const PackageInfoTable kTable{"OutrasMoedas", static_cast<int>(std::size(kUnits)), kUnits};
@@ -38,12 +38,19 @@ const TModuleRegistration kRegistration;
 
 extern "C" {
 
-bool CriaOutrasMoedas(const OleVariant& packet) { return UFrmOutrasMoedas::CriaOutrasMoedas(packet); }
+bool CriaOutrasMoedas(const OleVariant& packet) {
+    return UFrmOutrasMoedas::CriaOutrasMoedas(packet);
+}
 
-void Initialize() { InitializePackage(kTable); }
+void Initialize() {
+    InitializePackage(kTable);
+}
 
-void Finalize() { FinalizePackage(kTable); }
+void Finalize() {
+    FinalizePackage(kTable);
+}
 
-const PackageInfoTable* GetPackageInfoTable() { return &kTable; }
-
+const PackageInfoTable* GetPackageInfoTable() {
+    return &kTable;
+}
 }

@@ -5,4 +5,4 @@
 namespace UFrmOutrasMoedas {
 // Initialisation: boResult false. Nothing to finalise.
 extern const TPackageUnit UnitInfo;
-}
+}  // namespace UFrmOutrasMoedas

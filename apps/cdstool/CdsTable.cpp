@@ -11,7 +11,9 @@ namespace {
 
 // Characters, not bytes: the columns line up in a UTF-8 terminal.
 std::size_t width(const std::string& utf8) {
-    return static_cast<std::size_t>(std::count_if(utf8.begin(), utf8.end(), [](char c) { return (static_cast<unsigned char>(c) & 0xC0) != 0x80; }));
+    return static_cast<std::size_t>(std::count_if(utf8.begin(), utf8.end(), [](char c) {
+        return (static_cast<unsigned char>(c) & 0xC0) != 0x80;
+    }));
 }
 
 // Every cell is escaped (TerminalText.h) before it is measured: a table is for reading.
@@ -52,17 +54,21 @@ std::string csvValue(const std::string& data) {
 
 void CdsTable::Show(TClientDataSet& ds, std::ostream& out) {
     out << "Campos (" << ds.FieldCount() << "):\n";
-    std::vector<std::vector<std::string>> fields{{"#", "nome", "tipo", "tamanho", "rótulo", "visível", "largura"}};
+    std::vector<std::vector<std::string>> fields{
+        {"#", "nome", "tipo", "tamanho", "rótulo", "visível", "largura"}};
     for (int i = 0; i < ds.FieldCount(); ++i) {
         const TField& f = ds.Fields(i);
-        fields.push_back({std::to_string(i + 1), CdsValueText::ToUtf8(f.FieldName()), FieldTypeName(f.DataType()),
-                          f.DataType() == ftString ? std::to_string(f.Size()) : "", CdsValueText::ToUtf8(f.DisplayLabel()),
-                          f.Visible() ? "sim" : "não", std::to_string(f.DisplayWidth())});
+        fields.push_back({std::to_string(i + 1), CdsValueText::ToUtf8(f.FieldName()),
+                          FieldTypeName(f.DataType()),
+                          f.DataType() == ftString ? std::to_string(f.Size()) : "",
+                          CdsValueText::ToUtf8(f.DisplayLabel()), f.Visible() ? "sim" : "não",
+                          std::to_string(f.DisplayWidth())});
     }
     printRows(fields, out);
 
     std::vector<std::vector<std::string>> records(1);
-    for (int i = 0; i < ds.FieldCount(); ++i) records[0].push_back(CdsValueText::ToUtf8(ds.Fields(i).FieldName()));
+    for (int i = 0; i < ds.FieldCount(); ++i)
+        records[0].push_back(CdsValueText::ToUtf8(ds.Fields(i).FieldName()));
     for (ds.First(); !ds.Eof(); ds.Next()) {
         std::vector<std::string> row;
         for (int i = 0; i < ds.FieldCount(); ++i) row.push_back(CdsValueText::Of(ds.Fields(i)));
@@ -73,10 +79,12 @@ void CdsTable::Show(TClientDataSet& ds, std::ostream& out) {
 }
 
 void CdsTable::Csv(TClientDataSet& ds, std::ostream& out) {
-    for (int i = 0; i < ds.FieldCount(); ++i) out << (i ? "," : "") << csvValue(CdsValueText::ToUtf8(ds.Fields(i).FieldName()));
+    for (int i = 0; i < ds.FieldCount(); ++i)
+        out << (i ? "," : "") << csvValue(CdsValueText::ToUtf8(ds.Fields(i).FieldName()));
     out << "\r\n";
     for (ds.First(); !ds.Eof(); ds.Next()) {
-        for (int i = 0; i < ds.FieldCount(); ++i) out << (i ? "," : "") << csvValue(CdsValueText::Of(ds.Fields(i)));
+        for (int i = 0; i < ds.FieldCount(); ++i)
+            out << (i ? "," : "") << csvValue(CdsValueText::Of(ds.Fields(i)));
         out << "\r\n";
     }
 }

@@ -11,12 +11,18 @@
 std::string CdsValueText::Of(const TField& field) {
     if (field.IsNull()) return std::string();
     switch (field.DataType()) {
-    case ftString: return ToUtf8(field.AsString());
-    case ftFloat: return Number(field.AsFloat());
-    case ftInteger: return std::to_string(field.AsInteger());
-    case ftDate: return Date(field.AsDateTime());
-    case ftBoolean: return field.AsBoolean() ? "true" : "false";
-    default: return std::string();
+        case ftString:
+            return ToUtf8(field.AsString());
+        case ftFloat:
+            return Number(field.AsFloat());
+        case ftInteger:
+            return std::to_string(field.AsInteger());
+        case ftDate:
+            return Date(field.AsDateTime());
+        case ftBoolean:
+            return field.AsBoolean() ? "true" : "false";
+        default:
+            return std::string();
     }
 }
 
@@ -36,7 +42,9 @@ std::string CdsValueText::Number(double value) {
 }
 
 double CdsValueText::ParseDate(const std::string& text) {
-    const auto bad = [&] { return CdsToolError("data inválida \"" + text + "\" (esperado aaaa-mm-dd)"); };
+    const auto bad = [&] {
+        return CdsToolError("data inválida \"" + text + "\" (esperado aaaa-mm-dd)");
+    };
     if (text.size() != 10 || text[4] != '-' || text[7] != '-') throw bad();
     int parts[3] = {0, 0, 0};
     const std::size_t starts[3] = {0, 5, 8}, lengths[3] = {4, 2, 2};
@@ -57,7 +65,8 @@ AnsiString CdsValueText::ToAnsi(const std::string& utf8, const std::string& what
     try {
         return Utf8ToAnsi(utf8);
     } catch (const EConvertError&) {
-        throw CdsToolError(what + ": o texto \"" + utf8 + "\" tem um caractere fora da página de código 1252");
+        throw CdsToolError(what + ": o texto \"" + utf8 +
+                           "\" tem um caractere fora da página de código 1252");
     }
 }
 

@@ -21,7 +21,9 @@ namespace {
 
 constexpr int BadInput = 2;
 
-void load(TClientDataSet& ds, const std::string& file) { ds.LoadFromFile(CdsValueText::ToAnsi(file, "nome de arquivo")); }
+void load(TClientDataSet& ds, const std::string& file) {
+    ds.LoadFromFile(CdsValueText::ToAnsi(file, "nome de arquivo"));
+}
 
 CdsJson::Json readJson(const std::string& file) {
     std::ifstream in(file, std::ios::binary);
@@ -46,10 +48,11 @@ int main(int argc, char** argv) {
     auto* fromJson = app.add_subcommand("from-json", "grava um arquivo .cds a partir do JSON");
     fromJson->add_option("IN", jsonIn, "arquivo JSON")->required();
     fromJson->add_option("OUT", cdsOut, "arquivo .cds a gravar")->required();
-    auto* toCsv = app.add_subcommand("to-csv",
-                                     "os registros em CSV na saída padrão; os caracteres de controle que um "
-                                     "terminal interpretaria (ESC, BEL, NUL...) saem escritos como \\xHH, "
-                                     "tabulações e quebras de linha ficam como estão");
+    auto* toCsv =
+        app.add_subcommand("to-csv",
+                           "os registros em CSV na saída padrão; os caracteres de controle que um "
+                           "terminal interpretaria (ESC, BEL, NUL...) saem escritos como \\xHH, "
+                           "tabulações e quebras de linha ficam como estão");
     toCsv->add_option("FILE", file, "arquivo .cds")->required();
 
     try {

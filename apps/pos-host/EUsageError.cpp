@@ -22,7 +22,8 @@ AnsiString PathForSystem(const std::string& utf8, const char* option) {
 }
 
 std::string MessageUtf8(const Exception& error) {
-    if (const auto* usage = dynamic_cast<const EUsageError*>(&error); usage && !usage->Utf8().empty())
+    if (const auto* usage = dynamic_cast<const EUsageError*>(&error);
+        usage && !usage->Utf8().empty())
         return usage->Utf8();
     return AnsiToUtf8(error.Message(), TextPolicy::Replace);
 }

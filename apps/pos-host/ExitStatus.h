@@ -5,9 +5,9 @@
 namespace poshost {
 
 enum ExitStatus : int {
-    exSaved = 0,         // CriaOutrasMoedas returned true
-    exNotSaved = 1,      // it returned false: declined, cancelled, no currency, an error shown
-    exUsage = 2,         // a bad command line or packet file, a failure to start (the module, the folder)
+    exSaved = 0,     // CriaOutrasMoedas returned true
+    exNotSaved = 1,  // it returned false: declined, cancelled, no currency, an error shown
+    exUsage = 2,  // a bad command line or packet file, a failure to start (the module, the folder)
     exScriptRanOut = 3,  // the keys script ended while the capture still awaited input
 };
 

@@ -18,7 +18,8 @@ void (*g_dispStr)(const char*) = nullptr;
 
 void WriteLine(const nlohmann::ordered_json& line) {
     // One fputs per line: a line must never be split by another writer of stderr.
-    const std::string text = line.dump(-1, ' ', false, nlohmann::ordered_json::error_handler_t::replace) + "\n";
+    const std::string text =
+        line.dump(-1, ' ', false, nlohmann::ordered_json::error_handler_t::replace) + "\n";
     std::fputs(text.c_str(), stderr);
     std::fflush(stderr);
 }
@@ -43,25 +44,25 @@ void TracedDispStr(const char* text) {
 
 void TraceMensagem(const TMensagemEntrada& e) {
     const TMensagemChamada& c = e.Chamada;
-    WriteLine({{"call", "Mensagem"},
-               {"texto", AnsiToUtf8(c.Texto, TextPolicy::Replace)},
-               {"titulo", AnsiToUtf8(c.Titulo, TextPolicy::Replace)},
-               {"mostraDetalhe", AnsiToUtf8(c.MostraDetalhe, TextPolicy::Replace)},
-               {"padraoSim", AnsiToUtf8(c.PadraoSim, TextPolicy::Replace)},
-               {"tipo", static_cast<int>(c.Tipo)},
-               {"detalhe", AnsiToUtf8(c.Detalhe, TextPolicy::Replace)},
-               {"idEsquema", AnsiToUtf8(c.IdEsquema, TextPolicy::Replace)},
-               {"codigo", c.Codigo},
-               {"dataset", c.Dataset ? nlohmann::ordered_json("<dataset>") : nlohmann::ordered_json()},
-               {"result", e.Resposta},
-               {"byHook", e.PeloGancho}});
+    WriteLine(
+        {{"call", "Mensagem"},
+         {"texto", AnsiToUtf8(c.Texto, TextPolicy::Replace)},
+         {"titulo", AnsiToUtf8(c.Titulo, TextPolicy::Replace)},
+         {"mostraDetalhe", AnsiToUtf8(c.MostraDetalhe, TextPolicy::Replace)},
+         {"padraoSim", AnsiToUtf8(c.PadraoSim, TextPolicy::Replace)},
+         {"tipo", static_cast<int>(c.Tipo)},
+         {"detalhe", AnsiToUtf8(c.Detalhe, TextPolicy::Replace)},
+         {"idEsquema", AnsiToUtf8(c.IdEsquema, TextPolicy::Replace)},
+         {"codigo", c.Codigo},
+         {"dataset", c.Dataset ? nlohmann::ordered_json("<dataset>") : nlohmann::ordered_json()},
+         {"result", e.Resposta},
+         {"byHook", e.PeloGancho}});
 }
 
 }  // namespace
 
 void HostTrace::Install() {
-    if (g_ok)
-        return;
+    if (g_ok) return;
     SetMensagemObservador(TraceMensagem);
     g_ok = Teclado_OK;
     g_goToXY = ProcTeclGoToXY;
@@ -72,16 +73,12 @@ void HostTrace::Install() {
 }
 
 void HostTrace::Uninstall() {
-    if (!g_ok)
-        return;
+    if (!g_ok) return;
     SetMensagemObservador({});
     // Only put back what is still ours: a backend selected meanwhile has its own routines.
-    if (Teclado_OK == TracedOk)
-        Teclado_OK = g_ok;
-    if (ProcTeclGoToXY == TracedGoToXY)
-        ProcTeclGoToXY = g_goToXY;
-    if (ProcTeclDispStr == TracedDispStr)
-        ProcTeclDispStr = g_dispStr;
+    if (Teclado_OK == TracedOk) Teclado_OK = g_ok;
+    if (ProcTeclGoToXY == TracedGoToXY) ProcTeclGoToXY = g_goToXY;
+    if (ProcTeclDispStr == TracedDispStr) ProcTeclDispStr = g_dispStr;
     g_ok = nullptr;
     g_goToXY = nullptr;
     g_dispStr = nullptr;

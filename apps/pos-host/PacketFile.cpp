@@ -32,16 +32,14 @@ using Json = nlohmann::json;
 std::size_t Utf8Length(const std::string& s) {
     std::size_t n = 0;
     for (const char c : s)
-        if ((static_cast<unsigned char>(c) & 0xC0) != 0x80)
-            ++n;
+        if ((static_cast<unsigned char>(c) & 0xC0) != 0x80) ++n;
     return n;
 }
 
 std::string AsciiUpper(const std::string& key) {
     std::string upper = key;
     for (char& c : upper)
-        if (c >= 'a' && c <= 'z')
-            c = static_cast<char>(c - 'a' + 'A');
+        if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
     return upper;
 }
 
@@ -86,8 +84,7 @@ std::size_t CountRecords(const std::string& json) {
         } else if (c == '"') {
             inString = true;
         } else if (c == '[' || c == '{') {
-            if (c == '{' && depth == 1)
-                ++count;
+            if (c == '{' && depth == 1) ++count;
             ++depth;
         } else if (c == ']' || c == '}') {
             --depth;
@@ -113,7 +110,9 @@ public:
     }
     bool boolean(bool) { return wrongKind(); }
     bool number_integer(Json::number_integer_t value) { return number(static_cast<double>(value)); }
-    bool number_unsigned(Json::number_unsigned_t value) { return number(static_cast<double>(value)); }
+    bool number_unsigned(Json::number_unsigned_t value) {
+        return number(static_cast<double>(value));
+    }
     bool number_float(Json::number_float_t value, const Json::string_t&) { return number(value); }
     bool string(Json::string_t& utf8) {
         atValue();
@@ -126,18 +125,17 @@ public:
             Fail(texts::JsonNotAnsi, {m_where, recordNumber(), m_column->name, MessageUtf8(e)});
         }
         if (static_cast<int>(ansi.size()) > m_column->size)
-            Fail(texts::JsonTooLong, {m_where, recordNumber(), m_column->name, utf8, std::to_string(Utf8Length(utf8)),
-                                      std::to_string(m_column->size)});
+            Fail(texts::JsonTooLong,
+                 {m_where, recordNumber(), m_column->name, utf8, std::to_string(Utf8Length(utf8)),
+                  std::to_string(m_column->size)});
         m_record[m_columnIndex] = std::move(ansi);
         return true;
     }
     bool binary(Json::binary_t&) { return wrongKind(); }
 
     bool start_object(std::size_t) {
-        if (m_depth == 0)
-            Fail(texts::JsonNotArray, {m_where});
-        if (m_depth == 2)
-            return wrongKind();
+        if (m_depth == 0) Fail(texts::JsonNotArray, {m_where});
+        if (m_depth == 2) return wrongKind();
         ++m_number;
         std::fill(m_record.begin(), m_record.end(), db::FieldValue());
         std::fill(m_seen.begin(), m_seen.end(), false);
@@ -181,10 +179,8 @@ private:
     // A value where a record or the outer array belongs is the document's fault; inside a
     // record it is the value of the field just named.
     void atValue() const {
-        if (m_depth == 0)
-            Fail(texts::JsonNotArray, {m_where});
-        if (m_depth == 1)
-            Fail(texts::JsonNotObject, {m_where, std::to_string(m_number + 1)});
+        if (m_depth == 0) Fail(texts::JsonNotArray, {m_where});
+        if (m_depth == 1) Fail(texts::JsonNotObject, {m_where, std::to_string(m_number + 1)});
     }
     bool number(double value) {
         atValue();
@@ -215,8 +211,7 @@ class FileHandle {
 public:
     explicit FileHandle(int fd) : m_fd(fd) {}
     ~FileHandle() {
-        if (m_fd >= 0)
-            close(m_fd);
+        if (m_fd >= 0) close(m_fd);
     }
     FileHandle(const FileHandle&) = delete;
     FileHandle& operator=(const FileHandle&) = delete;
@@ -240,39 +235,33 @@ OleVariant PacketFromFile(const std::string& fileName) {
     // Not blocking: opening a FIFO for reading would wait for a writer before fstat could say
     // what it is.
     FileHandle file(open(fileName.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC));
-    if (file.fd() < 0)
-        Fail(texts::CannotRead, {fileName, std::strerror(errno)});
+    if (file.fd() < 0) Fail(texts::CannotRead, {fileName, std::strerror(errno)});
     struct stat st {};
-    if (fstat(file.fd(), &st) != 0)
-        Fail(texts::CannotRead, {fileName, std::strerror(errno)});
-    if (!S_ISREG(st.st_mode))
-        Fail(texts::PacketNotAFile, {fileName});
+    if (fstat(file.fd(), &st) != 0) Fail(texts::CannotRead, {fileName, std::strerror(errno)});
+    if (!S_ISREG(st.st_mode)) Fail(texts::PacketNotAFile, {fileName});
     if (st.st_size > MaxPacketFileSize)
-        Fail(texts::PacketTooBig, {fileName, std::to_string(st.st_size), std::to_string(MaxPacketFileSize)});
+        Fail(texts::PacketTooBig,
+             {fileName, std::to_string(st.st_size), std::to_string(MaxPacketFileSize)});
 
     // To the end, but never past the limit, should the file grow meanwhile.
     constexpr auto limit = static_cast<std::size_t>(MaxPacketFileSize);
     std::string bytes(static_cast<std::size_t>(st.st_size) + 1, '\0');
     std::size_t have = 0;
     for (;;) {
-        if (have == bytes.size())
-            bytes.resize(std::min(bytes.size() * 2, limit + 1));
+        if (have == bytes.size()) bytes.resize(std::min(bytes.size() * 2, limit + 1));
         const ssize_t n = read(file.fd(), bytes.data() + have, bytes.size() - have);
-        if (n < 0 && errno == EINTR)
-            continue;
-        if (n < 0)
-            Fail(texts::CannotRead, {fileName, std::strerror(errno)});
-        if (n == 0)
-            break;
+        if (n < 0 && errno == EINTR) continue;
+        if (n < 0) Fail(texts::CannotRead, {fileName, std::strerror(errno)});
+        if (n == 0) break;
         have += static_cast<std::size_t>(n);
         if (have > limit)
             Fail(texts::PacketTooBig, {fileName, std::to_string(have), std::to_string(limit)});
     }
     bytes.resize(have);
 
-    const bool isJson = fileName.size() >= 5 && UpperCase(fileName.substr(fileName.size() - 5)) == ".JSON";
-    if (isJson)
-        return PacketFromJson(bytes, fileName);
+    const bool isJson =
+        fileName.size() >= 5 && UpperCase(fileName.substr(fileName.size() - 5)) == ".JSON";
+    if (isJson) return PacketFromJson(bytes, fileName);
     return OleVariant(OleVariant::Bytes(bytes.begin(), bytes.end()));
 }
 const char* SampleStoreJson() {

@@ -90,7 +90,8 @@ std::optional<AnsiString> ProgramFolder() {
         return IncludeTrailingPathDelimiter(ExtractFileDir(ExeFileName()));
     } catch (const EConvertError&) {
         std::error_code ec;
-        const std::string folder = std::filesystem::read_symlink("/proc/self/exe", ec).parent_path().string();
+        const std::string folder =
+            std::filesystem::read_symlink("/proc/self/exe", ec).parent_path().string();
         Say(PosHostText(texts::ProgramFolderNot1252, {folder}));
         return std::nullopt;
     }
@@ -102,10 +103,8 @@ bool WriteStdout(const std::string& text) {
     std::size_t done = 0;
     while (done < text.size()) {
         const ssize_t n = write(STDOUT_FILENO, text.data() + done, text.size() - done);
-        if (n < 0 && errno == EINTR)
-            continue;
-        if (n <= 0)
-            return false;
+        if (n < 0 && errno == EINTR) continue;
+        if (n <= 0) return false;
         done += static_cast<std::size_t>(n);
     }
     return true;
@@ -115,16 +114,13 @@ bool WriteStdout(const std::string& text) {
 // status tells whether the rates were saved either way.
 void Report(const std::string& text) {
     std::cout.flush();
-    if (!WriteStdout(text))
-        Say(PosHostText(texts::StdoutFailed, {std::strerror(errno)}));
+    if (!WriteStdout(text)) Say(PosHostText(texts::StdoutFailed, {std::strerror(errno)}));
 }
 
 int RunCapture(const PosHostOptions& o) {
-    if (!LoadLocale(o))
-        return exUsage;
+    if (!LoadLocale(o)) return exUsage;
     const std::optional<AnsiString> folder = ProgramFolder();
-    if (!folder)
-        return exUsage;
+    if (!folder) return exUsage;
     const AnsiString& exeDir = *folder;
 
     OleVariant packet;
@@ -144,7 +140,9 @@ int RunCapture(const PosHostOptions& o) {
         return exUsage;
     }
 
-    const std::string modulePath = o.moduleFile.empty() ? AnsiToUtf8(exeDir, TextPolicy::Replace) + ModuleFileName : o.moduleFile;
+    const std::string modulePath = o.moduleFile.empty()
+                                       ? AnsiToUtf8(exeDir, TextPolicy::Replace) + ModuleFileName
+                                       : o.moduleFile;
     HMODULE handle = nullptr;
     try {
         handle = LoadPackage(PathForSystem(modulePath, "--module"));
@@ -154,8 +152,9 @@ int RunCapture(const PosHostOptions& o) {
     } catch (const EPackageError& e) {
         // The loader's message names the file already as a rule; say it once.
         const std::string reason = MessageUtf8(e);
-        Say(reason.find(modulePath) != std::string::npos ? PosHostText(texts::ModuleLoadNamed, {reason})
-                                                          : PosHostText(texts::ModuleLoad, {modulePath, reason}));
+        Say(reason.find(modulePath) != std::string::npos
+                ? PosHostText(texts::ModuleLoadNamed, {reason})
+                : PosHostText(texts::ModuleLoad, {modulePath, reason}));
         return exUsage;
     }
     LoadedModule module(handle);
@@ -178,8 +177,7 @@ int RunCapture(const PosHostOptions& o) {
             return exUsage;
         }
     }
-    if (o.trace)
-        HostTrace::Install();
+    if (o.trace) HostTrace::Install();
 
     // What the module writes to its rate file, kept as written: another capture saving into the
     // same folder may replace the file before it is printed. A save whose folder flush failed
@@ -188,19 +186,16 @@ int RunCapture(const PosHostOptions& o) {
     struct ObserverRemoved {
         ~ObserverRemoved() { db::AtomicFile::SetObserver({}); }
     } observerRemoved;
-    db::AtomicFile::SetObserver([&written](const db::AtomicFile::Outcome& outcome, const std::uint8_t* data,
-                                           std::size_t size) {
-        if (ExtractFileName(outcome.target) == ArquivoMoedas)
-            written.assign(data, data + size);
-        if (!outcome.durable)
-            Say(AnsiToUtf8(outcome.warning, TextPolicy::Replace));
+    db::AtomicFile::SetObserver([&written](const db::AtomicFile::Outcome& outcome,
+                                           const std::uint8_t* data, std::size_t size) {
+        if (ExtractFileName(outcome.target) == ArquivoMoedas) written.assign(data, data + size);
+        if (!outcome.durable) Say(AnsiToUtf8(outcome.warning, TextPolicy::Replace));
     });
     ui->StartInput();
     const bool saved = cria(packet);
     guard.CaptureEnded();
     ui->StopInput();
-    if (o.trace)
-        HostTrace::Uninstall();
+    if (o.trace) HostTrace::Uninstall();
 
     const AnsiString rateFile = exeDir + ArquivoMoedas;
     if (!saved) {
@@ -208,7 +203,8 @@ int RunCapture(const PosHostOptions& o) {
         return exNotSaved;
     }
     std::ostringstream listing;
-    listing << PosHostText(texts::OutcomeSaved, {AnsiToUtf8(rateFile, TextPolicy::Replace)}) << "\n";
+    listing << PosHostText(texts::OutcomeSaved, {AnsiToUtf8(rateFile, TextPolicy::Replace)})
+            << "\n";
     try {
         if (written.empty())
             PrintRateFile(rateFile, listing);
@@ -229,8 +225,7 @@ int RunPosHost(int argc, char** argv) {
     // saved: writes then fail with EPIPE and are reported.
     std::signal(SIGPIPE, SIG_IGN);
     const ParsedCommandLine parsed = ParseCommandLine(argc, argv);
-    if (!parsed.options)
-        return parsed.exitStatus;
+    if (!parsed.options) return parsed.exitStatus;
     // Whatever the module let escape reaches the host: a host would log it and go on; pos-host
     // reports it and ends as a capture that saved nothing. Not only the platform's errors: an
     // exhausted memory must end in a status, never in an abort.

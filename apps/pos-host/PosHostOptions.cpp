@@ -15,8 +15,10 @@ ParsedCommandLine ParseCommandLine(int argc, char** argv) {
         "pos-host: carrega o módulo de cotações, monta o pacote de tipos de recebimento, chama "
         "CriaOutrasMoedas e mostra o resultado e, depois de uma captura confirmada, a tabela de "
         "cotações gravada.\n"
-        "Saída: 0 cotações gravadas, 1 não gravadas, 2 erro de uso ou falha ao iniciar (módulo que não "
-        "carrega, pasta do programa que o código 1252 não representa), 3 script de teclas esgotado com "
+        "Saída: 0 cotações gravadas, 1 não gravadas, 2 erro de uso ou falha ao iniciar (módulo que "
+        "não "
+        "carrega, pasta do programa que o código 1252 não representa), 3 script de teclas esgotado "
+        "com "
         "a captura ainda esperando entrada, 70 conexão com o display X perdida.",
         "pos-host"};
     app.add_option("--packet", o.packetFile,

@@ -7,11 +7,11 @@
 namespace poshost {
 
 struct PosHostOptions {
-    std::string packetFile;             // empty: the built-in sample store
-    std::string moduleFile;             // empty: libOutrasMoedas.so beside the executable
+    std::string packetFile;  // empty: the built-in sample store
+    std::string moduleFile;  // empty: libOutrasMoedas.so beside the executable
     bool headless = false;
-    std::string display;                // empty: $DISPLAY
-    std::optional<std::string> keys;    // the operator's input as a script
+    std::string display;              // empty: $DISPLAY
+    std::optional<std::string> keys;  // the operator's input as a script
     std::string snapshotsDir = ".";
     double graceSeconds = 2.0;
     std::optional<std::string> device;  // absent: the setting POS_TECLADO, else none

@@ -6,41 +6,58 @@
 
 namespace poshost::texts {
 inline constexpr const char* JsonSyntax = "%1: JSON inválido: %2";
-inline constexpr const char* JsonNotArray = "%1: o pacote deve ser uma lista de registros (um array JSON)";
+inline constexpr const char* JsonNotArray =
+    "%1: o pacote deve ser uma lista de registros (um array JSON)";
 inline constexpr const char* JsonNotObject = "%1: o registro %2 não é um objeto JSON";
 inline constexpr const char* JsonUnknownField = "%1: registro %2: campo desconhecido \"%3\"";
 inline constexpr const char* JsonRepeatedField = "%1: registro %2: campo \"%3\" repetido";
 inline constexpr const char* JsonNotText = "%1: registro %2, campo %3: esperava um texto";
 inline constexpr const char* JsonNotNumber = "%1: registro %2, campo %3: esperava um número";
-inline constexpr const char* JsonTooLong = "%1: registro %2, campo %3: \"%4\" tem %5 caracteres, o campo admite %6";
+inline constexpr const char* JsonTooLong =
+    "%1: registro %2, campo %3: \"%4\" tem %5 caracteres, o campo admite %6";
 inline constexpr const char* JsonNotAnsi = "%1: registro %2, campo %3: %4";
 inline constexpr const char* CannotRead = "%1: não foi possível ler o arquivo: %2";
-inline constexpr const char* PacketNotAFile = "%1: não é um arquivo comum (um pipe, um dispositivo?); o pacote deve ser um arquivo";
-inline constexpr const char* PacketTooBig = "%1: o arquivo tem %2 bytes; um pacote pode ter no máximo %3";
+inline constexpr const char* PacketNotAFile =
+    "%1: não é um arquivo comum (um pipe, um dispositivo?); o pacote deve ser um arquivo";
+inline constexpr const char* PacketTooBig =
+    "%1: o arquivo tem %2 bytes; um pacote pode ter no máximo %3";
 
-inline constexpr const char* NoDisplay = "pos-host: nenhum display X disponível (%1); executando sem janelas (headless)";
+inline constexpr const char* NoDisplay =
+    "pos-host: nenhum display X disponível (%1); executando sem janelas (headless)";
 inline constexpr const char* BadLocale = "pos-host: --locale: %1";
 inline constexpr const char* LocaleFallback = "pos-host: ambiente: %1; usando a localidade C";
-inline constexpr const char* ProgramFolderNot1252 = "pos-host: a pasta do programa \"%1\" tem caracteres que o código 1252 não representa, e o módulo grava as cotações ali; instale o programa numa pasta de outro nome";
-inline constexpr const char* PathNot1252 = "pos-host: %1: \"%2\" tem caracteres que o código 1252 não representa";
+inline constexpr const char* ProgramFolderNot1252 =
+    "pos-host: a pasta do programa \"%1\" tem caracteres que o código 1252 não representa, e o "
+    "módulo grava as cotações ali; instale o programa numa pasta de outro nome";
+inline constexpr const char* PathNot1252 =
+    "pos-host: %1: \"%2\" tem caracteres que o código 1252 não representa";
 inline constexpr const char* BadDevice = "pos-host: --device: %1";
 inline constexpr const char* BadPacket = "pos-host: --packet: %1";
 inline constexpr const char* BadKeys = "pos-host: --keys: %1";
-inline constexpr const char* BadSnapshots = "pos-host: --snapshots: a pasta \"%1\" não pôde ser criada: %2";
+inline constexpr const char* BadSnapshots =
+    "pos-host: --snapshots: a pasta \"%1\" não pôde ser criada: %2";
 inline constexpr const char* BadWindowSystem = "pos-host: sistema de janelas: %1";
 inline constexpr const char* ModuleLoad = "pos-host: não foi possível carregar o módulo %1: %2";
 inline constexpr const char* ModuleLoadNamed = "pos-host: %1";
 inline constexpr const char* ModuleExport = "pos-host: o módulo %1 não exporta %2";
-inline constexpr const char* ScriptRanOut = "pos-host: o script de teclas acabou e a captura ainda espera entrada; encerrando após %1 s";
-inline constexpr const char* NoInputHeadless = "pos-host: sem janelas e sem --keys ninguém pode digitar, e a captura espera entrada; encerrando após %1 s (use --keys para um script)";
+inline constexpr const char* ScriptRanOut =
+    "pos-host: o script de teclas acabou e a captura ainda espera entrada; encerrando após %1 s";
+inline constexpr const char* NoInputHeadless =
+    "pos-host: sem janelas e sem --keys ninguém pode digitar, e a captura espera entrada; "
+    "encerrando após %1 s (use --keys para um script)";
 inline constexpr const char* UnhandledError = "pos-host: erro: %1";
-inline constexpr const char* OutOfMemory = "pos-host: erro: memória esgotada; nenhuma cotação gravada";
-inline constexpr const char* StdoutFailed = "pos-host: o resultado não pôde ser escrito na saída padrão: %1";
+inline constexpr const char* OutOfMemory =
+    "pos-host: erro: memória esgotada; nenhuma cotação gravada";
+inline constexpr const char* StdoutFailed =
+    "pos-host: o resultado não pôde ser escrito na saída padrão: %1";
 inline constexpr const char* SnapshotError = "pos-host: {snap}: %1";
 
-inline constexpr const char* OutcomeSaved = "Resultado: CriaOutrasMoedas retornou true; cotações gravadas em %1";
-inline constexpr const char* OutcomeNotSaved = "Resultado: CriaOutrasMoedas retornou false; nenhuma cotação gravada";
-inline constexpr const char* RateFileMissing = "pos-host: o arquivo de cotações %1 não pôde ser lido: %2";
+inline constexpr const char* OutcomeSaved =
+    "Resultado: CriaOutrasMoedas retornou true; cotações gravadas em %1";
+inline constexpr const char* OutcomeNotSaved =
+    "Resultado: CriaOutrasMoedas retornou false; nenhuma cotação gravada";
+inline constexpr const char* RateFileMissing =
+    "pos-host: o arquivo de cotações %1 não pôde ser lido: %2";
 }  // namespace poshost::texts
 
 namespace poshost {

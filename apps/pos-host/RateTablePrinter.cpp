@@ -14,7 +14,9 @@ namespace {
 
 void PrintTable(TClientDataSet& table, std::ostream& out) {
     // Cells as the terminal gets them: UTF-8, with what a terminal would act on escaped.
-    const auto cell = [](const AnsiString& text) { return TerminalText(AnsiToUtf8(text, TextPolicy::Replace)); };
+    const auto cell = [](const AnsiString& text) {
+        return TerminalText(AnsiToUtf8(text, TextPolicy::Replace));
+    };
     std::vector<std::vector<std::string>> rows;
     std::vector<std::string> header;
     for (int i = 0; i < table.FieldCount(); ++i)
@@ -29,21 +31,19 @@ void PrintTable(TClientDataSet& table, std::ostream& out) {
 
     // Widths in characters, not bytes, so that accents keep the columns in line.
     const auto width = [](const std::string& utf8) {
-        return static_cast<std::size_t>(
-            std::count_if(utf8.begin(), utf8.end(), [](char c) { return (static_cast<unsigned char>(c) & 0xC0) != 0x80; }));
+        return static_cast<std::size_t>(std::count_if(utf8.begin(), utf8.end(), [](char c) {
+            return (static_cast<unsigned char>(c) & 0xC0) != 0x80;
+        }));
     };
     std::vector<std::size_t> widths(header.size(), 0);
     for (const auto& row : rows)
-        for (std::size_t i = 0; i < row.size(); ++i)
-            widths[i] = std::max(widths[i], width(row[i]));
+        for (std::size_t i = 0; i < row.size(); ++i) widths[i] = std::max(widths[i], width(row[i]));
     for (const auto& row : rows) {
         std::string line;
         for (std::size_t i = 0; i < row.size(); ++i) {
-            if (i > 0)
-                line += "  ";
+            if (i > 0) line += "  ";
             line += row[i];
-            if (i + 1 < row.size())
-                line.append(widths[i] - width(row[i]), ' ');
+            if (i + 1 < row.size()) line.append(widths[i] - width(row[i]), ' ');
         }
         out << line << "\n";
     }

@@ -13,14 +13,12 @@ namespace poshost {
 
 ScriptGuard::~ScriptGuard() {
     CaptureEnded();
-    if (m_thread.joinable())
-        m_thread.join();
+    if (m_thread.joinable()) m_thread.join();
 }
 
 void ScriptGuard::RanOut(const char* why) {
     std::lock_guard lock(m_mutex);
-    if (m_started || m_ended)
-        return;
+    if (m_started || m_ended) return;
     m_started = true;
     m_why = why;
     m_thread = std::thread([this] { watch(); });
@@ -37,8 +35,7 @@ void ScriptGuard::CaptureEnded() {
 void ScriptGuard::watch() {
     const auto grace = std::chrono::duration<double>(m_graceSeconds);
     std::unique_lock lock(m_mutex);
-    if (m_wake.wait_for(lock, grace, [this] { return m_ended; }))
-        return;
+    if (m_wake.wait_for(lock, grace, [this] { return m_ended; })) return;
     std::ostringstream seconds;
     seconds << m_graceSeconds;
     const std::string line = PosHostText(m_why, {seconds.str()}) + "\n";

@@ -4,8 +4,8 @@
 // then, nobody is left to give it input, so the process says so on stderr and ends with status 3.
 //
 // The end comes from a thread of its own with _exit: the UI thread is inside the module's wait
-// (or a dialog's modal loop), asleep or handling messages, with nothing safe to unwind through. Output
-// written so far is flushed first.
+// (or a dialog's modal loop), asleep or handling messages, with nothing safe to unwind through.
+// Output written so far is flushed first.
 #include <condition_variable>
 #include <mutex>
 #include <thread>

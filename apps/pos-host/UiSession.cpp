@@ -31,15 +31,16 @@ struct UiSession::Impl {
         int index = 0;
         for (int i = 0; i < Screen->FormCount(); ++i) {
             TForm* form = Screen->Forms(i);
-            if (!form || !form->Visible())
-                continue;
+            if (!form || !form->Visible()) continue;
             ++index;
             const AnsiString name = form->Name().empty() ? form->ClassName() : form->Name();
-            const AnsiString base = snapshotsDir + "/snap-" + number + "-" + std::to_string(index) + "-" + name;
+            const AnsiString base =
+                snapshotsDir + "/snap-" + number + "-" + std::to_string(index) + "-" + name;
             try {
                 SnapshotForm(*form, base + ".png", base + ".json");
             } catch (const Exception& e) {
-                std::cerr << TerminalText(PosHostText(texts::SnapshotError, {MessageUtf8(e)})) << std::endl;
+                std::cerr << TerminalText(PosHostText(texts::SnapshotError, {MessageUtf8(e)}))
+                          << std::endl;
             }
         }
     }
@@ -54,13 +55,15 @@ AnsiString SnapshotsFolder(const std::string& folder) {
     std::error_code ec;
     std::filesystem::create_directories(folder, ec);
     if (!std::filesystem::is_directory(folder))
-        throw EUsageError::FromUtf8(PosHostText(texts::BadSnapshots, {folder, ec ? ec.message() : "não é uma pasta"}));
+        throw EUsageError::FromUtf8(
+            PosHostText(texts::BadSnapshots, {folder, ec ? ec.message() : "não é uma pasta"}));
     return name;
 }
 
 }  // namespace
 
-UiSession::UiSession(const PosHostOptions& o, ScriptGuard& guard) : m_impl(new Impl{guard, std::nullopt, {}}) {
+UiSession::UiSession(const PosHostOptions& o, ScriptGuard& guard)
+    : m_impl(new Impl{guard, std::nullopt, {}}) {
     if (o.keys) {
         try {
             m_impl->script = TInputScript::Parse(*o.keys);
@@ -70,8 +73,7 @@ UiSession::UiSession(const PosHostOptions& o, ScriptGuard& guard) : m_impl(new I
         bool snaps = false;
         for (const auto& step : m_impl->script->Steps())
             snaps = snaps || step.kind == TInputScript::Step::Kind::Snap;
-        if (snaps)
-            m_impl->snapshotsDir = SnapshotsFolder(o.snapshotsDir);
+        if (snaps) m_impl->snapshotsDir = SnapshotsFolder(o.snapshotsDir);
     }
 
     if (o.headless) {
@@ -91,7 +93,8 @@ UiSession::UiSession(const PosHostOptions& o, ScriptGuard& guard) : m_impl(new I
     // The platform's report stays (the window with the error's text), and a line on stderr
     // tells a scripted run what the operator saw.
     Application->OnException = [](TObject*, const Exception& error) {
-        std::cerr << TerminalText(PosHostText(texts::UnhandledError, {MessageUtf8(error)})) << std::endl;
+        std::cerr << TerminalText(PosHostText(texts::UnhandledError, {MessageUtf8(error)}))
+                  << std::endl;
         Application->ShowException(error);
     };
 }
@@ -100,19 +103,16 @@ UiSession::~UiSession() = default;
 
 void UiSession::StartInput() {
     // Headless without a script nobody can ever type: the same as a script that has run out.
-    if (!m_impl->script && !m_headless)
-        return;
+    if (!m_impl->script && !m_headless) return;
     Impl* impl = m_impl.get();
     const char* why = m_impl->script ? texts::ScriptRanOut : texts::NoInputHeadless;
     Application->SetInputScript(
-        m_impl->script ? *m_impl->script : TInputScript(),
-        [impl, why] { impl->guard.RanOut(why); },
+        m_impl->script ? *m_impl->script : TInputScript(), [impl, why] { impl->guard.RanOut(why); },
         [impl] { impl->snap(); });
 }
 
 void UiSession::StopInput() {
-    if (Application->HasInputScript())
-        Application->SetInputScript(TInputScript());
+    if (Application->HasInputScript()) Application->SetInputScript(TInputScript());
 }
 
 }  // namespace poshost

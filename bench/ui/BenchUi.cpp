@@ -68,10 +68,8 @@ TCriaOutrasMoedas g_cria = nullptr;
 
 void CancelActiveForm() {
     TForm* form = Screen->ActiveForm();
-    if (!form)
-        return;
-    if (auto* cancel = dynamic_cast<TControl*>(form->FindComponent("sbtCancelar")))
-        cancel->Click();
+    if (!form) return;
+    if (auto* cancel = dynamic_cast<TControl*>(form->FindComponent("sbtCancelar"))) cancel->Click();
 }
 
 // A capture that does not end must fail the run, not hang bench/compare: the process is
@@ -81,7 +79,8 @@ public:
     explicit Watchdog(int seconds)
         : m_thread([this, seconds] {
               std::unique_lock<std::mutex> lock(m_mutex);
-              if (!m_wake.wait_for(lock, std::chrono::seconds(seconds), [this] { return m_done; })) {
+              if (!m_wake.wait_for(lock, std::chrono::seconds(seconds),
+                                   [this] { return m_done; })) {
                   std::fprintf(stderr, "bench_ui: a capture did not end within %d s\n", seconds);
                   std::abort();
               }
@@ -109,25 +108,21 @@ private:
 void AtFirstPrompt(const OleVariant& packet, const std::function<void(TForm&)>& atFirstPrompt) {
     bool ran = false;
     Application->SetInputScript(TInputScript::Parse("{snap}"), CancelActiveForm, [&] {
-        if (ran)
-            return;
+        if (ran) return;
         ran = true;
         TForm* form = Screen->ActiveForm();
-        if (!form)
-            throw std::runtime_error("no active form at the first prompt");
+        if (!form) throw std::runtime_error("no active form at the first prompt");
         atFirstPrompt(*form);
     });
     {
         Watchdog watchdog(60);
         g_cria(packet);
     }
-    if (!ran)
-        throw std::runtime_error("the capture never reached its first prompt");
+    if (!ran) throw std::runtime_error("the capture never reached its first prompt");
 }
 
 void EmptyRound(benchmark::State& state) {
-    for (auto _ : state)
-        Application->ProcessMessages();
+    for (auto _ : state) Application->ProcessMessages();
 }
 BENCHMARK(EmptyRound);
 
@@ -148,8 +143,7 @@ BENCHMARK(KeyToLabel);
 
 void RepaintWindow(benchmark::State& state) {
     AtFirstPrompt(Packet(6), [&](TForm& form) {
-        for (auto _ : state)
-            form.Repaint();
+        for (auto _ : state) form.Repaint();
     });
 }
 BENCHMARK(RepaintWindow);
@@ -160,13 +154,20 @@ void CallToFirstPrompt(benchmark::State& state) {
         const auto start = std::chrono::steady_clock::now();
         double seconds = 0;
         AtFirstPrompt(packet, [&](TForm&) {
-            seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+            seconds =
+                std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
         });
         state.SetIterationTime(seconds);
     }
     state.SetComplexityN(state.range(0));
 }
-BENCHMARK(CallToFirstPrompt)->Arg(10)->Arg(1000)->Arg(100000)->UseManualTime()->Unit(benchmark::kMillisecond)->Complexity();
+BENCHMARK(CallToFirstPrompt)
+    ->Arg(10)
+    ->Arg(1000)
+    ->Arg(100000)
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond)
+    ->Complexity();
 
 }  // namespace
 

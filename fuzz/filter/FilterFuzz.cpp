@@ -8,8 +8,11 @@
 #include "platform/db/FilterExpression.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
-    static const std::vector<db::FilterExpression::Column> columns{
-        {"IDTIPORECE", ftString}, {"VRCOTACAO", ftFloat}, {"NRCONTA", ftInteger}, {"DTCOTACAO", ftDate}, {"DisplayOK", ftBoolean}};
+    static const std::vector<db::FilterExpression::Column> columns{{"IDTIPORECE", ftString},
+                                                                   {"VRCOTACAO", ftFloat},
+                                                                   {"NRCONTA", ftInteger},
+                                                                   {"DTCOTACAO", ftDate},
+                                                                   {"DisplayOK", ftBoolean}};
     static const std::vector<std::vector<db::FieldValue>> records{
         {AnsiString("6"), 6.25, std::int64_t(3), 45000.0, true},
         {db::FieldValue{}, db::FieldValue{}, db::FieldValue{}, db::FieldValue{}, db::FieldValue{}},

@@ -2,11 +2,11 @@
 // crash, read past the end or allocate without bound. A table that it accepts must encode back
 // to the same bytes, and a dataset must take it. The input is tried twice: as it is, and with
 // its size and checksum made right, so that mutations reach the structure behind the checksum.
+#include <zlib.h>
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
 #include <vector>
-#include <zlib.h>
 
 #include "platform/db/DataPacket.h"
 #include "platform/db/EDatabaseError.h"
@@ -36,9 +36,13 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     std::vector<std::uint8_t> bytes(data, data + size);
     tryDecode(bytes);
     if (bytes.size() >= 14) {
-        for (int i = 0; i < 4; ++i) bytes[6 + static_cast<std::size_t>(i)] = static_cast<std::uint8_t>(bytes.size() >> (8 * i));
+        for (int i = 0; i < 4; ++i)
+            bytes[6 + static_cast<std::size_t>(i)] =
+                static_cast<std::uint8_t>(bytes.size() >> (8 * i));
         const uLong crc = crc32(0, bytes.data(), static_cast<uInt>(bytes.size() - 4));
-        for (int i = 0; i < 4; ++i) bytes[bytes.size() - 4 + static_cast<std::size_t>(i)] = static_cast<std::uint8_t>(crc >> (8 * i));
+        for (int i = 0; i < 4; ++i)
+            bytes[bytes.size() - 4 + static_cast<std::size_t>(i)] =
+                static_cast<std::uint8_t>(crc >> (8 * i));
         tryDecode(bytes);
     }
     return 0;

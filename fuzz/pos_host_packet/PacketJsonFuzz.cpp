@@ -15,8 +15,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         TClientDataSet table(nullptr);
         table.SetData(packet);
     } catch (const poshost::EUsageError& e) {
-        if (e.Message().empty())
-            __builtin_trap();
+        if (e.Message().empty()) __builtin_trap();
     }
     return 0;
 }

@@ -49,7 +49,6 @@ bool Mensagem(const AnsiString& texto, const AnsiString& titulo, const AnsiStrin
     // Only a question can agree to anything; a notice answers false whoever closed it.
     entrada.Resposta = tipo == tmPergunta && resposta;
     // A copy, for the same reason as the hook's.
-    if (const TMensagemObservador observer = hostcommon::detail::observador())
-        observer(entrada);
+    if (const TMensagemObservador observer = hostcommon::detail::observador()) observer(entrada);
     return entrada.Resposta;
 }

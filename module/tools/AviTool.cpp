@@ -48,10 +48,13 @@ public:
     // The chunk's size counts what follows its size field.
     void patch(std::size_t sizeAt) {
         const auto size = static_cast<std::uint32_t>(m_bytes.size() - sizeAt - 4);
-        for (int i = 0; i < 4; ++i) m_bytes[sizeAt + i] = static_cast<std::uint8_t>(size >> (8 * i));
+        for (int i = 0; i < 4; ++i)
+            m_bytes[sizeAt + i] = static_cast<std::uint8_t>(size >> (8 * i));
     }
     std::size_t size() const { return m_bytes.size(); }
-    void bytes(const std::vector<std::uint8_t>& b) { m_bytes.insert(m_bytes.end(), b.begin(), b.end()); }
+    void bytes(const std::vector<std::uint8_t>& b) {
+        m_bytes.insert(m_bytes.end(), b.begin(), b.end());
+    }
     const std::vector<std::uint8_t>& data() const { return m_bytes; }
 
 private:
@@ -86,14 +89,14 @@ std::vector<std::uint8_t> buildAvi() {
 
     const std::size_t hdrl = w.list("LIST", "hdrl");
     const std::size_t avih = w.chunk("avih");
-    w.u32(1000000 / kRate);        // microseconds per frame
-    w.u32(kFrameBytes * kRate);    // max bytes per second
-    w.u32(0);                      // padding granularity
+    w.u32(1000000 / kRate);      // microseconds per frame
+    w.u32(kFrameBytes * kRate);  // max bytes per second
+    w.u32(0);                    // padding granularity
     w.u32(AVIF_HASINDEX);
     w.u32(kFrames);
-    w.u32(0);                      // initial frames
-    w.u32(1);                      // streams
-    w.u32(kFrameBytes);            // suggested buffer size
+    w.u32(0);            // initial frames
+    w.u32(1);            // streams
+    w.u32(kFrameBytes);  // suggested buffer size
     w.u32(kWidth);
     w.u32(kHeight);
     for (int i = 0; i < 4; ++i) w.u32(0);
@@ -103,17 +106,17 @@ std::vector<std::uint8_t> buildAvi() {
     const std::size_t strh = w.chunk("strh");
     w.fourcc("vids");
     w.fourcc("DIB ");
-    w.u32(0);                      // flags
-    w.u16(0);                      // priority
-    w.u16(0);                      // language
-    w.u32(0);                      // initial frames
-    w.u32(1);                      // scale
-    w.u32(kRate);                  // rate: rate / scale frames a second
-    w.u32(0);                      // start
-    w.u32(kFrames);                // length
-    w.u32(kFrameBytes);            // suggested buffer size
-    w.u32(0xFFFFFFFF);             // quality: default
-    w.u32(0);                      // sample size: varies (one frame a chunk)
+    w.u32(0);            // flags
+    w.u16(0);            // priority
+    w.u16(0);            // language
+    w.u32(0);            // initial frames
+    w.u32(1);            // scale
+    w.u32(kRate);        // rate: rate / scale frames a second
+    w.u32(0);            // start
+    w.u32(kFrames);      // length
+    w.u32(kFrameBytes);  // suggested buffer size
+    w.u32(0xFFFFFFFF);   // quality: default
+    w.u32(0);            // sample size: varies (one frame a chunk)
     w.u16(0);
     w.u16(0);
     w.u16(static_cast<std::uint16_t>(kWidth));
@@ -121,12 +124,12 @@ std::vector<std::uint8_t> buildAvi() {
     w.patch(strh);
 
     const std::size_t strf = w.chunk("strf");
-    w.u32(40);                     // BITMAPINFOHEADER size
+    w.u32(40);  // BITMAPINFOHEADER size
     w.u32(kWidth);
-    w.u32(kHeight);                // positive: bottom-up
-    w.u16(1);                      // planes
-    w.u16(16);                     // bits per pixel
-    w.u32(0);                      // BI_RGB: uncompressed
+    w.u32(kHeight);  // positive: bottom-up
+    w.u16(1);        // planes
+    w.u16(16);       // bits per pixel
+    w.u32(0);        // BI_RGB: uncompressed
     w.u32(kFrameBytes);
     w.u32(0);
     w.u32(0);

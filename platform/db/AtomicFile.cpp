@@ -1,18 +1,18 @@
 #include "platform/db/AtomicFile.h"
 
-#include <atomic>
-#include <chrono>
-#include <cerrno>
-#include <cstdio>
-#include <cstdlib>
 #include <dirent.h>
 #include <fcntl.h>
-#include <mutex>
-#include <random>
 #include <sys/file.h>
 #include <sys/stat.h>
-#include <thread>
 #include <unistd.h>
+#include <atomic>
+#include <cerrno>
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <mutex>
+#include <random>
+#include <thread>
 
 #include "platform/db/DbTexts.h"
 #include "platform/rtl/EConvertError.h"
@@ -22,15 +22,30 @@ namespace db {
 
 namespace {
 
-int sysOpen(const char* path, int flags, unsigned mode) { return ::open(path, flags, static_cast<mode_t>(mode)); }
-long sysWrite(int fd, const void* data, std::size_t size) { return static_cast<long>(::write(fd, data, size)); }
-int sysFsync(int fd) { return ::fsync(fd); }
-int sysClose(int fd) { return ::close(fd); }
-int sysRename(const char* from, const char* to) { return ::rename(from, to); }
-int sysUnlink(const char* path) { return ::unlink(path); }
-int sysFlock(int fd, int operation) { return ::flock(fd, operation); }
+int sysOpen(const char* path, int flags, unsigned mode) {
+    return ::open(path, flags, static_cast<mode_t>(mode));
+}
+long sysWrite(int fd, const void* data, std::size_t size) {
+    return static_cast<long>(::write(fd, data, size));
+}
+int sysFsync(int fd) {
+    return ::fsync(fd);
+}
+int sysClose(int fd) {
+    return ::close(fd);
+}
+int sysRename(const char* from, const char* to) {
+    return ::rename(from, to);
+}
+int sysUnlink(const char* path) {
+    return ::unlink(path);
+}
+int sysFlock(int fd, int operation) {
+    return ::flock(fd, operation);
+}
 
-const AtomicFile::Calls systemCalls{sysOpen, sysWrite, sysFsync, sysClose, sysRename, sysUnlink, sysFlock};
+const AtomicFile::Calls systemCalls{sysOpen,   sysWrite,  sysFsync, sysClose,
+                                    sysRename, sysUnlink, sysFlock};
 std::atomic<const AtomicFile::Calls*> activeCalls{&systemCalls};
 
 std::string systemPath(const AnsiString& fileName, bool writing) {
@@ -38,7 +53,8 @@ std::string systemPath(const AnsiString& fileName, bool writing) {
         return AnsiToUtf8(fileName);
     } catch (const EConvertError&) {
         const AnsiString reason = "nome de arquivo inválido"_ansi;
-        throw EInOutError(writing ? texts::CannotWriteFile(fileName, reason) : texts::CannotReadFile(fileName, reason));
+        throw EInOutError(writing ? texts::CannotWriteFile(fileName, reason)
+                                  : texts::CannotReadFile(fileName, reason));
     }
 }
 
@@ -52,7 +68,8 @@ std::string uniqueSuffix() {
 }
 
 // Every "<base>.tmp-..." in the folder: under the folder's lock, all of them are leftovers.
-void removeLeftovers(const std::string& dir, const std::string& base, const AtomicFile::Calls& calls) {
+void removeLeftovers(const std::string& dir, const std::string& base,
+                     const AtomicFile::Calls& calls) {
     DIR* d = ::opendir(dir.c_str());
     if (!d) return;
     const std::string prefix = base + ".tmp-";
@@ -69,7 +86,7 @@ void removeLeftovers(const std::string& dir, const std::string& base, const Atom
 // link (or names nothing yet). Throws with ELOOP past 40 links, as the system would.
 std::string followLinks(std::string path, const std::function<void(int)>& fail) {
     for (int depth = 0; depth < 40; ++depth) {
-        struct stat st{};
+        struct stat st {};
         if (::lstat(path.c_str(), &st) != 0 || !S_ISLNK(st.st_mode)) return path;
         std::vector<char> target(static_cast<std::size_t>(st.st_size > 0 ? st.st_size : 255) + 1);
         const ssize_t n = ::readlink(path.c_str(), target.data(), target.size());
@@ -77,7 +94,8 @@ std::string followLinks(std::string path, const std::function<void(int)>& fail) 
         if (static_cast<std::size_t>(n) >= target.size()) continue;  // changed meanwhile: again
         const std::string next(target.data(), static_cast<std::size_t>(n));
         const std::size_t slash = path.rfind('/');
-        path = next.front() == '/' || slash == std::string::npos ? next : path.substr(0, slash + 1) + next;
+        path = next.front() == '/' || slash == std::string::npos ? next
+                                                                 : path.substr(0, slash + 1) + next;
     }
     fail(ELOOP);
     return path;
@@ -88,11 +106,12 @@ std::string followLinks(std::string path, const std::function<void(int)>& fail) 
 // that is not held: the save goes on, as it would have without the lock, and Held says so.
 class FolderLock {
 public:
-    FolderLock(const std::string& dir, const AtomicFile::Calls& calls, const std::function<void(int)>& fail,
-               const std::function<void()>& busy) {
+    FolderLock(const std::string& dir, const AtomicFile::Calls& calls,
+               const std::function<void(int)>& fail, const std::function<void()>& busy) {
         m_fd = ::open(dir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
         if (m_fd < 0) fail(errno);
-        const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(AtomicFile::LockWaitSeconds);
+        const auto deadline =
+            std::chrono::steady_clock::now() + std::chrono::seconds(AtomicFile::LockWaitSeconds);
         while (calls.flock(m_fd, LOCK_EX | LOCK_NB) != 0) {
             const int error = errno;
             if (error == EINTR) continue;
@@ -148,9 +167,13 @@ void report(const AtomicFile::Outcome& outcome, const std::uint8_t* data, std::s
 
 }  // namespace
 
-const AtomicFile::Calls& AtomicFile::SystemCalls() noexcept { return systemCalls; }
+const AtomicFile::Calls& AtomicFile::SystemCalls() noexcept {
+    return systemCalls;
+}
 
-void AtomicFile::SetCallsForTesting(const Calls* calls) noexcept { activeCalls.store(calls ? calls : &systemCalls); }
+void AtomicFile::SetCallsForTesting(const Calls* calls) noexcept {
+    activeCalls.store(calls ? calls : &systemCalls);
+}
 
 AtomicFile::Observer AtomicFile::SetObserver(Observer observer) {
     std::lock_guard<std::mutex> lock(observerMutex());
@@ -168,10 +191,12 @@ std::vector<std::uint8_t> AtomicFile::Read(const AnsiString& fileName, std::size
         int fd;
         ~Closer() { ::close(fd); }
     } closer{fd};
-    struct stat st{};
-    if (::fstat(fd, &st) != 0) throw EInOutError(texts::CannotReadFile(fileName, texts::SystemReason(errno)));
+    struct stat st {};
+    if (::fstat(fd, &st) != 0)
+        throw EInOutError(texts::CannotReadFile(fileName, texts::SystemReason(errno)));
     if (!S_ISREG(st.st_mode)) throw EInOutError(texts::NotARegularFile(fileName));
-    if (static_cast<std::uint64_t>(st.st_size) > limit) throw EInOutError(texts::FileTooLarge(fileName, limit));
+    if (static_cast<std::uint64_t>(st.st_size) > limit)
+        throw EInOutError(texts::FileTooLarge(fileName, limit));
     std::vector<std::uint8_t> bytes;
     try {
         bytes.resize(static_cast<std::size_t>(st.st_size));
@@ -185,7 +210,8 @@ std::vector<std::uint8_t> AtomicFile::Read(const AnsiString& fileName, std::size
             std::uint8_t probe = 0;
             const ssize_t n = ::read(fd, &probe, 1);
             if (n < 0 && errno == EINTR) continue;
-            if (n < 0) throw EInOutError(texts::CannotReadFile(fileName, texts::SystemReason(errno)));
+            if (n < 0)
+                throw EInOutError(texts::CannotReadFile(fileName, texts::SystemReason(errno)));
             if (n == 0) break;
             if (bytes.size() >= limit) throw EInOutError(texts::FileTooLarge(fileName, limit));
             bytes.push_back(probe);
@@ -205,20 +231,26 @@ std::vector<std::uint8_t> AtomicFile::Read(const AnsiString& fileName, std::size
     return bytes;
 }
 
-AtomicFile::Outcome AtomicFile::Replace(const AnsiString& fileName, const std::uint8_t* data, std::size_t size) {
+AtomicFile::Outcome AtomicFile::Replace(const AnsiString& fileName, const std::uint8_t* data,
+                                        std::size_t size) {
     const Calls& calls = *activeCalls.load();
-    const auto fail = [&](int error) { throw EInOutError(texts::CannotWriteFile(fileName, texts::SystemReason(error))); };
+    const auto fail = [&](int error) {
+        throw EInOutError(texts::CannotWriteFile(fileName, texts::SystemReason(error)));
+    };
     const std::string path = followLinks(systemPath(fileName, true), fail);
     const std::size_t slash = path.rfind('/');
-    const std::string dir = slash == std::string::npos ? "." : (slash == 0 ? "/" : path.substr(0, slash));
+    const std::string dir =
+        slash == std::string::npos ? "." : (slash == 0 ? "/" : path.substr(0, slash));
     const std::string base = slash == std::string::npos ? path : path.substr(slash + 1);
     if (base.empty()) fail(EISDIR);
 
-    FolderLock folder(dir, calls, fail, [&] { throw EInOutError(texts::CannotWriteFile(fileName, texts::FolderBusy(LockWaitSeconds))); });
+    FolderLock folder(dir, calls, fail, [&] {
+        throw EInOutError(texts::CannotWriteFile(fileName, texts::FolderBusy(LockWaitSeconds)));
+    });
 
     // A replaced file keeps its owner, group and permissions; a new one gets 0644 less the umask.
     unsigned mode = 0644;
-    struct stat st{};
+    struct stat st {};
     const bool replacing = ::stat(path.c_str(), &st) == 0;
     if (replacing) {
         if (S_ISDIR(st.st_mode)) fail(EISDIR);
@@ -230,7 +262,8 @@ AtomicFile::Outcome AtomicFile::Replace(const AnsiString& fileName, const std::u
     std::string temporary;
     int fd = -1;
     for (int attempt = 0; fd < 0; ++attempt) {
-        temporary = (slash == std::string::npos ? std::string() : path.substr(0, slash + 1)) + base + uniqueSuffix();
+        temporary = (slash == std::string::npos ? std::string() : path.substr(0, slash + 1)) +
+                    base + uniqueSuffix();
         fd = calls.open(temporary.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, mode);
         if (fd < 0 && (errno != EEXIST || attempt == 100)) fail(errno);
     }
@@ -244,7 +277,8 @@ AtomicFile::Outcome AtomicFile::Replace(const AnsiString& fileName, const std::u
         // Owner and group where the process may; the group alone where only that is allowed
         // (the owner keeping a group of theirs); else the saver's own. Then the mode: a change
         // of owner clears the set-id bits.
-        if (::fchown(fd, st.st_uid, st.st_gid) != 0) (void)::fchown(fd, static_cast<uid_t>(-1), st.st_gid);
+        if (::fchown(fd, st.st_uid, st.st_gid) != 0)
+            (void)::fchown(fd, static_cast<uid_t>(-1), st.st_gid);
         if (::fchmod(fd, static_cast<mode_t>(mode)) != 0) abandon(errno, true);
     }
     std::size_t done = 0;

@@ -55,7 +55,8 @@ public:
     static constexpr std::size_t MaxFileSize = std::size_t(64) << 20;
     static constexpr int LockWaitSeconds = 10;
 
-    static std::vector<std::uint8_t> Read(const AnsiString& fileName, std::size_t limit = MaxFileSize);
+    static std::vector<std::uint8_t> Read(const AnsiString& fileName,
+                                          std::size_t limit = MaxFileSize);
 
     struct Outcome {
         AnsiString fileName;  // as the caller named it
@@ -68,7 +69,8 @@ public:
     // Told of every replace that put its contents in place, with the bytes written: a host that
     // shows what it saved shows these, not what the file holds by the time it reads it again.
     // Runs on the saving thread, inside Replace, after the folder's lock is released.
-    using Observer = std::function<void(const Outcome&, const std::uint8_t* data, std::size_t size)>;
+    using Observer =
+        std::function<void(const Outcome&, const std::uint8_t* data, std::size_t size)>;
     // Installs the observer (an empty one removes it) and returns the one it replaces.
     static Observer SetObserver(Observer observer);
 

@@ -35,11 +35,11 @@
 // structure from the front.
 #include "platform/db/DataPacket.h"
 
+#include <zlib.h>
 #include <bit>
 #include <cmath>
 #include <cstdio>
 #include <cstring>
-#include <zlib.h>
 
 #include "platform/db/DbTexts.h"
 #include "platform/db/EDatabaseError.h"
@@ -49,13 +49,17 @@ namespace db {
 
 namespace {
 
-AnsiString num(std::uint64_t n) { return std::to_string(n); }
+AnsiString num(std::uint64_t n) {
+    return std::to_string(n);
+}
 AnsiString hex32(std::uint32_t n) {
     char text[16];
     std::snprintf(text, sizeof text, "0x%08X", n);
     return text;
 }
-AnsiString quoted(const AnsiString& text) { return "'" + text + "'"; }
+AnsiString quoted(const AnsiString& text) {
+    return "'" + text + "'";
+}
 
 std::uint32_t crcOf(const std::uint8_t* data, std::size_t size) {
     uLong crc = crc32(0L, Z_NULL, 0);
@@ -83,7 +87,8 @@ public:
     }
     void Need(std::size_t count, const char* what) const {
         if (Remaining() < count) {
-            Fail(m_pos, "truncado: "_ansi + Utf8ToAnsi(what) + " precisa de " + num(count) + " bytes, restam "_ansi + num(Remaining()));
+            Fail(m_pos, "truncado: "_ansi + Utf8ToAnsi(what) + " precisa de " + num(count) +
+                            " bytes, restam "_ansi + num(Remaining()));
         }
     }
     std::uint8_t U8(const char* what) {
@@ -137,32 +142,38 @@ PacketField readDescriptor(Reader& in, const std::vector<PacketField>& earlier) 
         in.Fail(nameAt, "tamanho de nome de campo impossível: "_ansi + num(nameLength));
     }
     field.name = in.Text(nameLength, "o nome de campo");
-    if (!rules::ValidName(field.name)) in.Fail(nameAt + 1, "nome de campo inválido: "_ansi + quoted(field.name));
+    if (!rules::ValidName(field.name))
+        in.Fail(nameAt + 1, "nome de campo inválido: "_ansi + quoted(field.name));
     for (const PacketField& other : earlier) {
-        if (rules::EqualNames(other.name, field.name)) in.Fail(nameAt + 1, "campo "_ansi + quoted(field.name) + " repetido");
+        if (rules::EqualNames(other.name, field.name))
+            in.Fail(nameAt + 1, "campo "_ansi + quoted(field.name) + " repetido");
     }
     const std::size_t typeAt = in.Pos();
     const std::uint8_t type = in.U8("o tipo de campo");
     if (!rules::ValidType(type)) {
-        in.Fail(typeAt, "tipo de campo desconhecido "_ansi + num(type) + " no campo " + quoted(field.name));
+        in.Fail(typeAt,
+                "tipo de campo desconhecido "_ansi + num(type) + " no campo " + quoted(field.name));
     }
     field.type = static_cast<TFieldType>(type);
     const std::size_t sizeAt = in.Pos();
     const std::uint16_t size = in.U16("o tamanho de campo");
     if (!rules::ValidSize(field.type, size)) {
-        in.Fail(sizeAt, "tamanho "_ansi + num(size) + " impossível para o campo "_ansi + quoted(field.name) + " (" +
-                            FieldTypeName(field.type) + ")");
+        in.Fail(sizeAt, "tamanho "_ansi + num(size) + " impossível para o campo "_ansi +
+                            quoted(field.name) + " (" + FieldTypeName(field.type) + ")");
     }
     field.size = size;
     const std::uint8_t labelLength = in.U8("o tamanho do rótulo");
     const std::size_t labelAt = in.Pos();
     field.displayLabel = in.Text(labelLength, "o rótulo");
     if (auto bad = rules::Undefined1252(field.displayLabel)) {
-        in.Fail(labelAt, "rótulo do campo "_ansi + quoted(field.name) + " com byte indefinido em 1252: " + num(*bad));
+        in.Fail(labelAt, "rótulo do campo "_ansi + quoted(field.name) +
+                             " com byte indefinido em 1252: " + num(*bad));
     }
     const std::size_t flagsAt = in.Pos();
     const std::uint8_t flags = in.U8("os atributos de campo");
-    if ((flags & ~1u) != 0) in.Fail(flagsAt, "atributos desconhecidos "_ansi + num(flags) + " no campo " + quoted(field.name));
+    if ((flags & ~1u) != 0)
+        in.Fail(flagsAt,
+                "atributos desconhecidos "_ansi + num(flags) + " no campo " + quoted(field.name));
     field.visible = (flags & 1u) != 0;
     field.displayWidth = in.U16("a largura de exibição");
     return field;
@@ -171,39 +182,49 @@ PacketField readDescriptor(Reader& in, const std::vector<PacketField>& earlier) 
 FieldValue readValue(Reader& in, const PacketField& field) {
     const std::size_t at = in.Pos();
     switch (field.type) {
-    case ftString: {
-        const std::uint16_t length = in.U16("o tamanho do texto");
-        if (length == 0 || length > field.size) {
-            in.Fail(at, "texto de "_ansi + num(length) + " caracteres no campo " + quoted(field.name) + " de tamanho " +
-                            num(static_cast<std::uint64_t>(field.size)));
+        case ftString: {
+            const std::uint16_t length = in.U16("o tamanho do texto");
+            if (length == 0 || length > field.size) {
+                in.Fail(at, "texto de "_ansi + num(length) + " caracteres no campo " +
+                                quoted(field.name) + " de tamanho " +
+                                num(static_cast<std::uint64_t>(field.size)));
+            }
+            AnsiString text = in.Text(length, "o texto");
+            if (auto bad = rules::Undefined1252(text)) {
+                in.Fail(at + 2, "texto do campo "_ansi + quoted(field.name) +
+                                    " com byte indefinido em 1252: " + num(*bad));
+            }
+            return text;
         }
-        AnsiString text = in.Text(length, "o texto");
-        if (auto bad = rules::Undefined1252(text)) {
-            in.Fail(at + 2, "texto do campo "_ansi + quoted(field.name) + " com byte indefinido em 1252: " + num(*bad));
+        case ftInteger:
+            return static_cast<std::int64_t>(in.U64("o inteiro"));
+        case ftFloat:
+            return std::bit_cast<double>(in.U64("o número"));
+        case ftDate: {
+            const auto day = static_cast<std::int32_t>(in.U32("a data"));
+            if (day < rules::MinDay || day > rules::MaxDay) {
+                in.Fail(at, "data impossível "_ansi + std::to_string(day) + " no campo " +
+                                quoted(field.name));
+            }
+            return static_cast<double>(day);
         }
-        return text;
-    }
-    case ftInteger: return static_cast<std::int64_t>(in.U64("o inteiro"));
-    case ftFloat: return std::bit_cast<double>(in.U64("o número"));
-    case ftDate: {
-        const auto day = static_cast<std::int32_t>(in.U32("a data"));
-        if (day < rules::MinDay || day > rules::MaxDay) {
-            in.Fail(at, "data impossível "_ansi + std::to_string(day) + " no campo " + quoted(field.name));
+        case ftBoolean: {
+            const std::uint8_t b = in.U8("o valor lógico");
+            if (b > 1)
+                in.Fail(at, "valor lógico impossível "_ansi + num(b) + " no campo " +
+                                quoted(field.name));
+            return b == 1;
         }
-        return static_cast<double>(day);
-    }
-    case ftBoolean: {
-        const std::uint8_t b = in.U8("o valor lógico");
-        if (b > 1) in.Fail(at, "valor lógico impossível "_ansi + num(b) + " no campo " + quoted(field.name));
-        return b == 1;
-    }
-    default: in.Fail(at, "tipo de campo desconhecido"_ansi);
+        default:
+            in.Fail(at, "tipo de campo desconhecido"_ansi);
     }
 }
 
 // --- writing
 
-void put8(std::vector<std::uint8_t>& out, std::uint8_t v) { out.push_back(v); }
+void put8(std::vector<std::uint8_t>& out, std::uint8_t v) {
+    out.push_back(v);
+}
 void put16(std::vector<std::uint8_t>& out, std::uint16_t v) {
     out.push_back(static_cast<std::uint8_t>(v));
     out.push_back(static_cast<std::uint8_t>(v >> 8));
@@ -214,20 +235,30 @@ void put32(std::vector<std::uint8_t>& out, std::uint32_t v) {
 void put64(std::vector<std::uint8_t>& out, std::uint64_t v) {
     for (int i = 0; i < 8; ++i) out.push_back(static_cast<std::uint8_t>(v >> (8 * i)));
 }
-void putText(std::vector<std::uint8_t>& out, const AnsiString& text) { out.insert(out.end(), text.begin(), text.end()); }
+void putText(std::vector<std::uint8_t>& out, const AnsiString& text) {
+    out.insert(out.end(), text.begin(), text.end());
+}
 
-[[noreturn]] void failWrite(const AnsiString& what) { throw EDatabaseError(texts::PacketWrite(what)); }
+[[noreturn]] void failWrite(const AnsiString& what) {
+    throw EDatabaseError(texts::PacketWrite(what));
+}
 
-void checkField(const PacketField& field, const std::vector<PacketField>& fields, std::size_t index) {
-    if (!rules::ValidName(field.name)) failWrite("nome de campo inválido: "_ansi + quoted(field.name));
+void checkField(const PacketField& field, const std::vector<PacketField>& fields,
+                std::size_t index) {
+    if (!rules::ValidName(field.name))
+        failWrite("nome de campo inválido: "_ansi + quoted(field.name));
     for (std::size_t i = 0; i < index; ++i) {
-        if (rules::EqualNames(fields[i].name, field.name)) failWrite("campo "_ansi + quoted(field.name) + " repetido");
+        if (rules::EqualNames(fields[i].name, field.name))
+            failWrite("campo "_ansi + quoted(field.name) + " repetido");
     }
-    if (!rules::ValidType(field.type)) failWrite("tipo inválido no campo "_ansi + quoted(field.name));
+    if (!rules::ValidType(field.type))
+        failWrite("tipo inválido no campo "_ansi + quoted(field.name));
     if (!rules::ValidSize(field.type, field.size)) {
-        failWrite("tamanho "_ansi + num(static_cast<std::uint64_t>(field.size)) + " impossível para o campo "_ansi + quoted(field.name));
+        failWrite("tamanho "_ansi + num(static_cast<std::uint64_t>(field.size)) +
+                  " impossível para o campo "_ansi + quoted(field.name));
     }
-    if (field.displayLabel.size() > static_cast<std::size_t>(rules::MaxLabelLength) || rules::Undefined1252(field.displayLabel)) {
+    if (field.displayLabel.size() > static_cast<std::size_t>(rules::MaxLabelLength) ||
+        rules::Undefined1252(field.displayLabel)) {
         failWrite("rótulo inválido no campo "_ansi + quoted(field.name));
     }
     if (field.displayWidth < 0 || field.displayWidth > rules::MaxDisplayWidth) {
@@ -264,64 +295,74 @@ DataPacket::Writer::Writer(const std::vector<PacketField>& fields, std::size_t r
 }
 
 void DataPacket::Writer::Add(const std::vector<FieldValue>& record) {
-    if (m_added == m_announced) failWrite("registros a mais que os "_ansi + num(m_announced) + " anunciados");
-    if (record.size() != m_fields.size()) failWrite("registro com "_ansi + num(record.size()) + " valores para " + num(m_fields.size()) + " campos");
+    if (m_added == m_announced)
+        failWrite("registros a mais que os "_ansi + num(m_announced) + " anunciados");
+    if (record.size() != m_fields.size())
+        failWrite("registro com "_ansi + num(record.size()) + " valores para " +
+                  num(m_fields.size()) + " campos");
     const std::size_t bitmapAt = m_bytes.size();
     m_bytes.resize(bitmapAt + (m_fields.size() + 7) / 8, 0);
     for (std::size_t i = 0; i < m_fields.size(); ++i) {
         const PacketField& f = m_fields[i];
         const FieldValue& v = record[i];
-        const bool empty = std::holds_alternative<std::monostate>(v) ||
-                           (std::holds_alternative<AnsiString>(v) && std::get<AnsiString>(v).empty());
+        const bool empty =
+            std::holds_alternative<std::monostate>(v) ||
+            (std::holds_alternative<AnsiString>(v) && std::get<AnsiString>(v).empty());
         if (empty) {
             m_bytes[bitmapAt + i / 8] |= static_cast<std::uint8_t>(1u << (i % 8));
             continue;
         }
-        const auto wrongKind = [&] { failWrite("valor de outro tipo no campo "_ansi + quoted(f.name)); };
+        const auto wrongKind = [&] {
+            failWrite("valor de outro tipo no campo "_ansi + quoted(f.name));
+        };
         switch (f.type) {
-        case ftString: {
-            if (!std::holds_alternative<AnsiString>(v)) wrongKind();
-            const AnsiString& text = std::get<AnsiString>(v);
-            if (text.size() > static_cast<std::size_t>(f.size)) {
-                failWrite(texts::TextTooLong(f.name, text.size(), f.size));
+            case ftString: {
+                if (!std::holds_alternative<AnsiString>(v)) wrongKind();
+                const AnsiString& text = std::get<AnsiString>(v);
+                if (text.size() > static_cast<std::size_t>(f.size)) {
+                    failWrite(texts::TextTooLong(f.name, text.size(), f.size));
+                }
+                if (auto bad = rules::Undefined1252(text))
+                    failWrite(texts::TextNot1252(f.name, *bad));
+                put16(m_bytes, static_cast<std::uint16_t>(text.size()));
+                putText(m_bytes, text);
+                break;
             }
-            if (auto bad = rules::Undefined1252(text)) failWrite(texts::TextNot1252(f.name, *bad));
-            put16(m_bytes, static_cast<std::uint16_t>(text.size()));
-            putText(m_bytes, text);
-            break;
-        }
-        case ftInteger:
-            if (!std::holds_alternative<std::int64_t>(v)) wrongKind();
-            put64(m_bytes, static_cast<std::uint64_t>(std::get<std::int64_t>(v)));
-            break;
-        case ftFloat:
-            if (!std::holds_alternative<double>(v)) wrongKind();
-            put64(m_bytes, std::bit_cast<std::uint64_t>(std::get<double>(v)));
-            break;
-        case ftDate: {
-            if (!std::holds_alternative<double>(v)) wrongKind();
-            const double day = std::get<double>(v);
-            if (!(day >= rules::MinDay && day <= rules::MaxDay) || day != std::trunc(day)) {
-                failWrite(texts::DateOutOfRange(f.name));
+            case ftInteger:
+                if (!std::holds_alternative<std::int64_t>(v)) wrongKind();
+                put64(m_bytes, static_cast<std::uint64_t>(std::get<std::int64_t>(v)));
+                break;
+            case ftFloat:
+                if (!std::holds_alternative<double>(v)) wrongKind();
+                put64(m_bytes, std::bit_cast<std::uint64_t>(std::get<double>(v)));
+                break;
+            case ftDate: {
+                if (!std::holds_alternative<double>(v)) wrongKind();
+                const double day = std::get<double>(v);
+                if (!(day >= rules::MinDay && day <= rules::MaxDay) || day != std::trunc(day)) {
+                    failWrite(texts::DateOutOfRange(f.name));
+                }
+                put32(m_bytes, static_cast<std::uint32_t>(static_cast<std::int32_t>(day)));
+                break;
             }
-            put32(m_bytes, static_cast<std::uint32_t>(static_cast<std::int32_t>(day)));
-            break;
-        }
-        case ftBoolean:
-            if (!std::holds_alternative<bool>(v)) wrongKind();
-            put8(m_bytes, std::get<bool>(v) ? 1 : 0);
-            break;
-        default: wrongKind();
+            case ftBoolean:
+                if (!std::holds_alternative<bool>(v)) wrongKind();
+                put8(m_bytes, std::get<bool>(v) ? 1 : 0);
+                break;
+            default:
+                wrongKind();
         }
     }
     ++m_added;
 }
 
 std::vector<std::uint8_t> DataPacket::Writer::Finish() {
-    if (m_added != m_announced) failWrite(num(m_added) + " registros para os "_ansi + num(m_announced) + " anunciados");
+    if (m_added != m_announced)
+        failWrite(num(m_added) + " registros para os "_ansi + num(m_announced) + " anunciados");
     const std::size_t total = m_bytes.size() + 4;
     if (total > 0xFFFFFFFFu) failWrite("pacote de "_ansi + num(total) + " bytes grande demais");
-    for (int i = 0; i < 4; ++i) m_bytes[6 + static_cast<std::size_t>(i)] = static_cast<std::uint8_t>(total >> (8 * i));
+    for (int i = 0; i < 4; ++i)
+        m_bytes[6 + static_cast<std::size_t>(i)] = static_cast<std::uint8_t>(total >> (8 * i));
     put32(m_bytes, crcOf(m_bytes.data(), m_bytes.size()));
     return std::move(m_bytes);
 }
@@ -346,22 +387,32 @@ PacketTable DataPacket::Decode(const std::uint8_t* data, std::size_t size) {
     {
         Reader head(data, size);
         const std::uint8_t* magic = head.Bytes(4, "o identificador");
-        if (std::memcmp(magic, Magic, 4) != 0) head.Fail(0, "identificador inválido: não é um pacote de dados"_ansi);
+        if (std::memcmp(magic, Magic, 4) != 0)
+            head.Fail(0, "identificador inválido: não é um pacote de dados"_ansi);
         const std::uint16_t version = head.U16("a versão");
-        if (version != Version) head.Fail(4, "versão "_ansi + num(version) + " não suportada (esperada "_ansi + num(Version) + ")");
+        if (version != Version)
+            head.Fail(4, "versão "_ansi + num(version) + " não suportada (esperada "_ansi +
+                             num(Version) + ")");
         const std::uint32_t declared = head.U32("o tamanho do pacote");
         if (declared < MinSize) head.Fail(6, "tamanho de pacote impossível: "_ansi + num(declared));
         if (size < declared) {
-            head.Fail(size, "truncado: o pacote declara "_ansi + num(declared) + " bytes e tem " + num(size));
+            head.Fail(size, "truncado: o pacote declara "_ansi + num(declared) + " bytes e tem " +
+                                num(size));
         }
-        if (size > declared) head.Fail(declared, num(size - declared) + " bytes a mais depois do fim do pacote"_ansi);
+        if (size > declared)
+            head.Fail(declared,
+                      num(size - declared) + " bytes a mais depois do fim do pacote"_ansi);
     }
     const std::size_t limit = size - 4;
-    const std::uint32_t stored = static_cast<std::uint32_t>(data[limit]) | (static_cast<std::uint32_t>(data[limit + 1]) << 8) |
-                                 (static_cast<std::uint32_t>(data[limit + 2]) << 16) | (static_cast<std::uint32_t>(data[limit + 3]) << 24);
+    const std::uint32_t stored = static_cast<std::uint32_t>(data[limit]) |
+                                 (static_cast<std::uint32_t>(data[limit + 1]) << 8) |
+                                 (static_cast<std::uint32_t>(data[limit + 2]) << 16) |
+                                 (static_cast<std::uint32_t>(data[limit + 3]) << 24);
     const std::uint32_t computed = crcOf(data, limit);
     if (stored != computed) {
-        throw EDatabaseError(texts::BadPacket(limit, "soma de verificação "_ansi + hex32(stored) + " não confere (calculada "_ansi + hex32(computed) + ")"));
+        throw EDatabaseError(texts::BadPacket(limit, "soma de verificação "_ansi + hex32(stored) +
+                                                         " não confere (calculada "_ansi +
+                                                         hex32(computed) + ")"));
     }
 
     Reader in(data, limit);
@@ -369,7 +420,8 @@ PacketTable DataPacket::Decode(const std::uint8_t* data, std::size_t size) {
     PacketTable table;
     const std::size_t countAt = in.Pos();
     const std::uint16_t fieldCount = in.U16("o número de campos");
-    if (fieldCount == 0 || fieldCount > MaxFields) in.Fail(countAt, "número de campos impossível: "_ansi + num(fieldCount));
+    if (fieldCount == 0 || fieldCount > MaxFields)
+        in.Fail(countAt, "número de campos impossível: "_ansi + num(fieldCount));
     table.fields.reserve(fieldCount);
     for (int i = 0; i < fieldCount; ++i) table.fields.push_back(readDescriptor(in, table.fields));
 
@@ -379,19 +431,22 @@ PacketTable DataPacket::Decode(const std::uint8_t* data, std::size_t size) {
     // Each record takes at least its bitmap: a count beyond what the bytes can hold is refused
     // before anything is allocated for it.
     if (recordCount > in.Remaining() / bitmapSize) {
-        in.Fail(recordsAt, "número de registros impossível: "_ansi + num(recordCount) + " para " + num(in.Remaining()) + " bytes restantes");
+        in.Fail(recordsAt, "número de registros impossível: "_ansi + num(recordCount) + " para " +
+                               num(in.Remaining()) + " bytes restantes");
     }
     // A record of empty fields is a few bytes here and a value slot per field in memory: a
     // packet of nothing but such records would cost hundreds of times its size.
     const std::uint64_t cost = std::uint64_t(recordCount) * RecordMemory(table.fields.size());
-    if (cost > MemoryAllowance(size)) in.Fail(recordsAt, texts::PacketTooCostly(recordCount, size, cost >> 20));
+    if (cost > MemoryAllowance(size))
+        in.Fail(recordsAt, texts::PacketTooCostly(recordCount, size, cost >> 20));
     table.records.reserve(recordCount);
     const unsigned spareBits = static_cast<unsigned>(bitmapSize * 8 - table.fields.size());
     for (std::uint32_t r = 0; r < recordCount; ++r) {
         const std::size_t bitmapAt = in.Pos();
         const std::uint8_t* bitmap = in.Bytes(bitmapSize, "o mapa de campos vazios");
         if (spareBits > 0 && (bitmap[bitmapSize - 1] >> (8 - spareBits)) != 0) {
-            in.Fail(bitmapAt + bitmapSize - 1, "mapa de campos vazios marca campos que não existem"_ansi);
+            in.Fail(bitmapAt + bitmapSize - 1,
+                    "mapa de campos vazios marca campos que não existem"_ansi);
         }
         std::vector<FieldValue> record(table.fields.size());
         for (std::size_t i = 0; i < table.fields.size(); ++i) {
@@ -400,7 +455,8 @@ PacketTable DataPacket::Decode(const std::uint8_t* data, std::size_t size) {
         }
         table.records.push_back(std::move(record));
     }
-    if (in.Remaining() != 0) in.Fail(in.Pos(), num(in.Remaining()) + " bytes a mais depois dos registros"_ansi);
+    if (in.Remaining() != 0)
+        in.Fail(in.Pos(), num(in.Remaining()) + " bytes a mais depois dos registros"_ansi);
     return table;
 }
 

@@ -41,7 +41,8 @@ AnsiString IndexFieldNotFound(const AnsiString& index, const AnsiString& field);
 
 AnsiString PacketNotBytes();
 AnsiString PacketFieldMissing(const AnsiString& field, const AnsiString& expected);
-AnsiString PacketFieldMismatch(const AnsiString& field, const AnsiString& expected, const AnsiString& found);
+AnsiString PacketFieldMismatch(const AnsiString& field, const AnsiString& expected,
+                               const AnsiString& found);
 // "texto de 3 caracteres", "número", ...: how a field's kind is named in the two above.
 AnsiString KindName(int type, int size);
 

@@ -1,7 +1,7 @@
 #include "platform/db/FieldRules.h"
 
-#include <cctype>
 #include <strings.h>
+#include <cctype>
 
 #include "platform/db/DbTexts.h"
 #include "platform/db/TStringField.h"
@@ -20,7 +20,9 @@ bool ValidName(const AnsiString& name) noexcept {
     return !Undefined1252(name);
 }
 
-bool ValidType(int type) noexcept { return type >= ftString && type <= ftBoolean; }
+bool ValidType(int type) noexcept {
+    return type >= ftString && type <= ftBoolean;
+}
 
 bool ValidSize(TFieldType type, int size) noexcept {
     if (type == ftString) return size >= 1 && size <= TStringField::MaxSize;

@@ -1,9 +1,9 @@
 #include "platform/db/FilterExpression.h"
 
+#include <strings.h>
 #include <cctype>
 #include <charconv>
 #include <string_view>
-#include <strings.h>
 
 #include "platform/db/DbTexts.h"
 #include "platform/db/EDatabaseError.h"
@@ -18,19 +18,27 @@ enum class Kind { Text, Number, Date, Boolean };
 
 AnsiString kindName(Kind kind) {
     switch (kind) {
-    case Kind::Text: return "texto"_ansi;
-    case Kind::Number: return "número"_ansi;
-    case Kind::Date: return "data"_ansi;
-    default: return "lógico"_ansi;
+        case Kind::Text:
+            return "texto"_ansi;
+        case Kind::Number:
+            return "número"_ansi;
+        case Kind::Date:
+            return "data"_ansi;
+        default:
+            return "lógico"_ansi;
     }
 }
 
 Kind kindOf(TFieldType type) {
     switch (type) {
-    case ftString: return Kind::Text;
-    case ftDate: return Kind::Date;
-    case ftBoolean: return Kind::Boolean;
-    default: return Kind::Number;
+        case ftString:
+            return Kind::Text;
+        case ftDate:
+            return Kind::Date;
+        case ftBoolean:
+            return Kind::Boolean;
+        default:
+            return Kind::Number;
     }
 }
 
@@ -61,11 +69,20 @@ struct FieldNode final : FilterNode {
         const FieldValue& v = record[index];
         Val out;
         switch (v.index()) {
-        case 1: out.text = std::get<AnsiString>(v); break;
-        case 2: out.number = std::get<double>(v); break;
-        case 3: out.number = static_cast<double>(std::get<std::int64_t>(v)); break;
-        case 4: out.boolean = std::get<bool>(v); break;
-        default: break;
+            case 1:
+                out.text = std::get<AnsiString>(v);
+                break;
+            case 2:
+                out.number = std::get<double>(v);
+                break;
+            case 3:
+                out.number = static_cast<double>(std::get<std::int64_t>(v));
+                break;
+            case 4:
+                out.boolean = std::get<bool>(v);
+                break;
+            default:
+                break;
         }
         return out;
     }
@@ -97,11 +114,13 @@ struct NotNode final : FilterNode {
 };
 
 struct LogicNode final : FilterNode {
-    LogicNode(bool isAnd, Node l, Node r) : FilterNode(Kind::Boolean), conjunction(isAnd), left(std::move(l)), right(std::move(r)) {}
+    LogicNode(bool isAnd, Node l, Node r)
+        : FilterNode(Kind::Boolean), conjunction(isAnd), left(std::move(l)), right(std::move(r)) {}
     Val Eval(const std::vector<FieldValue>& record) const override {
         Val v;
         const bool l = left->Eval(record).boolean;
-        v.boolean = conjunction ? (l && right->Eval(record).boolean) : (l || right->Eval(record).boolean);
+        v.boolean =
+            conjunction ? (l && right->Eval(record).boolean) : (l || right->Eval(record).boolean);
         return v;
     }
     bool conjunction;
@@ -111,36 +130,51 @@ struct LogicNode final : FilterNode {
 enum class Op { Eq, Ne, Lt, Gt, Le, Ge };
 
 struct CompareNode final : FilterNode {
-    CompareNode(Op o, Node l, Node r) : FilterNode(Kind::Boolean), op(o), left(std::move(l)), right(std::move(r)) {}
+    CompareNode(Op o, Node l, Node r)
+        : FilterNode(Kind::Boolean), op(o), left(std::move(l)), right(std::move(r)) {}
     Val Eval(const std::vector<FieldValue>& record) const override {
         const Val a = left->Eval(record);
         const Val b = right->Eval(record);
         int c = 0;
         switch (left->kind) {
-        case Kind::Text: {
-            // Byte order of code page 1252, as the indexes sort.
-            const int r = a.text.compare(b.text);
-            c = r < 0 ? -1 : (r > 0 ? 1 : 0);
-            break;
-        }
-        case Kind::Boolean: c = a.boolean == b.boolean ? 0 : (a.boolean ? 1 : -1); break;
-        default:
-            if (a.number != a.number || b.number != b.number) {  // NaN: only <> holds
-                Val v;
-                v.boolean = op == Op::Ne;
-                return v;
+            case Kind::Text: {
+                // Byte order of code page 1252, as the indexes sort.
+                const int r = a.text.compare(b.text);
+                c = r < 0 ? -1 : (r > 0 ? 1 : 0);
+                break;
             }
-            c = a.number < b.number ? -1 : (a.number > b.number ? 1 : 0);
-            break;
+            case Kind::Boolean:
+                c = a.boolean == b.boolean ? 0 : (a.boolean ? 1 : -1);
+                break;
+            default:
+                if (a.number != a.number || b.number != b.number) {  // NaN: only <> holds
+                    Val v;
+                    v.boolean = op == Op::Ne;
+                    return v;
+                }
+                c = a.number < b.number ? -1 : (a.number > b.number ? 1 : 0);
+                break;
         }
         Val v;
         switch (op) {
-        case Op::Eq: v.boolean = c == 0; break;
-        case Op::Ne: v.boolean = c != 0; break;
-        case Op::Lt: v.boolean = c < 0; break;
-        case Op::Gt: v.boolean = c > 0; break;
-        case Op::Le: v.boolean = c <= 0; break;
-        case Op::Ge: v.boolean = c >= 0; break;
+            case Op::Eq:
+                v.boolean = c == 0;
+                break;
+            case Op::Ne:
+                v.boolean = c != 0;
+                break;
+            case Op::Lt:
+                v.boolean = c < 0;
+                break;
+            case Op::Gt:
+                v.boolean = c > 0;
+                break;
+            case Op::Le:
+                v.boolean = c <= 0;
+                break;
+            case Op::Ge:
+                v.boolean = c >= 0;
+                break;
         }
         return v;
     }
@@ -170,30 +204,39 @@ struct Token {
 
 class Parser {
 public:
-    Parser(const AnsiString& text, const std::vector<FilterExpression::Column>& columns) : m_src(text), m_columns(columns) {
+    Parser(const AnsiString& text, const std::vector<FilterExpression::Column>& columns)
+        : m_src(text), m_columns(columns) {
         advance();
     }
 
     Node Parse() {
         if (m_tok.type == Tok::End) fail(1, "expressão vazia"_ansi);
         Node root = parseOr();
-        if (m_tok.type != Tok::End) fail(m_tok.pos, "esperado o fim da expressão, encontrado "_ansi + describe(m_tok));
+        if (m_tok.type != Tok::End)
+            fail(m_tok.pos, "esperado o fim da expressão, encontrado "_ansi + describe(m_tok));
         requireBoolean(*root, 1);
         return root;
     }
 
 private:
-    [[noreturn]] void fail(std::size_t pos, const AnsiString& what) const { throw EDatabaseError(texts::BadFilter(pos, what)); }
+    [[noreturn]] void fail(std::size_t pos, const AnsiString& what) const {
+        throw EDatabaseError(texts::BadFilter(pos, what));
+    }
 
     static AnsiString describe(const Token& t) {
         switch (t.type) {
-        case Tok::End: return "o fim da expressão"_ansi;
-        case Tok::Text: return "'" + t.text + "'";
-        default: return "\"" + t.text + "\"";
+            case Tok::End:
+                return "o fim da expressão"_ansi;
+            case Tok::Text:
+                return "'" + t.text + "'";
+            default:
+                return "\"" + t.text + "\"";
         }
     }
 
-    bool keyword(const char* word) const { return m_tok.type == Tok::Ident && strcasecmp(m_tok.text.c_str(), word) == 0; }
+    bool keyword(const char* word) const {
+        return m_tok.type == Tok::Ident && strcasecmp(m_tok.text.c_str(), word) == 0;
+    }
 
     void advance() {
         while (m_at < m_src.size() && std::isspace(static_cast<unsigned char>(m_src[m_at]))) ++m_at;
@@ -201,20 +244,28 @@ private:
         m_tok.pos = m_at + 1;
         if (m_at >= m_src.size()) return;
         const char c = m_src[m_at];
-        const auto isIdentStart = [](unsigned char ch) { return std::isalpha(ch) || ch == '_' || ch >= 0xC0; };
-        const auto isIdentPart = [&](unsigned char ch) { return isIdentStart(ch) || std::isdigit(ch); };
+        const auto isIdentStart = [](unsigned char ch) {
+            return std::isalpha(ch) || ch == '_' || ch >= 0xC0;
+        };
+        const auto isIdentPart = [&](unsigned char ch) {
+            return isIdentStart(ch) || std::isdigit(ch);
+        };
         if (isIdentStart(static_cast<unsigned char>(c))) {
             const std::size_t start = m_at;
-            while (m_at < m_src.size() && isIdentPart(static_cast<unsigned char>(m_src[m_at]))) ++m_at;
+            while (m_at < m_src.size() && isIdentPart(static_cast<unsigned char>(m_src[m_at])))
+                ++m_at;
             m_tok.type = Tok::Ident;
             m_tok.text = m_src.substr(start, m_at - start);
             return;
         }
         if (std::isdigit(static_cast<unsigned char>(c)) ||
-            ((c == '-' || c == '.') && m_at + 1 < m_src.size() && std::isdigit(static_cast<unsigned char>(m_src[m_at + 1])))) {
+            ((c == '-' || c == '.') && m_at + 1 < m_src.size() &&
+             std::isdigit(static_cast<unsigned char>(m_src[m_at + 1])))) {
             const std::size_t start = m_at;
             if (c == '-') ++m_at;
-            while (m_at < m_src.size() && (std::isdigit(static_cast<unsigned char>(m_src[m_at])) || m_src[m_at] == '.')) ++m_at;
+            while (m_at < m_src.size() &&
+                   (std::isdigit(static_cast<unsigned char>(m_src[m_at])) || m_src[m_at] == '.'))
+                ++m_at;
             m_tok.type = Tok::Number;
             m_tok.text = m_src.substr(start, m_at - start);
             return;
@@ -269,7 +320,9 @@ private:
     }
 
     void requireBoolean(const FilterNode& node, std::size_t pos) const {
-        if (node.kind != Kind::Boolean) fail(pos, "esperada uma condição, encontrado um valor de tipo "_ansi + kindName(node.kind));
+        if (node.kind != Kind::Boolean)
+            fail(pos,
+                 "esperada uma condição, encontrado um valor de tipo "_ansi + kindName(node.kind));
     }
 
     Node parseOr() {
@@ -328,7 +381,8 @@ private:
                 negated = true;
                 advance();
             }
-            if (!keyword("NULL")) fail(m_tok.pos, "esperado NULL, encontrado "_ansi + describe(m_tok));
+            if (!keyword("NULL"))
+                fail(m_tok.pos, "esperado NULL, encontrado "_ansi + describe(m_tok));
             advance();
             return std::make_unique<IsNullNode>(fieldIndex, negated);
         }
@@ -340,14 +394,20 @@ private:
         left = coerce(std::move(left), right->kind, leftPos);
         right = coerce(std::move(right), left->kind, rightPos);
         if (left->kind != right->kind) {
-            fail(opTok.pos, "não é possível comparar "_ansi + kindName(left->kind) + " com " + kindName(right->kind));
+            fail(opTok.pos, "não é possível comparar "_ansi + kindName(left->kind) + " com " +
+                                kindName(right->kind));
         }
         Op op = Op::Eq;
-        if (opTok.text == "<>") op = Op::Ne;
-        else if (opTok.text == "<") op = Op::Lt;
-        else if (opTok.text == ">") op = Op::Gt;
-        else if (opTok.text == "<=") op = Op::Le;
-        else if (opTok.text == ">=") op = Op::Ge;
+        if (opTok.text == "<>")
+            op = Op::Ne;
+        else if (opTok.text == "<")
+            op = Op::Lt;
+        else if (opTok.text == ">")
+            op = Op::Gt;
+        else if (opTok.text == "<=")
+            op = Op::Le;
+        else if (opTok.text == ">=")
+            op = Op::Ge;
         return std::make_unique<CompareNode>(op, std::move(left), std::move(right));
     }
 
@@ -365,50 +425,54 @@ private:
     }
 
     bool isReserved() const {
-        return keyword("AND") || keyword("OR") || keyword("NOT") || keyword("IS") || keyword("NULL") || keyword("TRUE") ||
-               keyword("FALSE");
+        return keyword("AND") || keyword("OR") || keyword("NOT") || keyword("IS") ||
+               keyword("NULL") || keyword("TRUE") || keyword("FALSE");
     }
 
     Node parseOperand(std::size_t* fieldIndex) {
         const Token t = m_tok;
         switch (t.type) {
-        case Tok::LParen: {
-            enter(t.pos);
-            advance();
-            Node inner = parseOr();
-            if (m_tok.type != Tok::RParen) fail(m_tok.pos, "esperado \")\", encontrado "_ansi + describe(m_tok));
-            advance();
-            --m_depth;
-            return inner;
-        }
-        case Tok::Text:
-            advance();
-            return std::make_unique<LiteralNode>(Kind::Text, t.text, 0.0, false);
-        case Tok::Number: {
-            double value = 0;
-            const char* end = t.text.data() + t.text.size();
-            const auto result = std::from_chars(t.text.data(), end, value);
-            if (result.ec != std::errc() || result.ptr != end) fail(t.pos, "número inválido \""_ansi + t.text + "\"");
-            advance();
-            return std::make_unique<LiteralNode>(Kind::Number, AnsiString(), value, false);
-        }
-        case Tok::Ident: {
-            if (keyword("TRUE") || keyword("FALSE")) {
-                const bool value = keyword("TRUE");
+            case Tok::LParen: {
+                enter(t.pos);
                 advance();
-                return std::make_unique<LiteralNode>(Kind::Boolean, AnsiString(), 0.0, value);
+                Node inner = parseOr();
+                if (m_tok.type != Tok::RParen)
+                    fail(m_tok.pos, "esperado \")\", encontrado "_ansi + describe(m_tok));
+                advance();
+                --m_depth;
+                return inner;
             }
-            if (isReserved()) fail(t.pos, "esperado um operando, encontrado "_ansi + describe(t));
-            for (std::size_t i = 0; i < m_columns.size(); ++i) {
-                if (rules::EqualNames(m_columns[i].name, t.text)) {
-                    if (fieldIndex) *fieldIndex = i;
+            case Tok::Text:
+                advance();
+                return std::make_unique<LiteralNode>(Kind::Text, t.text, 0.0, false);
+            case Tok::Number: {
+                double value = 0;
+                const char* end = t.text.data() + t.text.size();
+                const auto result = std::from_chars(t.text.data(), end, value);
+                if (result.ec != std::errc() || result.ptr != end)
+                    fail(t.pos, "número inválido \""_ansi + t.text + "\"");
+                advance();
+                return std::make_unique<LiteralNode>(Kind::Number, AnsiString(), value, false);
+            }
+            case Tok::Ident: {
+                if (keyword("TRUE") || keyword("FALSE")) {
+                    const bool value = keyword("TRUE");
                     advance();
-                    return std::make_unique<FieldNode>(kindOf(m_columns[i].type), i);
+                    return std::make_unique<LiteralNode>(Kind::Boolean, AnsiString(), 0.0, value);
                 }
+                if (isReserved())
+                    fail(t.pos, "esperado um operando, encontrado "_ansi + describe(t));
+                for (std::size_t i = 0; i < m_columns.size(); ++i) {
+                    if (rules::EqualNames(m_columns[i].name, t.text)) {
+                        if (fieldIndex) *fieldIndex = i;
+                        advance();
+                        return std::make_unique<FieldNode>(kindOf(m_columns[i].type), i);
+                    }
+                }
+                throw EDatabaseError(texts::FilterFieldNotFound(t.pos, t.text));
             }
-            throw EDatabaseError(texts::FilterFieldNotFound(t.pos, t.text));
-        }
-        default: fail(t.pos, "esperado um operando, encontrado "_ansi + describe(t));
+            default:
+                fail(t.pos, "esperado um operando, encontrado "_ansi + describe(t));
         }
     }
 
@@ -427,6 +491,8 @@ FilterExpression::FilterExpression(const AnsiString& text, const std::vector<Col
 
 FilterExpression::~FilterExpression() = default;
 
-bool FilterExpression::Matches(const std::vector<FieldValue>& record) const { return m_root->Eval(record).boolean; }
+bool FilterExpression::Matches(const std::vector<FieldValue>& record) const {
+    return m_root->Eval(record).boolean;
+}
 
 }  // namespace db

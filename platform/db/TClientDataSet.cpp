@@ -29,7 +29,8 @@ std::vector<AnsiString> splitFields(const AnsiString& list) {
     std::size_t start = 0;
     for (;;) {
         const std::size_t end = list.find(';', start);
-        names.push_back(Trim(list.substr(start, end == AnsiString::npos ? AnsiString::npos : end - start)));
+        names.push_back(
+            Trim(list.substr(start, end == AnsiString::npos ? AnsiString::npos : end - start)));
         if (end == AnsiString::npos) break;
         start = end + 1;
     }
@@ -68,7 +69,9 @@ TClientDataSet::~TClientDataSet() {
     }
 }
 
-AnsiString TClientDataSet::lead() const { return db::texts::DataSetLead(Name()); }
+AnsiString TClientDataSet::lead() const {
+    return db::texts::DataSetLead(Name());
+}
 
 // --- fields
 
@@ -83,7 +86,8 @@ void TClientDataSet::attachField(TField* field) {
 
 void TClientDataSet::detachField(TField* field) {
     // A field that goes away while the table is open takes the table's layout with it.
-    if (Active() && std::find(m_ownFields.begin(), m_ownFields.end(), field) == m_ownFields.end()) Close();
+    if (Active() && std::find(m_ownFields.begin(), m_ownFields.end(), field) == m_ownFields.end())
+        Close();
     auto it = std::find(m_fields.begin(), m_fields.end(), field);
     if (it == m_fields.end()) return;
     m_fields.erase(it);
@@ -94,7 +98,8 @@ void TClientDataSet::detachField(TField* field) {
 }
 
 TField& TClientDataSet::Fields(int index) const {
-    if (index < 0 || index >= FieldCount()) throw EDatabaseError(lead() + db::texts::FieldIndexOutOfRange(index, FieldCount()));
+    if (index < 0 || index >= FieldCount())
+        throw EDatabaseError(lead() + db::texts::FieldIndexOutOfRange(index, FieldCount()));
     return *m_fields[static_cast<std::size_t>(index)];
 }
 
@@ -111,7 +116,9 @@ TField& TClientDataSet::FieldByName(const AnsiString& name) const {
     return *field;
 }
 
-bool TClientDataSet::hasDeclaredFields() const noexcept { return m_fields.size() > m_ownFields.size(); }
+bool TClientDataSet::hasDeclaredFields() const noexcept {
+    return m_fields.size() > m_ownFields.size();
+}
 
 void TClientDataSet::destroyOwnFields() {
     const std::vector<TField*> own = m_ownFields;
@@ -122,12 +129,23 @@ void TClientDataSet::destroyOwnFields() {
 void TClientDataSet::makeOwnField(const TFieldDef& def) {
     TField* field = nullptr;
     switch (def.DataType()) {
-    case ftString: field = new TStringField(this, def.Size()); break;
-    case ftInteger: field = new TIntegerField(this); break;
-    case ftFloat: field = new TFloatField(this); break;
-    case ftDate: field = new TDateField(this); break;
-    case ftBoolean: field = new TBooleanField(this); break;
-    default: throw EDatabaseError(lead() + db::texts::BadFieldType(def.Name()));
+        case ftString:
+            field = new TStringField(this, def.Size());
+            break;
+        case ftInteger:
+            field = new TIntegerField(this);
+            break;
+        case ftFloat:
+            field = new TFloatField(this);
+            break;
+        case ftDate:
+            field = new TDateField(this);
+            break;
+        case ftBoolean:
+            field = new TBooleanField(this);
+            break;
+        default:
+            throw EDatabaseError(lead() + db::texts::BadFieldType(def.Name()));
     }
     try {
         field->SetFieldName(def.Name());
@@ -152,7 +170,8 @@ void TClientDataSet::SetIndexName(const AnsiString& name) {
     checkBrowseMode();
     const AnsiString old = m_indexName;
     m_indexName = name;
-    m_store->SetIndex(led(lead(), [&] { return resolveIndex(columns()); }, [&] { m_indexName = old; }));
+    m_store->SetIndex(led(
+        lead(), [&] { return resolveIndex(columns()); }, [&] { m_indexName = old; }));
     First();
 }
 
@@ -168,15 +187,18 @@ std::vector<int> TClientDataSet::resolveIndex(const db::TableColumns& columns) c
     const TIndexDef* def = m_indexDefs.Find(m_indexName);
     if (!def) throw EDatabaseError(db::texts::IndexNotFound(m_indexName));
     for (const AnsiString& fieldName : splitFields(def->Fields())) {
-        auto it = std::find_if(columns.begin(), columns.end(),
-                               [&](const db::TableColumn& c) { return db::rules::EqualNames(c.name, fieldName); });
-        if (it == columns.end()) throw EDatabaseError(db::texts::IndexFieldNotFound(def->Name(), fieldName));
+        auto it = std::find_if(columns.begin(), columns.end(), [&](const db::TableColumn& c) {
+            return db::rules::EqualNames(c.name, fieldName);
+        });
+        if (it == columns.end())
+            throw EDatabaseError(db::texts::IndexFieldNotFound(def->Name(), fieldName));
         keys.push_back(static_cast<int>(it - columns.begin()));
     }
     return keys;
 }
 
-std::unique_ptr<db::FilterExpression> TClientDataSet::compileFilter(const db::TableColumns& columns) const {
+std::unique_ptr<db::FilterExpression> TClientDataSet::compileFilter(
+    const db::TableColumns& columns) const {
     if (!m_filtered || Trim(m_filter).empty()) return nullptr;
     return std::make_unique<db::FilterExpression>(m_filter, columns);
 }
@@ -223,7 +245,9 @@ void TClientDataSet::SetFiltered(bool filtered) {
     First();
 }
 
-bool TClientDataSet::visible(std::uint32_t id) const { return !m_filterExpr || m_filterExpr->Matches(m_store->Get(id)); }
+bool TClientDataSet::visible(std::uint32_t id) const {
+    return !m_filterExpr || m_filterExpr->Matches(m_store->Get(id));
+}
 
 // --- life
 
@@ -260,7 +284,8 @@ void TClientDataSet::CreateDataSet() {
         lead(),
         [&] {
             for (const TField* f : m_fields) {
-                if (!db::rules::ValidName(f->FieldName())) throw EDatabaseError(db::texts::BadFieldName(f->FieldName()));
+                if (!db::rules::ValidName(f->FieldName()))
+                    throw EDatabaseError(db::texts::BadFieldName(f->FieldName()));
             }
             const db::TableColumns table = columns();
             auto keys = resolveIndex(table);
@@ -398,7 +423,8 @@ const FieldValue& TClientDataSet::readValue(const TField& field) const {
 
 void TClientDataSet::writeValue(const TField& field, FieldValue value) {
     checkActive();
-    if (m_state != dsInsert && m_state != dsEdit) throw EDatabaseError(lead() + db::texts::NotEditing(field.FieldName()));
+    if (m_state != dsInsert && m_state != dsEdit)
+        throw EDatabaseError(lead() + db::texts::NotEditing(field.FieldName()));
     m_buffer[static_cast<std::size_t>(field.m_index)] = std::move(value);
 }
 
@@ -410,11 +436,13 @@ OleVariant TClientDataSet::Data() const {
     fields.reserve(m_fields.size());
     for (const TField* f : m_fields) {
         // The attributes as shown, so that a packet read back shows the same.
-        fields.push_back({f->FieldName(), f->DataType(), f->Size(), f->DisplayLabel(), f->Visible(), f->DisplayWidth()});
+        fields.push_back({f->FieldName(), f->DataType(), f->Size(), f->DisplayLabel(), f->Visible(),
+                          f->DisplayWidth()});
     }
     return led(lead(), [&] {
         db::DataPacket::Writer writer(fields, m_store->Count());
-        for (std::uint32_t id = m_store->PlacementFirst(); id != None; id = m_store->PlacementNext(id)) {
+        for (std::uint32_t id = m_store->PlacementFirst(); id != None;
+             id = m_store->PlacementNext(id)) {
             writer.Add(m_store->Get(id));
         }
         return OleVariant(writer.Finish());
@@ -431,10 +459,14 @@ void TClientDataSet::takePacket(db::PacketTable&& table) {
         for (const TField* f : m_fields) {
             const auto expected = db::texts::KindName(f->DataType(), f->Size());
             auto it = std::find_if(table.fields.begin(), table.fields.end(),
-                                   [&](const db::PacketField& p) { return db::rules::EqualNames(p.name, f->FieldName()); });
-            if (it == table.fields.end()) throw EDatabaseError(db::texts::PacketFieldMissing(f->FieldName(), expected));
+                                   [&](const db::PacketField& p) {
+                                       return db::rules::EqualNames(p.name, f->FieldName());
+                                   });
+            if (it == table.fields.end())
+                throw EDatabaseError(db::texts::PacketFieldMissing(f->FieldName(), expected));
             if (it->type != f->DataType() || (f->DataType() == ftString && it->size != f->Size())) {
-                throw EDatabaseError(db::texts::PacketFieldMismatch(f->FieldName(), expected, db::texts::KindName(it->type, it->size)));
+                throw EDatabaseError(db::texts::PacketFieldMismatch(
+                    f->FieldName(), expected, db::texts::KindName(it->type, it->size)));
             }
             columnOf.push_back(static_cast<std::size_t>(it - table.fields.begin()));
         }
@@ -450,7 +482,8 @@ void TClientDataSet::takePacket(db::PacketTable&& table) {
                 continue;
             }
             RecordStore::Record mine(m_fields.size());
-            for (std::size_t i = 0; i < columnOf.size(); ++i) mine[i] = std::move(record[columnOf[i]]);
+            for (std::size_t i = 0; i < columnOf.size(); ++i)
+                mine[i] = std::move(record[columnOf[i]]);
             store->Place(std::move(mine), None);
         }
         Close();
@@ -478,7 +511,8 @@ void TClientDataSet::takePacket(db::PacketTable&& table) {
     open(std::move(store), std::move(keys), std::move(filter));
 }
 
-void TClientDataSet::loadPacket(const AnsiString& lead, const std::uint8_t* data, std::size_t size) {
+void TClientDataSet::loadPacket(const AnsiString& lead, const std::uint8_t* data,
+                                std::size_t size) {
     try {
         led(lead, [&] { takePacket(db::DataPacket::Decode(data, size)); });
     } catch (const std::bad_alloc&) {
@@ -488,7 +522,8 @@ void TClientDataSet::loadPacket(const AnsiString& lead, const std::uint8_t* data
 }
 
 void TClientDataSet::SetData(const OleVariant& data) {
-    if (data.VarType() != TVarType::varArray) throw EDatabaseError(lead() + db::texts::PacketNotBytes());
+    if (data.VarType() != TVarType::varArray)
+        throw EDatabaseError(lead() + db::texts::PacketNotBytes());
     const auto& bytes = data.AsBytes();
     loadPacket(lead(), bytes.data(), bytes.size());
 }

@@ -22,11 +22,13 @@ AnsiString lead(const TField& field) {
 
 bool parseBoolean(const AnsiString& raw, bool& value) {
     const AnsiString text = UpperCase(Trim(raw));
-    if (text == "TRUE" || text == "T" || text == "S" || text == "Y" || text == "1" || text == "SIM" || text == "YES") {
+    if (text == "TRUE" || text == "T" || text == "S" || text == "Y" || text == "1" ||
+        text == "SIM" || text == "YES") {
         value = true;
         return true;
     }
-    if (text == "FALSE" || text == "F" || text == "N" || text == "0" || text == "NAO" || text == "NO") {
+    if (text == "FALSE" || text == "F" || text == "N" || text == "0" || text == "NAO" ||
+        text == "NO") {
         value = false;
         return true;
     }
@@ -44,7 +46,8 @@ std::int64_t roundToInteger(double value, const AnsiString& field) {
 
 }  // namespace
 
-TField::TField(TComponent* owner, TFieldType type, int size) : TComponent(owner), m_dataType(type), m_size(size) {}
+TField::TField(TComponent* owner, TFieldType type, int size)
+    : TComponent(owner), m_dataType(type), m_size(size) {}
 
 TField::~TField() {
     if (m_dataSet) m_dataSet->detachField(this);
@@ -54,9 +57,13 @@ void TField::SetFieldName(const AnsiString& name) {
     if (name == m_fieldName) return;
     if (!db::rules::ValidName(name)) throw EDatabaseError(db::texts::BadFieldName(name));
     if (m_dataSet) {
-        if (m_dataSet->Active()) throw EDatabaseError(db::texts::DataSetLead(m_dataSet->Name()) + db::texts::DataSetOpen());
+        if (m_dataSet->Active())
+            throw EDatabaseError(db::texts::DataSetLead(m_dataSet->Name()) +
+                                 db::texts::DataSetOpen());
         TField* other = m_dataSet->FindField(name);
-        if (other && other != this) throw EDatabaseError(db::texts::DataSetLead(m_dataSet->Name()) + db::texts::DuplicateField(name));
+        if (other && other != this)
+            throw EDatabaseError(db::texts::DataSetLead(m_dataSet->Name()) +
+                                 db::texts::DuplicateField(name));
     }
     m_fieldName = name;
 }
@@ -68,21 +75,29 @@ void TField::setSize(int size) {
     m_size = size;
 }
 
-const AnsiString& TField::DisplayLabel() const noexcept { return m_displayLabel.empty() ? m_fieldName : m_displayLabel; }
+const AnsiString& TField::DisplayLabel() const noexcept {
+    return m_displayLabel.empty() ? m_fieldName : m_displayLabel;
+}
 
 int TField::DisplayWidth() const noexcept {
     if (m_displayWidth > 0) return m_displayWidth;
     switch (m_dataType) {
-    case ftString: return m_size;
-    case ftBoolean: return 5;
-    case ftDate: return 10;
-    case ftInteger: return 11;
-    default: return 10;
+        case ftString:
+            return m_size;
+        case ftBoolean:
+            return 5;
+        case ftDate:
+            return 10;
+        case ftInteger:
+            return 11;
+        default:
+            return 10;
     }
 }
 
 void TField::SetDisplayWidth(int width) {
-    if (width < 0 || width > db::rules::MaxDisplayWidth) throw EDatabaseError(db::texts::BadDisplayWidth(m_fieldName, width));
+    if (width < 0 || width > db::rules::MaxDisplayWidth)
+        throw EDatabaseError(db::texts::BadDisplayWidth(m_fieldName, width));
     m_displayWidth = width;
 }
 
@@ -93,9 +108,12 @@ void TField::SetDataSet(TClientDataSet* dataSet) {
     }
     if (dataSet) {
         // Checked before the old link goes, so that a refusal leaves it as it was.
-        if (dataSet->Active()) throw EDatabaseError(db::texts::DataSetLead(dataSet->Name()) + db::texts::DataSetOpen());
+        if (dataSet->Active())
+            throw EDatabaseError(db::texts::DataSetLead(dataSet->Name()) +
+                                 db::texts::DataSetOpen());
         if (!m_fieldName.empty() && dataSet->FindField(m_fieldName)) {
-            throw EDatabaseError(db::texts::DataSetLead(dataSet->Name()) + db::texts::DuplicateField(m_fieldName));
+            throw EDatabaseError(db::texts::DataSetLead(dataSet->Name()) +
+                                 db::texts::DuplicateField(m_fieldName));
         }
     }
     if (m_dataSet) m_dataSet->detachField(this);
@@ -103,7 +121,9 @@ void TField::SetDataSet(TClientDataSet* dataSet) {
     m_dataSet = dataSet;
 }
 
-int TField::Index() const noexcept { return m_index; }
+int TField::Index() const noexcept {
+    return m_index;
+}
 
 bool TField::IsNull() const {
     if (!m_dataSet) throw EDatabaseError(db::texts::FieldNotLinked(m_fieldName));
@@ -120,26 +140,37 @@ AnsiString TField::AsString() const {
     const FieldValue& v = m_dataSet->readValue(*this);
     if (std::holds_alternative<std::monostate>(v)) return AnsiString();
     switch (m_dataType) {
-    case ftString: return std::get<AnsiString>(v);
-    case ftFloat: return FloatToStr(std::get<double>(v));
-    case ftInteger: return IntToStr(std::get<std::int64_t>(v));
-    case ftDate: return DateToStr(std::get<double>(v));
-    case ftBoolean: return std::get<bool>(v) ? "True" : "False";
-    default: return AnsiString();
+        case ftString:
+            return std::get<AnsiString>(v);
+        case ftFloat:
+            return FloatToStr(std::get<double>(v));
+        case ftInteger:
+            return IntToStr(std::get<std::int64_t>(v));
+        case ftDate:
+            return DateToStr(std::get<double>(v));
+        case ftBoolean:
+            return std::get<bool>(v) ? "True" : "False";
+        default:
+            return AnsiString();
     }
 }
 
 double TField::AsFloat() const {
     if (!m_dataSet) throw EDatabaseError(db::texts::FieldNotLinked(m_fieldName));
-    if (m_dataType == ftBoolean) throw EDatabaseError(lead(*this) + db::texts::CannotRead(m_fieldName, "número"_ansi));
+    if (m_dataType == ftBoolean)
+        throw EDatabaseError(lead(*this) + db::texts::CannotRead(m_fieldName, "número"_ansi));
     const FieldValue& v = m_dataSet->readValue(*this);
     if (std::holds_alternative<std::monostate>(v)) return 0.0;
     switch (m_dataType) {
-    case ftString: return StrToFloat(std::get<AnsiString>(v));
-    case ftFloat:
-    case ftDate: return std::get<double>(v);
-    case ftInteger: return static_cast<double>(std::get<std::int64_t>(v));
-    default: throw EDatabaseError(lead(*this) + db::texts::CannotRead(m_fieldName, "número"_ansi));
+        case ftString:
+            return StrToFloat(std::get<AnsiString>(v));
+        case ftFloat:
+        case ftDate:
+            return std::get<double>(v);
+        case ftInteger:
+            return static_cast<double>(std::get<std::int64_t>(v));
+        default:
+            throw EDatabaseError(lead(*this) + db::texts::CannotRead(m_fieldName, "número"_ansi));
     }
 }
 
@@ -151,10 +182,14 @@ std::int64_t TField::AsInteger() const {
     const FieldValue& v = m_dataSet->readValue(*this);
     if (std::holds_alternative<std::monostate>(v)) return 0;
     switch (m_dataType) {
-    case ftString: return StrToInt(std::get<AnsiString>(v));
-    case ftFloat: return roundToInteger(std::get<double>(v), m_fieldName);
-    case ftInteger: return std::get<std::int64_t>(v);
-    default: throw EDatabaseError(lead(*this) + db::texts::CannotRead(m_fieldName, "inteiro"_ansi));
+        case ftString:
+            return StrToInt(std::get<AnsiString>(v));
+        case ftFloat:
+            return roundToInteger(std::get<double>(v), m_fieldName);
+        case ftInteger:
+            return std::get<std::int64_t>(v);
+        default:
+            throw EDatabaseError(lead(*this) + db::texts::CannotRead(m_fieldName, "inteiro"_ansi));
     }
 }
 
@@ -166,15 +201,18 @@ bool TField::AsBoolean() const {
     const FieldValue& v = m_dataSet->readValue(*this);
     if (std::holds_alternative<std::monostate>(v)) return false;
     switch (m_dataType) {
-    case ftBoolean: return std::get<bool>(v);
-    case ftString: {
-        // A text reads as a boolean by its first letter.
-        const char c = static_cast<char>(std::toupper(static_cast<unsigned char>(std::get<AnsiString>(v)[0])));
-        if (c == 'T' || c == 'Y' || c == 'S') return true;
-        if (c == 'F' || c == 'N') return false;
-        throw EConvertError(db::texts::NotABoolean(std::get<AnsiString>(v)));
-    }
-    default: throw EDatabaseError(lead(*this) + db::texts::CannotRead(m_fieldName, "lógico"_ansi));
+        case ftBoolean:
+            return std::get<bool>(v);
+        case ftString: {
+            // A text reads as a boolean by its first letter.
+            const char c = static_cast<char>(
+                std::toupper(static_cast<unsigned char>(std::get<AnsiString>(v)[0])));
+            if (c == 'T' || c == 'Y' || c == 'S') return true;
+            if (c == 'F' || c == 'N') return false;
+            throw EConvertError(db::texts::NotABoolean(std::get<AnsiString>(v)));
+        }
+        default:
+            throw EDatabaseError(lead(*this) + db::texts::CannotRead(m_fieldName, "lógico"_ansi));
     }
 }
 
@@ -186,9 +224,12 @@ TDateTime TField::AsDateTime() const {
     const FieldValue& v = m_dataSet->readValue(*this);
     if (std::holds_alternative<std::monostate>(v)) return 0.0;
     switch (m_dataType) {
-    case ftDate: return std::get<double>(v);
-    case ftString: return db::rules::ParseDate(std::get<AnsiString>(v));
-    default: throw EDatabaseError(lead(*this) + db::texts::CannotRead(m_fieldName, "data"_ansi));
+        case ftDate:
+            return std::get<double>(v);
+        case ftString:
+            return db::rules::ParseDate(std::get<AnsiString>(v));
+        default:
+            throw EDatabaseError(lead(*this) + db::texts::CannotRead(m_fieldName, "data"_ansi));
     }
 }
 
@@ -199,72 +240,106 @@ void TField::SetAsString(const AnsiString& value) {
         return;
     }
     switch (m_dataType) {
-    case ftString:
-        if (value.size() > static_cast<std::size_t>(m_size)) {
-            throw EDatabaseError(db::texts::DataSetLead(m_dataSet->Name()) + db::texts::TextTooLong(m_fieldName, value.size(), m_size));
+        case ftString:
+            if (value.size() > static_cast<std::size_t>(m_size)) {
+                throw EDatabaseError(db::texts::DataSetLead(m_dataSet->Name()) +
+                                     db::texts::TextTooLong(m_fieldName, value.size(), m_size));
+            }
+            if (auto bad = db::rules::Undefined1252(value)) {
+                throw EDatabaseError(db::texts::DataSetLead(m_dataSet->Name()) +
+                                     db::texts::TextNot1252(m_fieldName, *bad));
+            }
+            m_dataSet->writeValue(*this, value);
+            return;
+        case ftFloat:
+            SetAsFloat(StrToFloat(value));
+            return;
+        case ftInteger:
+            SetAsInteger(StrToInt(value));
+            return;
+        case ftDate:
+            SetAsDateTime(db::rules::ParseDate(value));
+            return;
+        case ftBoolean: {
+            bool b = false;
+            if (!parseBoolean(value, b)) throw EConvertError(db::texts::NotABoolean(value));
+            SetAsBoolean(b);
+            return;
         }
-        if (auto bad = db::rules::Undefined1252(value)) {
-            throw EDatabaseError(db::texts::DataSetLead(m_dataSet->Name()) + db::texts::TextNot1252(m_fieldName, *bad));
-        }
-        m_dataSet->writeValue(*this, value);
-        return;
-    case ftFloat: SetAsFloat(StrToFloat(value)); return;
-    case ftInteger: SetAsInteger(StrToInt(value)); return;
-    case ftDate: SetAsDateTime(db::rules::ParseDate(value)); return;
-    case ftBoolean: {
-        bool b = false;
-        if (!parseBoolean(value, b)) throw EConvertError(db::texts::NotABoolean(value));
-        SetAsBoolean(b);
-        return;
-    }
-    default: throw EDatabaseError(lead(*this) + db::texts::CannotWrite(m_fieldName, "texto"_ansi));
+        default:
+            throw EDatabaseError(lead(*this) + db::texts::CannotWrite(m_fieldName, "texto"_ansi));
     }
 }
 
 void TField::SetAsFloat(double value) {
     if (!m_dataSet) throw EDatabaseError(db::texts::FieldNotLinked(m_fieldName));
     switch (m_dataType) {
-    case ftFloat: m_dataSet->writeValue(*this, value); return;
-    case ftInteger: m_dataSet->writeValue(*this, roundToInteger(value, m_fieldName)); return;
-    case ftDate: SetAsDateTime(value); return;
-    case ftString: SetAsString(FloatToStr(value)); return;
-    default: throw EDatabaseError(lead(*this) + db::texts::CannotWrite(m_fieldName, "número"_ansi));
+        case ftFloat:
+            m_dataSet->writeValue(*this, value);
+            return;
+        case ftInteger:
+            m_dataSet->writeValue(*this, roundToInteger(value, m_fieldName));
+            return;
+        case ftDate:
+            SetAsDateTime(value);
+            return;
+        case ftString:
+            SetAsString(FloatToStr(value));
+            return;
+        default:
+            throw EDatabaseError(lead(*this) + db::texts::CannotWrite(m_fieldName, "número"_ansi));
     }
 }
 
 void TField::SetAsInteger(std::int64_t value) {
     if (!m_dataSet) throw EDatabaseError(db::texts::FieldNotLinked(m_fieldName));
     switch (m_dataType) {
-    case ftInteger: m_dataSet->writeValue(*this, value); return;
-    case ftFloat: m_dataSet->writeValue(*this, static_cast<double>(value)); return;
-    case ftString: SetAsString(IntToStr(value)); return;
-    default: throw EDatabaseError(lead(*this) + db::texts::CannotWrite(m_fieldName, "inteiro"_ansi));
+        case ftInteger:
+            m_dataSet->writeValue(*this, value);
+            return;
+        case ftFloat:
+            m_dataSet->writeValue(*this, static_cast<double>(value));
+            return;
+        case ftString:
+            SetAsString(IntToStr(value));
+            return;
+        default:
+            throw EDatabaseError(lead(*this) + db::texts::CannotWrite(m_fieldName, "inteiro"_ansi));
     }
 }
 
 void TField::SetAsBoolean(bool value) {
     if (!m_dataSet) throw EDatabaseError(db::texts::FieldNotLinked(m_fieldName));
     switch (m_dataType) {
-    case ftBoolean: m_dataSet->writeValue(*this, value); return;
-    case ftString: SetAsString(value ? "T" : "F"); return;
-    default: throw EDatabaseError(lead(*this) + db::texts::CannotWrite(m_fieldName, "lógico"_ansi));
+        case ftBoolean:
+            m_dataSet->writeValue(*this, value);
+            return;
+        case ftString:
+            SetAsString(value ? "T" : "F");
+            return;
+        default:
+            throw EDatabaseError(lead(*this) + db::texts::CannotWrite(m_fieldName, "lógico"_ansi));
     }
 }
 
 void TField::SetAsDateTime(TDateTime value) {
     if (!m_dataSet) throw EDatabaseError(db::texts::FieldNotLinked(m_fieldName));
     switch (m_dataType) {
-    case ftDate: {
-        if (!(value > static_cast<double>(db::rules::MinDay - 1) && value < static_cast<double>(db::rules::MaxDay + 1))) {
-            throw EDatabaseError(lead(*this) + db::texts::DateOutOfRange(m_fieldName));
+        case ftDate: {
+            if (!(value > static_cast<double>(db::rules::MinDay - 1) &&
+                  value < static_cast<double>(db::rules::MaxDay + 1))) {
+                throw EDatabaseError(lead(*this) + db::texts::DateOutOfRange(m_fieldName));
+            }
+            m_dataSet->writeValue(*this, DateOf(value));
+            return;
         }
-        m_dataSet->writeValue(*this, DateOf(value));
-        return;
-    }
-    case ftString:
-        if (value == DateOf(value)) SetAsString(DateToStr(value));
-        else SetAsString(FormatDateTime(ShortDateFormat + " hh:nn:ss", value));
-        return;
-    default: throw EDatabaseError(lead(*this) + db::texts::CannotWrite(m_fieldName, "data"_ansi));
+        case ftString:
+            if (value == DateOf(value))
+                SetAsString(DateToStr(value));
+            else
+                SetAsString(FormatDateTime(ShortDateFormat + " hh:nn:ss", value));
+            return;
+        default:
+            throw EDatabaseError(lead(*this) + db::texts::CannotWrite(m_fieldName, "data"_ansi));
     }
 }

@@ -6,7 +6,8 @@
 
 class TFieldDef {
 public:
-    TFieldDef(AnsiString name, TFieldType type, int size) : m_name(std::move(name)), m_dataType(type), m_size(size) {}
+    TFieldDef(AnsiString name, TFieldType type, int size)
+        : m_name(std::move(name)), m_dataType(type), m_size(size) {}
 
     const AnsiString& Name() const noexcept { return m_name; }
     TFieldType DataType() const noexcept { return m_dataType; }

@@ -8,7 +8,8 @@ TFieldDef& TFieldDefs::Add(const AnsiString& name, TFieldType type, int size) {
     if (!db::rules::ValidName(name)) throw EDatabaseError(db::texts::BadFieldName(name));
     if (Find(name)) throw EDatabaseError(db::texts::DuplicateField(name));
     if (!db::rules::ValidType(type)) throw EDatabaseError(db::texts::BadFieldType(name));
-    if (!db::rules::ValidSize(type, size)) throw EDatabaseError(db::texts::BadFieldSize(name, size));
+    if (!db::rules::ValidSize(type, size))
+        throw EDatabaseError(db::texts::BadFieldSize(name, size));
     return m_defs.emplace_back(name, type, size);
 }
 

@@ -6,7 +6,8 @@
 
 class TIndexDef {
 public:
-    TIndexDef(AnsiString name, AnsiString fields) : m_name(std::move(name)), m_fields(std::move(fields)) {}
+    TIndexDef(AnsiString name, AnsiString fields)
+        : m_name(std::move(name)), m_fields(std::move(fields)) {}
 
     const AnsiString& Name() const noexcept { return m_name; }
     const AnsiString& Fields() const noexcept { return m_fields; }

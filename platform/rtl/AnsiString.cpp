@@ -125,8 +125,8 @@ std::string AnsiToUtf8(std::string_view ansi, TextPolicy policy) {
         const char32_t cp = CodePointOf(byte);
         if (cp == 0 && byte != 0) {
             if (policy == TextPolicy::Refuse)
-                throw EConvertError(
-                    FormatText(rtl::texts::UndefinedAnsiByte, {ByteText(ansi, i), std::to_string(i)}));
+                throw EConvertError(FormatText(rtl::texts::UndefinedAnsiByte,
+                                               {ByteText(ansi, i), std::to_string(i)}));
             out += '?';
             continue;
         }

@@ -37,14 +37,18 @@ void CivilFromDays(long z, int& year, int& month, int& day) {
 
 const long kEpochOffset = DaysFromCivil(1899, 12, 30);  // 1970-01-01 is day 25569
 
-bool IsLeap(int y) { return (y % 4 == 0 && y % 100 != 0) || y % 400 == 0; }
+bool IsLeap(int y) {
+    return (y % 4 == 0 && y % 100 != 0) || y % 400 == 0;
+}
 
 int DaysInMonth(int y, int m) {
     static constexpr int kDays[] = {31, 28, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
     return m == 2 && IsLeap(y) ? 29 : kDays[m - 1];
 }
 
-long DayNumber(TDateTime dt) { return static_cast<long>(std::trunc(dt)); }
+long DayNumber(TDateTime dt) {
+    return static_cast<long>(std::trunc(dt));
+}
 
 long MillisecondsOfDay(TDateTime dt) {
     const long ms = std::lround(std::fabs(dt - std::trunc(dt)) * 86400000.0);
@@ -53,7 +57,8 @@ long MillisecondsOfDay(TDateTime dt) {
 
 AnsiString Padded(int value, int width) {
     AnsiString s = std::to_string(value);
-    if (static_cast<int>(s.size()) < width) s.insert(0, static_cast<std::size_t>(width) - s.size(), '0');
+    if (static_cast<int>(s.size()) < width)
+        s.insert(0, static_cast<std::size_t>(width) - s.size(), '0');
     return s;
 }
 
@@ -70,21 +75,29 @@ TDateTime Now() {
     tm local{};
     localtime_r(&ts.tv_sec, &local);
     const TDateTime day = EncodeDate(local.tm_year + 1900, local.tm_mon + 1, local.tm_mday);
-    const double seconds = local.tm_hour * 3600.0 + local.tm_min * 60.0 + std::min(local.tm_sec, 59) +
+    const double seconds = local.tm_hour * 3600.0 + local.tm_min * 60.0 +
+                           std::min(local.tm_sec, 59) +
                            static_cast<double>(ts.tv_nsec / 1000000) / 1000.0;
     return day + seconds / 86400.0;
 }
 
-TDateTime Date() { return DateOf(Now()); }
+TDateTime Date() {
+    return DateOf(Now());
+}
 
-TDateTime DateOf(TDateTime dt) { return std::trunc(dt); }
+TDateTime DateOf(TDateTime dt) {
+    return std::trunc(dt);
+}
 
 TDateTime EncodeDate(int year, int month, int day) {
-    if (year < 1 || year > 9999 || month < 1 || month > 12 || day < 1 || day > DaysInMonth(year, month))
-        throw EConvertError(FormatText(
-            rtl::texts::BadDate, {std::to_string(year), std::to_string(month), std::to_string(day)}));
-    return static_cast<TDateTime>(DaysFromCivil(year, static_cast<unsigned>(month), static_cast<unsigned>(day)) -
-                                  kEpochOffset);
+    if (year < 1 || year > 9999 || month < 1 || month > 12 || day < 1 ||
+        day > DaysInMonth(year, month))
+        throw EConvertError(
+            FormatText(rtl::texts::BadDate,
+                       {std::to_string(year), std::to_string(month), std::to_string(day)}));
+    return static_cast<TDateTime>(
+        DaysFromCivil(year, static_cast<unsigned>(month), static_cast<unsigned>(day)) -
+        kEpochOffset);
 }
 
 void DecodeDate(TDateTime dt, int& year, int& month, int& day) {
@@ -92,11 +105,11 @@ void DecodeDate(TDateTime dt, int& year, int& month, int& day) {
 }
 
 TDateTime EncodeTime(int hour, int minute, int second, int millisecond) {
-    if (hour < 0 || hour > 23 || minute < 0 || minute > 59 || second < 0 || second > 59 || millisecond < 0 ||
-        millisecond > 999)
-        throw EConvertError(FormatText(
-            rtl::texts::BadTime, {std::to_string(hour), std::to_string(minute), std::to_string(second),
-                                  std::to_string(millisecond)}));
+    if (hour < 0 || hour > 23 || minute < 0 || minute > 59 || second < 0 || second > 59 ||
+        millisecond < 0 || millisecond > 999)
+        throw EConvertError(
+            FormatText(rtl::texts::BadTime, {std::to_string(hour), std::to_string(minute),
+                                             std::to_string(second), std::to_string(millisecond)}));
     return (((hour * 60.0 + minute) * 60.0 + second) * 1000.0 + millisecond) / 86400000.0;
 }
 
@@ -110,7 +123,9 @@ void DecodeTime(TDateTime dt, int& hour, int& minute, int& second, int& millisec
     hour = static_cast<int>(ms / 60);
 }
 
-AnsiString DateToStr(TDateTime dt) { return FormatDateTime(ShortDateFormat, dt); }
+AnsiString DateToStr(TDateTime dt) {
+    return FormatDateTime(ShortDateFormat, dt);
+}
 
 AnsiString FormatDateTime(const AnsiString& format, TDateTime dt) {
     int year, month, day, hour, minute, second, ms;
@@ -118,7 +133,9 @@ AnsiString FormatDateTime(const AnsiString& format, TDateTime dt) {
     DecodeTime(dt, hour, minute, second, ms);
     AnsiString out;
     bool afterHour = false;
-    const auto lower = [](char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c; };
+    const auto lower = [](char c) {
+        return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c;
+    };
     for (std::size_t i = 0; i < format.size();) {
         const char c = lower(format[i]);
         std::size_t run = 1;
@@ -133,30 +150,57 @@ AnsiString FormatDateTime(const AnsiString& format, TDateTime dt) {
                 continue;
             }
             case 'd':
-                if (run == 1) out += std::to_string(day);
-                else if (run == 2) out += Padded(day, 2);
-                else if (run == 3) out += ShortDayNames[DayOfWeek(dt)];
-                else out += LongDayNames[DayOfWeek(dt)];
+                if (run == 1)
+                    out += std::to_string(day);
+                else if (run == 2)
+                    out += Padded(day, 2);
+                else if (run == 3)
+                    out += ShortDayNames[DayOfWeek(dt)];
+                else
+                    out += LongDayNames[DayOfWeek(dt)];
                 break;
             case 'm':
-                if (afterHour && run <= 2) out += Padded(minute, static_cast<int>(run));
-                else if (run == 1) out += std::to_string(month);
-                else if (run == 2) out += Padded(month, 2);
-                else if (run == 3) out += ShortMonthNames[month - 1];
-                else out += LongMonthNames[month - 1];
+                if (afterHour && run <= 2)
+                    out += Padded(minute, static_cast<int>(run));
+                else if (run == 1)
+                    out += std::to_string(month);
+                else if (run == 2)
+                    out += Padded(month, 2);
+                else if (run == 3)
+                    out += ShortMonthNames[month - 1];
+                else
+                    out += LongMonthNames[month - 1];
                 afterHour = false;
                 break;
-            case 'y': out += run <= 2 ? Padded(year % 100, 2) : Padded(year, 4); break;
-            case 'h': out += Padded(hour, run >= 2 ? 2 : 1); break;
-            case 'n': out += Padded(minute, run >= 2 ? 2 : 1); break;
-            case 's': out += Padded(second, run >= 2 ? 2 : 1); break;
-            case 'z': out += Padded(ms, run >= 3 ? 3 : 1); break;
-            case '/': out.append(run, DateSeparator); break;
-            case ':': out.append(run, TimeSeparator); break;
-            default: out.append(format, i, run); break;
+            case 'y':
+                out += run <= 2 ? Padded(year % 100, 2) : Padded(year, 4);
+                break;
+            case 'h':
+                out += Padded(hour, run >= 2 ? 2 : 1);
+                break;
+            case 'n':
+                out += Padded(minute, run >= 2 ? 2 : 1);
+                break;
+            case 's':
+                out += Padded(second, run >= 2 ? 2 : 1);
+                break;
+            case 'z':
+                out += Padded(ms, run >= 3 ? 3 : 1);
+                break;
+            case '/':
+                out.append(run, DateSeparator);
+                break;
+            case ':':
+                out.append(run, TimeSeparator);
+                break;
+            default:
+                out.append(format, i, run);
+                break;
         }
-        if (c == 'h') afterHour = true;
-        else if (c != 'm' && c != ' ' && c != ':') afterHour = false;
+        if (c == 'h')
+            afterHour = true;
+        else if (c != 'm' && c != ' ' && c != ':')
+            afterHour = false;
         i += run;
     }
     return out;

@@ -8,11 +8,12 @@
 using TDateTime = double;
 
 TDateTime Now();
-TDateTime Date();                // today at midnight
-TDateTime DateOf(TDateTime dt);  // the day alone
+TDateTime Date();                                    // today at midnight
+TDateTime DateOf(TDateTime dt);                      // the day alone
 TDateTime EncodeDate(int year, int month, int day);  // EConvertError for an impossible date
 void DecodeDate(TDateTime dt, int& year, int& month, int& day);
-TDateTime EncodeTime(int hour, int minute, int second, int millisecond);  // EConvertError when out of range
+TDateTime EncodeTime(int hour, int minute, int second,
+                     int millisecond);  // EConvertError when out of range
 void DecodeTime(TDateTime dt, int& hour, int& minute, int& second, int& millisecond);
 // With ShortDateFormat and DateSeparator.
 AnsiString DateToStr(TDateTime dt);

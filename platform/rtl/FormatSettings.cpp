@@ -19,10 +19,12 @@ AnsiString ShortDateFormat = "mm/dd/yy";
 char TimeSeparator = ':';
 AnsiString ShortMonthNames[12] = {"Jan", "Feb", "Mar", "Apr", "May", "Jun",
                                   "Jul", "Aug", "Sep", "Oct", "Nov", "Dec"};
-AnsiString LongMonthNames[12] = {"January", "February", "March",     "April",   "May",      "June",
-                                 "July",    "August",   "September", "October", "November", "December"};
+AnsiString LongMonthNames[12] = {"January",   "February", "March",    "April",
+                                 "May",       "June",     "July",     "August",
+                                 "September", "October",  "November", "December"};
 AnsiString ShortDayNames[7] = {"Sun", "Mon", "Tue", "Wed", "Thu", "Fri", "Sat"};
-AnsiString LongDayNames[7] = {"Sunday", "Monday", "Tuesday", "Wednesday", "Thursday", "Friday", "Saturday"};
+AnsiString LongDayNames[7] = {"Sunday",   "Monday", "Tuesday", "Wednesday",
+                              "Thursday", "Friday", "Saturday"};
 
 namespace {
 
@@ -77,7 +79,9 @@ std::optional<AnsiString> LocaleText(const char* text, const char* codeset) {
     }
 }
 
-bool IsLetter(char c) { return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z'); }
+bool IsLetter(char c) {
+    return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z');
+}
 
 // strftime's date conversions in the platform's letters. Text between the conversions is kept:
 // the first separator becomes "/" (and the DateSeparator), letters are quoted so that they are
@@ -102,27 +106,66 @@ void ConvertDateFormat(const AnsiString& fmt, Settings& out) {
         }
         ++i;
         bool noPad = false;
-        while (i < fmt.size() && (fmt[i] == '-' || fmt[i] == '_' || fmt[i] == '0' || fmt[i] == '^' || fmt[i] == '#')) {
+        while (i < fmt.size() && (fmt[i] == '-' || fmt[i] == '_' || fmt[i] == '0' ||
+                                  fmt[i] == '^' || fmt[i] == '#')) {
             noPad = noPad || fmt[i] == '-' || fmt[i] == '_';
             ++i;
         }
         if (i < fmt.size() && (fmt[i] == 'E' || fmt[i] == 'O')) ++i;
         if (i >= fmt.size()) break;
         switch (fmt[i]) {
-            case 'd': result += noPad ? "d" : "dd"; break;
-            case 'e': result += "d"; break;
-            case 'm': result += noPad ? "m" : "mm"; break;
-            case 'y': result += "yy"; break;
-            case 'Y': case 'G': result += "yyyy"; break;
-            case 'b': case 'h': result += "mmm"; break;
-            case 'B': result += "mmmm"; break;
-            case 'a': result += "ddd"; break;
-            case 'A': result += "dddd"; break;
-            case 'D': result += "mm"; literal('/'); result += "dd"; literal('/'); result += "yy"; break;
-            case 'F': result += "yyyy"; literal('-'); result += "mm"; literal('-'); result += "dd"; break;
-            case '%': literal('%'); break;
-            case 'n': case 't': literal(' '); break;
-            default: break;  // a conversion with no platform letter (%C, %j ...) is dropped
+            case 'd':
+                result += noPad ? "d" : "dd";
+                break;
+            case 'e':
+                result += "d";
+                break;
+            case 'm':
+                result += noPad ? "m" : "mm";
+                break;
+            case 'y':
+                result += "yy";
+                break;
+            case 'Y':
+            case 'G':
+                result += "yyyy";
+                break;
+            case 'b':
+            case 'h':
+                result += "mmm";
+                break;
+            case 'B':
+                result += "mmmm";
+                break;
+            case 'a':
+                result += "ddd";
+                break;
+            case 'A':
+                result += "dddd";
+                break;
+            case 'D':
+                result += "mm";
+                literal('/');
+                result += "dd";
+                literal('/');
+                result += "yy";
+                break;
+            case 'F':
+                result += "yyyy";
+                literal('-');
+                result += "mm";
+                literal('-');
+                result += "dd";
+                break;
+            case '%':
+                literal('%');
+                break;
+            case 'n':
+            case 't':
+                literal(' ');
+                break;
+            default:
+                break;  // a conversion with no platform letter (%C, %j ...) is dropped
         }
     }
     out.shortDate = result;
@@ -170,7 +213,8 @@ void LoadFormatSettings(const char* localeName) {
     const char* name = localeName == nullptr ? "" : localeName;
     LocaleHandle loc(newlocale(LC_NUMERIC_MASK | LC_TIME_MASK, name, locale_t{}));
     if (loc.get() == locale_t{}) {
-        const AnsiString shown = *name == '\0' ? EnvironmentLocaleName() : rtl::detail::SystemText(name);
+        const AnsiString shown =
+            *name == '\0' ? EnvironmentLocaleName() : rtl::detail::SystemText(name);
         throw EConvertError(FormatText(rtl::texts::LocaleMissing, {shown}));
     }
     const char* codeset = nl_langinfo_l(CODESET, loc.get());
@@ -192,20 +236,28 @@ void LoadFormatSettings(const char* localeName) {
     s.decimal = single(RADIXCHAR).value_or('.');
     s.thousand = single(THOUSEP).value_or(s.decimal == ',' ? '.' : ',');
     if (s.thousand == s.decimal) s.thousand = s.decimal == ',' ? '.' : ',';
-    if (const auto fmt = LocaleText(nl_langinfo_l(D_FMT, loc.get()), codeset)) ConvertDateFormat(*fmt, s);
+    if (const auto fmt = LocaleText(nl_langinfo_l(D_FMT, loc.get()), codeset))
+        ConvertDateFormat(*fmt, s);
     if (const auto t = LocaleText(nl_langinfo_l(T_FMT, loc.get()), codeset)) {
         // "%H:%M:%S" and the like: the first character between two conversions.
         const auto pos = t->find('%');
-        if (pos != AnsiString::npos && pos + 2 < t->size() && !IsLetter((*t)[pos + 2]) && (*t)[pos + 2] != '%')
+        if (pos != AnsiString::npos && pos + 2 < t->size() && !IsLetter((*t)[pos + 2]) &&
+            (*t)[pos + 2] != '%')
             s.time = (*t)[pos + 2];
     }
     for (int i = 0; i < 12; ++i) {
-        if (auto n = LocaleText(nl_langinfo_l(static_cast<nl_item>(ABMON_1 + i), loc.get()), codeset)) s.shortMonths[i] = *n;
-        if (auto n = LocaleText(nl_langinfo_l(static_cast<nl_item>(MON_1 + i), loc.get()), codeset)) s.longMonths[i] = *n;
+        if (auto n =
+                LocaleText(nl_langinfo_l(static_cast<nl_item>(ABMON_1 + i), loc.get()), codeset))
+            s.shortMonths[i] = *n;
+        if (auto n = LocaleText(nl_langinfo_l(static_cast<nl_item>(MON_1 + i), loc.get()), codeset))
+            s.longMonths[i] = *n;
     }
     for (int i = 0; i < 7; ++i) {
-        if (auto n = LocaleText(nl_langinfo_l(static_cast<nl_item>(ABDAY_1 + i), loc.get()), codeset)) s.shortDays[i] = *n;
-        if (auto n = LocaleText(nl_langinfo_l(static_cast<nl_item>(DAY_1 + i), loc.get()), codeset)) s.longDays[i] = *n;
+        if (auto n =
+                LocaleText(nl_langinfo_l(static_cast<nl_item>(ABDAY_1 + i), loc.get()), codeset))
+            s.shortDays[i] = *n;
+        if (auto n = LocaleText(nl_langinfo_l(static_cast<nl_item>(DAY_1 + i), loc.get()), codeset))
+            s.longDays[i] = *n;
     }
     Apply(s);
 }

@@ -83,7 +83,7 @@ std::string UserLanguage() {
 }
 
 bool IsRegularFile(const std::string& path) {
-    struct stat st{};
+    struct stat st {};
     return ::stat(path.c_str(), &st) == 0 && S_ISREG(st.st_mode);
 }
 
@@ -101,7 +101,8 @@ void* LoadResourceModule(const std::string& moduleFile) {
     };
     std::vector<std::string> candidates{candidate(lang)};
     const std::size_t underscore = lang.find('_');
-    if (underscore != std::string::npos) candidates.push_back(candidate(std::string_view(lang).substr(0, underscore)));
+    if (underscore != std::string::npos)
+        candidates.push_back(candidate(std::string_view(lang).substr(0, underscore)));
     for (const std::string& path : candidates) {
         if (!IsRegularFile(path)) continue;
         if (void* handle = dlopen(path.c_str(), RTLD_NOW | RTLD_LOCAL)) return handle;
@@ -115,7 +116,8 @@ namespace rtl::detail {
 
 HMODULE BaseOfHandle(void* dlHandle) {
     link_map* map = nullptr;
-    if (dlHandle == nullptr || dlinfo(dlHandle, RTLD_DI_LINKMAP, &map) != 0 || map == nullptr) return nullptr;
+    if (dlHandle == nullptr || dlinfo(dlHandle, RTLD_DI_LINKMAP, &map) != 0 || map == nullptr)
+        return nullptr;
     if (map->l_ld != nullptr)
         if (HMODULE base = BaseOf(map->l_ld)) return base;
     return reinterpret_cast<HMODULE>(map->l_addr);
@@ -136,12 +138,15 @@ std::string NativeFileName(HMODULE module) {
     if (find.name.front() != '/') {
         // dlopen keeps a relative name as it was given; anchor it while the directory is the same.
         char cwd[4096];
-        if (::getcwd(cwd, sizeof cwd) != nullptr) find.name = std::string(cwd).append(1, '/').append(find.name);
+        if (::getcwd(cwd, sizeof cwd) != nullptr)
+            find.name = std::string(cwd).append(1, '/').append(find.name);
     }
     return find.name;
 }
 
-bool DefinedIn(const void* address, HMODULE module) { return module != nullptr && BaseOf(address) == module; }
+bool DefinedIn(const void* address, HMODULE module) {
+    return module != nullptr && BaseOf(address) == module;
+}
 
 AnsiString ModuleDisplayName(HMODULE module) {
     const std::string native = NativeFileName(module);
@@ -150,7 +155,9 @@ AnsiString ModuleDisplayName(HMODULE module) {
 
 }  // namespace rtl::detail
 
-HMODULE ModuleOfAddress(const void* address) { return BaseOf(address); }
+HMODULE ModuleOfAddress(const void* address) {
+    return BaseOf(address);
+}
 
 HMODULE MainInstance() {
     // The program headers of the executable lie in its first loaded segment.
@@ -183,7 +190,8 @@ void RegisterModule(HMODULE instance) {
     // Loaded without the lock: the resource module's own constructors call back into the runtime.
     entry.resourceHandle = LoadResourceModule(native);
     if (entry.resourceHandle != nullptr) {
-        if (HMODULE res = rtl::detail::BaseOfHandle(entry.resourceHandle)) entry.module.ResInstance = res;
+        if (HMODULE res = rtl::detail::BaseOfHandle(entry.resourceHandle))
+            entry.module.ResInstance = res;
     }
     std::lock_guard lock(registry.mutex);
     registry.modules.push_back(std::move(entry));
@@ -194,8 +202,9 @@ void UnregisterModule(HMODULE instance) {
     void* resourceHandle = nullptr;
     {
         std::lock_guard lock(registry.mutex);
-        const auto it = std::find_if(registry.modules.begin(), registry.modules.end(),
-                                     [&](const Registered& r) { return r.module.Instance == instance; });
+        const auto it =
+            std::find_if(registry.modules.begin(), registry.modules.end(),
+                         [&](const Registered& r) { return r.module.Instance == instance; });
         if (it == registry.modules.end()) return;
         resourceHandle = it->resourceHandle;
         registry.modules.erase(it);
@@ -220,6 +229,10 @@ HMODULE FindResourceHInstance(HMODULE instance) {
     return instance;
 }
 
-TModuleRegistration::TModuleRegistration() : m_instance(ModuleOfAddress(this)) { RegisterModule(m_instance); }
+TModuleRegistration::TModuleRegistration() : m_instance(ModuleOfAddress(this)) {
+    RegisterModule(m_instance);
+}
 
-TModuleRegistration::~TModuleRegistration() { UnregisterModule(m_instance); }
+TModuleRegistration::~TModuleRegistration() {
+    UnregisterModule(m_instance);
+}

@@ -8,13 +8,20 @@ namespace {
 
 const char* KindName(TVarType type) {
     switch (type) {
-        case TVarType::varEmpty: return "varEmpty";
-        case TVarType::varNull: return "varNull";
-        case TVarType::varInteger: return "varInteger";
-        case TVarType::varDouble: return "varDouble";
-        case TVarType::varBoolean: return "varBoolean";
-        case TVarType::varString: return "varString";
-        case TVarType::varArray: return "varArray";
+        case TVarType::varEmpty:
+            return "varEmpty";
+        case TVarType::varNull:
+            return "varNull";
+        case TVarType::varInteger:
+            return "varInteger";
+        case TVarType::varDouble:
+            return "varDouble";
+        case TVarType::varBoolean:
+            return "varBoolean";
+        case TVarType::varString:
+            return "varString";
+        case TVarType::varArray:
+            return "varArray";
     }
     return "?";
 }
@@ -40,9 +47,15 @@ OleVariant::OleVariant(AnsiString text) : m_value(std::move(text)) {}
 OleVariant::OleVariant(Bytes bytes) : m_value(std::move(bytes)) {}
 
 // The alternatives of m_value are in the order of TVarType.
-TVarType OleVariant::VarType() const noexcept { return static_cast<TVarType>(m_value.index()); }
-bool OleVariant::IsEmpty() const noexcept { return VarType() == TVarType::varEmpty; }
-bool OleVariant::IsNull() const noexcept { return VarType() == TVarType::varNull; }
+TVarType OleVariant::VarType() const noexcept {
+    return static_cast<TVarType>(m_value.index());
+}
+bool OleVariant::IsEmpty() const noexcept {
+    return VarType() == TVarType::varEmpty;
+}
+bool OleVariant::IsNull() const noexcept {
+    return VarType() == TVarType::varNull;
+}
 
 std::int64_t OleVariant::AsInteger() const {
     if (const auto* v = std::get_if<std::int64_t>(&m_value)) return *v;

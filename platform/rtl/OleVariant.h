@@ -7,7 +7,15 @@
 
 #include "platform/rtl/AnsiString.h"
 
-enum class TVarType : std::uint8_t { varEmpty, varNull, varInteger, varDouble, varBoolean, varString, varArray };
+enum class TVarType : std::uint8_t {
+    varEmpty,
+    varNull,
+    varInteger,
+    varDouble,
+    varBoolean,
+    varString,
+    varArray
+};
 
 class OleVariant {
 public:

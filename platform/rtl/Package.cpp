@@ -16,7 +16,6 @@
 
 namespace {
 
-
 struct LoadedPackage {
     void* handle = nullptr;
     int loads = 0;
@@ -42,8 +41,9 @@ void CheckTable(const PackageInfoTable& table) {
     bool ok = table.UnitCount >= 0 && (table.UnitCount == 0 || table.Units != nullptr);
     for (int i = 0; ok && i < table.UnitCount; ++i) ok = table.Units[i] != nullptr;
     if (!ok)
-        throw EPackageError(FormatText(rtl::texts::PackageBadTable,
-                                    {rtl::detail::SystemText(table.PackageName != nullptr ? table.PackageName : "?")}));
+        throw EPackageError(FormatText(
+            rtl::texts::PackageBadTable,
+            {rtl::detail::SystemText(table.PackageName != nullptr ? table.PackageName : "?")}));
 }
 
 // The reason of an error from a package's code, taken as text: the exception's type may live in
@@ -131,12 +131,14 @@ HMODULE LoadPackage(const AnsiString& fileName) {
         // The loader keeps a relative name as given; anchored now, the module's file name stays
         // right after the program changes its directory.
         char cwd[4096];
-        if (::getcwd(cwd, sizeof cwd) != nullptr) native = std::string(cwd).append(1, '/').append(native);
+        if (::getcwd(cwd, sizeof cwd) != nullptr)
+            native = std::string(cwd).append(1, '/').append(native);
     }
     dlerror();
     void* handle = dlopen(native.c_str(), RTLD_NOW | RTLD_LOCAL);
     if (handle == nullptr)
-        throw EPackageError(FormatText(rtl::texts::PackageLoad, {fileName, rtl::detail::SystemText(dlerror())}));
+        throw EPackageError(
+            FormatText(rtl::texts::PackageLoad, {fileName, rtl::detail::SystemText(dlerror())}));
     const HMODULE module = rtl::detail::BaseOfHandle(handle);
     State& state = TheState();
     {
@@ -181,7 +183,8 @@ void UnloadPackage(HMODULE module) {
         std::lock_guard lock(state.mutex);
         const auto it = state.packages.find(module);
         if (it == state.packages.end())
-            throw EPackageError(FormatText(rtl::texts::PackageUnknown, {rtl::detail::PointerText(module)}));
+            throw EPackageError(
+                FormatText(rtl::texts::PackageUnknown, {rtl::detail::PointerText(module)}));
         if (--it->second.loads > 0) {
             void* handle = it->second.handle;
             dlclose(handle);
@@ -200,10 +203,11 @@ void UnloadPackage(HMODULE module) {
     }
     dlerror();
     const bool closed = dlclose(package.handle) == 0;
-    if (!finalized) throw EPackageError(FormatText(rtl::texts::PackageFinal, {package.fileName, reason}));
+    if (!finalized)
+        throw EPackageError(FormatText(rtl::texts::PackageFinal, {package.fileName, reason}));
     if (!closed)
-        throw EPackageError(
-            FormatText(rtl::texts::PackageUnload, {package.fileName, rtl::detail::SystemText(dlerror())}));
+        throw EPackageError(FormatText(rtl::texts::PackageUnload,
+                                       {package.fileName, rtl::detail::SystemText(dlerror())}));
 }
 
 void* GetPackageProc(HMODULE module, const char* name) {

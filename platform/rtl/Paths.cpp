@@ -35,7 +35,9 @@ AnsiString ExeFileName() {
     std::string buffer(256, '\0');
     for (;;) {
         const ssize_t n = ::readlink("/proc/self/exe", buffer.data(), buffer.size());
-        if (n < 0) throw EOSError(rtl::detail::SystemText(("/proc/self/exe: " + std::string(std::strerror(errno))).c_str()));
+        if (n < 0)
+            throw EOSError(rtl::detail::SystemText(
+                ("/proc/self/exe: " + std::string(std::strerror(errno))).c_str()));
         if (static_cast<std::size_t>(n) < buffer.size()) {
             buffer.resize(static_cast<std::size_t>(n));
             return Utf8ToAnsi(buffer);
@@ -67,16 +69,16 @@ AnsiString IncludeTrailingPathDelimiter(const AnsiString& path) {
 }
 
 AnsiString ExtractShortPathName(const AnsiString& path) {
-    struct stat st{};
+    struct stat st {};
     return StatPath(path, st) ? path : AnsiString{};
 }
 
 bool FileExists(const AnsiString& path) {
-    struct stat st{};
+    struct stat st {};
     return StatPath(path, st) && S_ISREG(st.st_mode);
 }
 
 bool DirectoryExists(const AnsiString& path) {
-    struct stat st{};
+    struct stat st {};
     return StatPath(path, st) && S_ISDIR(st.st_mode);
 }

@@ -46,7 +46,8 @@ const TResourceEntry* FindIn(HMODULE module, const AnsiString& type, const AnsiS
     for (const Block& block : registry.blocks) {
         if (block.module != module) continue;
         for (std::size_t i = 0; i < block.count; ++i)
-            if (SameText(block.entries[i].Type, type) && SameText(block.entries[i].Name, name)) return &block.entries[i];
+            if (SameText(block.entries[i].Type, type) && SameText(block.entries[i].Name, name))
+                return &block.entries[i];
     }
     return nullptr;
 }
@@ -82,8 +83,9 @@ bool HasResource(HMODULE module, const AnsiString& type, const AnsiString& name)
     return Find(module, type, name) != nullptr;
 }
 
-std::span<const std::uint8_t> LoadResource(HMODULE module, const AnsiString& type, const AnsiString& name) {
+std::span<const std::uint8_t> LoadResource(HMODULE module, const AnsiString& type,
+                                           const AnsiString& name) {
     if (const TResourceEntry* e = Find(module, type, name)) return {e->Data, e->Size};
-    throw EResNotFound(
-        FormatText(rtl::texts::ResourceMissing, {type, name, rtl::detail::ModuleDisplayName(module)}));
+    throw EResNotFound(FormatText(rtl::texts::ResourceMissing,
+                                  {type, name, rtl::detail::ModuleDisplayName(module)}));
 }

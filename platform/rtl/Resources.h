@@ -33,4 +33,5 @@ void UnregisterResources(HMODULE module);
 bool HasResource(HMODULE module, const AnsiString& type, const AnsiString& name);
 // Throws EResNotFound naming the type, the name and the module's file. The bytes live in the
 // module and stay valid while it is loaded.
-std::span<const std::uint8_t> LoadResource(HMODULE module, const AnsiString& type, const AnsiString& name);
+std::span<const std::uint8_t> LoadResource(HMODULE module, const AnsiString& type,
+                                           const AnsiString& name);

@@ -7,10 +7,13 @@
 #include "platform/rtl/AnsiString.h"
 
 namespace rtl::texts {
-inline constexpr const char* NotAnsiChar = "o caractere U+%1 (byte 0x%2 na posição %3) não existe no código 1252";
+inline constexpr const char* NotAnsiChar =
+    "o caractere U+%1 (byte 0x%2 na posição %3) não existe no código 1252";
 inline constexpr const char* NotUtf8 = "byte 0x%1 na posição %2 não é UTF-8 válido";
-inline constexpr const char* Utf8Truncated = "sequência UTF-8 incompleta no fim do texto (byte 0x%1 na posição %2)";
-inline constexpr const char* UndefinedAnsiByte = "byte 0x%1 na posição %2 não é definido no código 1252";
+inline constexpr const char* Utf8Truncated =
+    "sequência UTF-8 incompleta no fim do texto (byte 0x%1 na posição %2)";
+inline constexpr const char* UndefinedAnsiByte =
+    "byte 0x%1 na posição %2 não é definido no código 1252";
 
 inline constexpr const char* NotAFloat = "'%1' não é um valor numérico válido";
 inline constexpr const char* NotAnInteger = "'%1' não é um valor inteiro válido";
@@ -29,7 +32,8 @@ inline constexpr const char* VersionBadNumber = "FileVersion \"%1\" não tem a f
 inline constexpr const char* VersionBadCodePage = "CodePage \"%1\" não é um número";
 
 inline constexpr const char* PackageLoad = "não foi possível carregar o pacote %1: %2";
-inline constexpr const char* PackageNoExport = "não foi possível carregar o pacote %1: falta a função %2";
+inline constexpr const char* PackageNoExport =
+    "não foi possível carregar o pacote %1: falta a função %2";
 inline constexpr const char* PackageInit = "falha ao inicializar o pacote %1: %2";
 inline constexpr const char* PackageFinal = "falha ao finalizar o pacote %1: %2";
 inline constexpr const char* PackageUnload = "não foi possível descarregar o pacote %1: %2";

@@ -37,7 +37,9 @@ Decimal ToDecimal(double value, int precision) {
     return d;
 }
 
-bool AllZero(const std::string& s) { return s.find_first_not_of('0') == std::string::npos; }
+bool AllZero(const std::string& s) {
+    return s.find_first_not_of('0') == std::string::npos;
+}
 
 // Adds one unit in the last place of a decimal digit string; may grow it by one digit.
 void Increment(std::string& digits) {
@@ -66,7 +68,8 @@ AnsiString General(const Decimal& d, int precision, int expDigits) {
         out += 'E';
         if (exponent < 0) out += '-';
         std::string e = std::to_string(std::abs(exponent));
-        if (static_cast<int>(e.size()) < expDigits) e.insert(0, static_cast<std::size_t>(expDigits) - e.size(), '0');
+        if (static_cast<int>(e.size()) < expDigits)
+            e.insert(0, static_cast<std::size_t>(expDigits) - e.size(), '0');
         return out + e;
     }
     if (d.point <= 0) {
@@ -140,7 +143,9 @@ AnsiString Fixed(const Decimal& d, int digits, bool group) {
     return out;
 }
 
-bool IsBlank(char c) { return static_cast<unsigned char>(c) <= 32; }
+bool IsBlank(char c) {
+    return static_cast<unsigned char>(c) <= 32;
+}
 
 bool ParseFloat(const AnsiString& text, double& value) {
     const AnsiString t = Trim(text);
@@ -194,10 +199,14 @@ bool ParseInt(const AnsiString& text, std::int64_t& value) {
     for (; i < t.size(); ++i) {
         int digit;
         const char ch = t[i];
-        if (ch >= '0' && ch <= '9') digit = ch - '0';
-        else if (base == 16 && ch >= 'a' && ch <= 'f') digit = ch - 'a' + 10;
-        else if (base == 16 && ch >= 'A' && ch <= 'F') digit = ch - 'A' + 10;
-        else return false;
+        if (ch >= '0' && ch <= '9')
+            digit = ch - '0';
+        else if (base == 16 && ch >= 'a' && ch <= 'f')
+            digit = ch - 'a' + 10;
+        else if (base == 16 && ch >= 'A' && ch <= 'F')
+            digit = ch - 'A' + 10;
+        else
+            return false;
         if (result < (kMin + digit) / base) return false;
         result = result * base - digit;
     }
@@ -218,8 +227,10 @@ AnsiString FloatToStrF(double value, TFloatFormat format, int precision, int dig
     digits = std::clamp(digits, 0, 18);
     const Decimal d = ToDecimal(value, precision);
     switch (format) {
-        case ffGeneral: return General(d, precision, std::clamp(digits, 0, 4));
-        case ffExponent: return Exponent(d, digits);
+        case ffGeneral:
+            return General(d, precision, std::clamp(digits, 0, 4));
+        case ffExponent:
+            return Exponent(d, digits);
         case ffFixed:
         case ffNumber:
             if (d.point > precision) return General(d, precision, 0);
@@ -228,7 +239,9 @@ AnsiString FloatToStrF(double value, TFloatFormat format, int precision, int dig
     return General(d, precision, 0);
 }
 
-AnsiString FloatToStr(double value) { return FloatToStrF(value, ffGeneral, 15, 0); }
+AnsiString FloatToStr(double value) {
+    return FloatToStrF(value, ffGeneral, 15, 0);
+}
 
 double StrToFloat(const AnsiString& text) {
     double value = 0;
@@ -236,9 +249,13 @@ double StrToFloat(const AnsiString& text) {
     return value;
 }
 
-bool TryStrToFloat(const AnsiString& text, double& value) { return ParseFloat(text, value); }
+bool TryStrToFloat(const AnsiString& text, double& value) {
+    return ParseFloat(text, value);
+}
 
-AnsiString IntToStr(std::int64_t value) { return std::to_string(value); }
+AnsiString IntToStr(std::int64_t value) {
+    return std::to_string(value);
+}
 
 std::int64_t StrToInt(const AnsiString& text) {
     std::int64_t value = 0;
@@ -246,7 +263,9 @@ std::int64_t StrToInt(const AnsiString& text) {
     return value;
 }
 
-bool TryStrToInt(const AnsiString& text, std::int64_t& value) { return ParseInt(text, value); }
+bool TryStrToInt(const AnsiString& text, std::int64_t& value) {
+    return ParseInt(text, value);
+}
 
 AnsiString Trim(const AnsiString& text) {
     std::size_t begin = 0, end = text.size();
@@ -275,7 +294,8 @@ std::string ReplaceArguments(std::string_view pattern, std::initializer_list<std
     std::string out;
     out.reserve(pattern.size() + 32);
     for (std::size_t i = 0; i < pattern.size(); ++i) {
-        if (pattern[i] == '%' && i + 1 < pattern.size() && pattern[i + 1] >= '1' && pattern[i + 1] <= '9') {
+        if (pattern[i] == '%' && i + 1 < pattern.size() && pattern[i + 1] >= '1' &&
+            pattern[i + 1] <= '9') {
             const std::size_t index = static_cast<std::size_t>(pattern[i + 1] - '1');
             if (index < args.size()) {
                 out += *(args.begin() + index);

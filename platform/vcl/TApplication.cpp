@@ -274,8 +274,7 @@ void TApplication::queueStep(const TInputScript::Step& step) {
     switch (step.kind) {
         case TInputScript::Step::Kind::Key:
             if (!active) break;
-            if (step.virtualKey)
-                PostInputMessage(active, WM_KEYDOWN, step.virtualKey, KeyDownBits);
+            if (step.virtualKey) PostInputMessage(active, WM_KEYDOWN, step.virtualKey, KeyDownBits);
             if (step.character)
                 PostInputMessage(active, WM_CHAR, static_cast<unsigned char>(step.character),
                                  KeyDownBits);

@@ -25,8 +25,8 @@ constexpr Command kCommands[] = {
 TInputScript TInputScript::Parse(std::string_view script) {
     TInputScript result;
     std::size_t i = 0;
-    int position = 0;  // characters, not bytes
-    int burstAt = 0;   // where the open burst began; 0: none open
+    int position = 0;            // characters, not bytes
+    int burstAt = 0;             // where the open burst began; 0: none open
     std::size_t burstFirst = 0;  // its first step
     auto misplaced = [](const std::string& word, int at) {
         return EInputScriptError(

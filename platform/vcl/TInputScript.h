@@ -41,9 +41,9 @@ public:
         enum class Kind { Key, Click, Snap };
         Kind kind = Kind::Key;
         WORD virtualKey = 0;
-        char character = 0;  // the WM_CHAR to send; 0 for keys without one
-        AnsiString target;   // Click: the control's name
-        int position = 0;    // where the step begins in the script
+        char character = 0;     // the WM_CHAR to send; 0 for keys without one
+        AnsiString target;      // Click: the control's name
+        int position = 0;       // where the step begins in the script
         bool withNext = false;  // in a burst, and not its last: queued with the next step
     };
 

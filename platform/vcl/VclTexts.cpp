@@ -2,6 +2,4 @@
 
 #include "platform/rtl/SysUtils.h"
 
-namespace vcl::detail {
-
-}  // namespace vcl::detail
+namespace vcl::detail {}  // namespace vcl::detail

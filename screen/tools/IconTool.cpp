@@ -53,7 +53,9 @@ void drawBackspace(cairo_t* cr) {
     cross(cr, 20.5, 17, 4.5, 2.5);
 }
 
-void drawCancel(cairo_t* cr) { cross(cr, 17, 17, 9, 4); }
+void drawCancel(cairo_t* cr) {
+    cross(cr, 17, 17, 9, 4);
+}
 
 void drawCheck(cairo_t* cr) {
     cairo_move_to(cr, 7, 18);
@@ -63,11 +65,13 @@ void drawCheck(cairo_t* cr) {
 }
 
 void putU32(std::vector<std::uint8_t>& out, std::uint32_t v) {
-    for (int shift = 24; shift >= 0; shift -= 8) out.push_back(static_cast<std::uint8_t>(v >> shift));
+    for (int shift = 24; shift >= 0; shift -= 8)
+        out.push_back(static_cast<std::uint8_t>(v >> shift));
 }
 
 // A PNG chunk: length, type, data, CRC of type and data (big-endian, as PNG wants).
-void putChunk(std::vector<std::uint8_t>& out, const char* type, const std::vector<std::uint8_t>& data) {
+void putChunk(std::vector<std::uint8_t>& out, const char* type,
+              const std::vector<std::uint8_t>& data) {
     putU32(out, static_cast<std::uint32_t>(data.size()));
     const std::size_t typeAt = out.size();
     out.insert(out.end(), type, type + 4);
@@ -99,12 +103,15 @@ bool writePng(const std::string& path, cairo_surface_t* surface) {
     std::vector<std::uint8_t> ihdr;
     putU32(ihdr, kSize);
     putU32(ihdr, kSize);
-    ihdr.insert(ihdr.end(), {8, 6, 0, 0, 0});  // 8 bits a channel, RGBA, deflate, filters, no interlace
+    ihdr.insert(ihdr.end(),
+                {8, 6, 0, 0, 0});  // 8 bits a channel, RGBA, deflate, filters, no interlace
     putChunk(png, "IHDR", ihdr);
     const std::vector<std::uint8_t> rows = rgbaRows(surface);
     uLongf packedSize = compressBound(static_cast<uLong>(rows.size()));
     std::vector<std::uint8_t> packed(packedSize);
-    if (compress2(packed.data(), &packedSize, rows.data(), static_cast<uLong>(rows.size()), 9) != Z_OK) return false;
+    if (compress2(packed.data(), &packedSize, rows.data(), static_cast<uLong>(rows.size()), 9) !=
+        Z_OK)
+        return false;
     packed.resize(packedSize);
     putChunk(png, "IDAT", packed);
     putChunk(png, "IEND", {});

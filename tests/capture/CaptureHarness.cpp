@@ -23,25 +23,31 @@ namespace fs = std::filesystem;
 
 namespace capturetest {
 
-std::string Utf8(const AnsiString& ansi) { return AnsiToUtf8(ansi); }
+std::string Utf8(const AnsiString& ansi) {
+    return AnsiToUtf8(ansi);
+}
 
 OleVariant PacoteLoja() {
     return PaymentTypePacket({{"010", "DINHEIRO", "1", ""},
-                   {"002", "EURO", "6", "EUR"},
-                   {"001", "DOLAR AMERICANO", "6", "USD"},
-                   {"020", "CARTAO", "2", ""},
-                   {"003", "PESO ARGENTINO", "6", "ARS"}});
+                              {"002", "EURO", "6", "EUR"},
+                              {"001", "DOLAR AMERICANO", "6", "USD"},
+                              {"020", "CARTAO", "2", ""},
+                              {"003", "PESO ARGENTINO", "6", "ARS"}});
 }
 
-std::string NoDirExe(const std::string& name) { return ExeDir() + "/" + name; }
+std::string NoDirExe(const std::string& name) {
+    return ExeDir() + "/" + name;
+}
 
-void GravaParametros(const std::vector<std::string>& campos, const std::vector<std::string>& valores) {
+void GravaParametros(const std::vector<std::string>& campos,
+                     const std::vector<std::string>& valores) {
     TClientDataSet ds(nullptr);
     for (const std::string& c : campos) ds.FieldDefs().Add(c, ftString, 20);
     ds.CreateDataSet();
     if (!valores.empty()) {
         ds.Append();
-        for (std::size_t i = 0; i < campos.size(); ++i) ds.FieldByName(campos[i]).SetAsString(valores.at(i));
+        for (std::size_t i = 0; i < campos.size(); ++i)
+            ds.FieldByName(campos[i]).SetAsString(valores.at(i));
         ds.Post();
     }
     ds.SaveToFile(NoDirExe("PARAMETROSQLA.CDS"));
@@ -60,7 +66,8 @@ std::optional<std::vector<SavedRate>> LeCotacoes() {
 
 // --- dialog
 
-DialogoRespondido::DialogoRespondido(std::vector<bool> respostas) : m_respostas(std::move(respostas)) {
+DialogoRespondido::DialogoRespondido(std::vector<bool> respostas)
+    : m_respostas(std::move(respostas)) {
     MensagemJournal().Clear();
     SetMensagemHook([this](const TMensagemChamada& chamada) {
         if (AoMostrar) AoMostrar(chamada);
@@ -69,7 +76,9 @@ DialogoRespondido::DialogoRespondido(std::vector<bool> respostas) : m_respostas(
     });
 }
 
-DialogoRespondido::~DialogoRespondido() { SetMensagemHook({}); }
+DialogoRespondido::~DialogoRespondido() {
+    SetMensagemHook({});
+}
 
 // --- device
 
@@ -88,7 +97,9 @@ bool falsoOk() {
 void falsoXY(int linha, int coluna) {
     g_dispositivo->Chamadas.push_back("xy " + std::to_string(linha) + "," + std::to_string(coluna));
 }
-void falsoStr(const char* texto) { g_dispositivo->Chamadas.push_back(std::string("str ") + (texto ? texto : "<null>")); }
+void falsoStr(const char* texto) {
+    g_dispositivo->Chamadas.push_back(std::string("str ") + (texto ? texto : "<null>"));
+}
 
 }  // namespace
 
@@ -110,7 +121,9 @@ DispositivoFalso::~DispositivoFalso() {
     g_dispositivo = nullptr;
 }
 
-void DispositivoFalso::SetPresente(bool presente) { g_presente = presente; }
+void DispositivoFalso::SetPresente(bool presente) {
+    g_presente = presente;
+}
 
 int DispositivoFalso::Consultas() const {
     int n = 0;
@@ -134,7 +147,9 @@ RelatorioErros::RelatorioErros() {
     };
 }
 
-RelatorioErros::~RelatorioErros() { Application->OnException = nullptr; }
+RelatorioErros::~RelatorioErros() {
+    Application->OnException = nullptr;
+}
 
 // --- scripted runs
 
@@ -143,7 +158,8 @@ namespace {
 void cancelaFormAtivo() {
     TForm* form = Screen->ActiveForm();
     if (!form) return;
-    if (auto* cancelar = dynamic_cast<TControl*>(form->FindComponent("sbtCancelar"))) cancelar->Click();
+    if (auto* cancelar = dynamic_cast<TControl*>(form->FindComponent("sbtCancelar")))
+        cancelar->Click();
 }
 
 }  // namespace

@@ -10,11 +10,11 @@
 #include <string>
 #include <vector>
 
-#include "tests/support/TMensagemJournal.h"
 #include "platform/rtl/AnsiString.h"
 #include "platform/rtl/OleVariant.h"
 #include "tests/support/PaymentPacket.h"
 #include "tests/support/RateFile.h"
+#include "tests/support/TMensagemJournal.h"
 
 class TClientDataSet;
 
@@ -28,7 +28,8 @@ OleVariant PacoteLoja();
 std::string NoDirExe(const std::string& name);
 // The parameters file with those fields (all texts) and one record, or none when `valores` is
 // empty.
-void GravaParametros(const std::vector<std::string>& campos, const std::vector<std::string>& valores);
+void GravaParametros(const std::vector<std::string>& campos,
+                     const std::vector<std::string>& valores);
 void RemoveArquivo(const std::string& name);
 // The saved rate table, in its order; empty optional when there is no file.
 std::optional<std::vector<SavedRate>> LeCotacoes();

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "capture/TfrmOutrasMoedas.h"
+#include "capture/UFrmOutrasMoedas.h"
 #include "host/common/TMensagemChamada.h"
 #include "platform/db/TClientDataSet.h"
 #include "platform/db/TField.h"
@@ -10,7 +11,6 @@
 #include "platform/rtl/DateUtils.h"
 #include "tests/capture/CaptureHarness.h"
 #include "tests/capture/FormInternals.h"
-#include "capture/UFrmOutrasMoedas.h"
 
 using namespace capturetest;
 namespace U = UFrmOutrasMoedas;
@@ -36,11 +36,19 @@ TEST_F(CotacoesMoedasTest, ForeignCurrenciesOnlyInDescendingTextOrderOfTheirCode
     };
     const Caso casos[] = {
         {"qualquer ordem no pacote",
-         {{"004", "B", "6", ""}, {"001", "A", "6", ""}, {"005", "X", "1", ""}, {"009", "C", "6", ""}},
+         {{"004", "B", "6", ""},
+          {"001", "A", "6", ""},
+          {"005", "X", "1", ""},
+          {"009", "C", "6", ""}},
          {"009", "004", "001"}},
-        {"ordem de texto, nao de numero", {{"10", "DEZ", "6", ""}, {"2", "DOIS", "6", ""}}, {"2", "10"}},
+        {"ordem de texto, nao de numero",
+         {{"10", "DEZ", "6", ""}, {"2", "DOIS", "6", ""}},
+         {"2", "10"}},
         {"outros tipos nunca entram",
-         {{"001", "A", "1", ""}, {"002", "B", "2", ""}, {"003", "C", "9", ""}, {"004", "D", "", ""}},
+         {{"001", "A", "1", ""},
+          {"002", "B", "2", ""},
+          {"003", "C", "9", ""},
+          {"004", "D", "", ""}},
          {}},
         {"pacote vazio", {}, {}},
     };
@@ -145,8 +153,8 @@ TEST_F(CotacoesMoedasTest, AfterAnErrorTheActivationGoesOnToAskForTheRecordsBuil
     largo.FieldDefs().Add("IDTIPORECE", ftString, 1);
     largo.FieldDefs().Add("CDINDICE", ftString, 4);
     largo.CreateDataSet();
-    const std::pair<const char*, AnsiString> tipos[] = {{"001", "DOLAR"}, {"002", AnsiString(45, 'E')},
-                                                        {"003", "PESO"}};
+    const std::pair<const char*, AnsiString> tipos[] = {
+        {"001", "DOLAR"}, {"002", AnsiString(45, 'E')}, {"003", "PESO"}};
     for (const auto& [cd, nome] : tipos) {
         largo.Append();
         largo.FieldByName("CDTIPORECE").SetAsString(cd);
@@ -160,8 +168,12 @@ TEST_F(CotacoesMoedasTest, AfterAnErrorTheActivationGoesOnToAskForTheRecordsBuil
 
     U::boResult = false;
     DialogoRespondido dialogo({true});
-    const Execucao e = Executa([f](const OleVariant&) { f->ShowModal(); return U::boResult; }, OleVariant(),
-                               "5{Enter}");
+    const Execucao e = Executa(
+        [f](const OleVariant&) {
+            f->ShowModal();
+            return U::boResult;
+        },
+        OleVariant(), "5{Enter}");
     f->cdsRecebimento = nullptr;
     EXPECT_FALSE(e.scriptEsgotado);
     EXPECT_TRUE(e.resultado);

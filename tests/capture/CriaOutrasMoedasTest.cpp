@@ -6,6 +6,7 @@
 
 #include "capture/TfrmOutrasMoedas.h"
 #include "capture/UFrmOutrasMoedas.h"
+#include "data/TRecordLayout.h"
 #include "host/common/TBlendedBitBtn.h"
 #include "host/common/TMensagemChamada.h"
 #include "platform/backends/headless/HeadlessWindowSystem.h"
@@ -14,7 +15,6 @@
 #include "platform/vcl/TLabel.h"
 #include "platform/vcl/TScreen.h"
 #include "platform/winapi/WindowSystem.h"
-#include "data/TRecordLayout.h"
 #include "tests/capture/CapturaSemArquivos.h"
 #include "tests/capture/CaptureHarness.h"
 #include "tests/capture/FormInternals.h"
@@ -45,12 +45,20 @@ struct Desfecho {
 };
 
 TEST_F(CriaOutrasMoedasTest, EachOutcomeGivesItsResultAndLeavesNoForm) {
-    const OleVariant semMoeda = PaymentTypePacket({{"010", "DINHEIRO", "1", ""}, {"020", "CARTAO", "2", ""}});
+    const OleVariant semMoeda =
+        PaymentTypePacket({{"010", "DINHEIRO", "1", ""}, {"020", "CARTAO", "2", ""}});
     const Desfecho casos[] = {
         {"confirmada", PacoteLoja(), "1{Enter}2{Enter}3{Enter}", {true}, true, true, 1, U::isNone},
         {"recusada", PacoteLoja(), "1{Enter}2{Enter}3{Enter}", {false}, false, false, 1, U::isNone},
         {"Esc no primeiro pedido", PacoteLoja(), "{Esc}", {}, false, false, 0, U::isValores},
-        {"botao Cancelar no meio", PacoteLoja(), "1{Enter}7{click sbtCancelar}", {}, false, false, 0, U::isValores},
+        {"botao Cancelar no meio",
+         PacoteLoja(),
+         "1{Enter}7{click sbtCancelar}",
+         {},
+         false,
+         false,
+         0,
+         U::isValores},
         {"sem moeda estrangeira", semMoeda, "", {}, false, false, 0, U::isNone},
     };
     // Run in this order in one process: a close request left pending by a cancelled capture
@@ -69,7 +77,8 @@ TEST_F(CriaOutrasMoedasTest, EachOutcomeGivesItsResultAndLeavesNoForm) {
     }
 }
 
-TEST_F(CriaOutrasMoedasTest, ACancelOutsideTheWaitEndsTheLoopAtItsNextTestAndTheWindowStaysUntilThen) {
+TEST_F(CriaOutrasMoedasTest,
+       ACancelOutsideTheWaitEndsTheLoopAtItsNextTestAndTheWindowStaysUntilThen) {
     // The cancel button pressed while the notice is up (the hook stands for the press): the
     // close it asks for must wait for the loop, which sees the cancel at its next wait.
     DialogoRespondido dialogo({true});
@@ -95,7 +104,8 @@ TEST_F(CriaOutrasMoedasTest, TheBusyCursorIsSetBeforeTheFormAndLeftUntilTheWindo
     // the call set before it made the form.
     DialogoRespondido dialogo;
     TCursor durante = crDefault;
-    const Execucao e = Executa(U::CriaOutrasMoedas, PacoteLoja(), "{snap}{Esc}", [&] { durante = Screen->Cursor(); });
+    const Execucao e = Executa(U::CriaOutrasMoedas, PacoteLoja(), "{snap}{Esc}",
+                               [&] { durante = Screen->Cursor(); });
     EXPECT_FALSE(e.scriptEsgotado);
     EXPECT_EQ(durante, crHourGlass);
     esperaEstadoDeRepouso(false);
@@ -103,7 +113,8 @@ TEST_F(CriaOutrasMoedasTest, TheBusyCursorIsSetBeforeTheFormAndLeftUntilTheWindo
 
 TEST_F(CriaOutrasMoedasTest, CreationTranslatesTheFormAndTakesTheApplicationsIcon) {
     {
-        std::ofstream(NoDirExe("TRADUCAO.TXT")) << "TfrmOutrasMoedas.lblCabec.Caption=Cotações de hoje\n";
+        std::ofstream(NoDirExe("TRADUCAO.TXT"))
+            << "TfrmOutrasMoedas.lblCabec.Caption=Cotações de hoje\n";
     }
     TBitmap icone;
     icone.SetSize(16, 16);
@@ -119,11 +130,13 @@ TEST_F(CriaOutrasMoedasTest, CreationTranslatesTheFormAndTakesTheApplicationsIco
 TEST_F(CriaOutrasMoedasTest, ACallAfterASavedCaptureStartsFromFalse) {
     {
         DialogoRespondido dialogo({true});
-        ASSERT_TRUE(Executa(U::CriaOutrasMoedas, PacoteLoja(), "1{Enter}2{Enter}3{Enter}").resultado);
+        ASSERT_TRUE(
+            Executa(U::CriaOutrasMoedas, PacoteLoja(), "1{Enter}2{Enter}3{Enter}").resultado);
     }
     RemoveArquivo("cdsMoedas.cds");
     DialogoRespondido dialogo;
-    EXPECT_FALSE(Executa(U::CriaOutrasMoedas, PaymentTypePacket({{"010", "DINHEIRO", "1", ""}}), "").resultado);
+    EXPECT_FALSE(Executa(U::CriaOutrasMoedas, PaymentTypePacket({{"010", "DINHEIRO", "1", ""}}), "")
+                     .resultado);
     esperaEstadoDeRepouso(false);
     EXPECT_TRUE(dialogo.Chamadas().empty());
     EXPECT_FALSE(LeCotacoes().has_value());
@@ -134,7 +147,8 @@ TEST_F(CriaOutrasMoedasTest, AReferenceLeftByTheHostIsReplacedAndNotFreed) {
     U::frmOutrasMoedas = daHost.get();
     U::TfrmOutrasMoedas* duranteACaptura = nullptr;
     DialogoRespondido dialogo;
-    Executa(U::CriaOutrasMoedas, PacoteLoja(), "{snap}{Esc}", [&] { duranteACaptura = U::frmOutrasMoedas; });
+    Executa(U::CriaOutrasMoedas, PacoteLoja(), "{snap}{Esc}",
+            [&] { duranteACaptura = U::frmOutrasMoedas; });
     EXPECT_NE(duranteACaptura, nullptr);
     EXPECT_NE(duranteACaptura, daHost.get());
     EXPECT_EQ(U::frmOutrasMoedas, nullptr);
@@ -159,7 +173,8 @@ public:
     SistemaDeJanelasTrocado& operator=(const SistemaDeJanelasTrocado&) = delete;
 };
 
-TEST_F(CriaOutrasMoedasTest, AnErrorNotOfThePlatformReachesTheHostAfterTheCursorAndTheFormArePutBack) {
+TEST_F(CriaOutrasMoedasTest,
+       AnErrorNotOfThePlatformReachesTheHostAfterTheCursorAndTheFormArePutBack) {
     const int formsAntes = Screen->FormCount();
     DialogoRespondido dialogo;
     bool passou = false;
@@ -193,7 +208,11 @@ struct Falha {
 
 TEST_F(CriaOutrasMoedasTest, AnErrorBeforeTheWindowIsShownIsReportedThroughMensagem) {
     const Falha casos[] = {
-        {"pacote que nao e um pacote", [] { return OleVariant(OleVariant::Bytes{1, 2, 3, 4}); }, ""},
+        {"pacote que nao e um pacote",
+         [] {
+             return OleVariant(OleVariant::Bytes{1, 2, 3, 4});
+         },
+         ""},
         {"variante de texto", [] { return OleVariant("abc"); }, ""},
         {"pacote sem os campos do tipo de recebimento",
          [] {

@@ -44,11 +44,14 @@ Tela tela() {
     return t;
 }
 
-std::string hoje() { return Utf8(DateToStr(Date())); }
+std::string hoje() {
+    return Utf8(DateToStr(Date()));
+}
 
 int avisosDeZero(const DialogoRespondido& d) {
     int n = 0;
-    for (const TMensagemEntrada& e : d.Chamadas()) n += Utf8(e.Chamada.Texto) == "Valor da cotação deve ser maior que zero.";
+    for (const TMensagemEntrada& e : d.Chamadas())
+        n += Utf8(e.Chamada.Texto) == "Valor da cotação deve ser maior que zero.";
     return n;
 }
 
@@ -56,9 +59,10 @@ TEST_F(DoOutrasMoedasTest, ARejectedValueBringsTheNoticeAndTheSameCurrencyAgain)
     GravaParametros({"DisplayOK", "IDTIPODISP", "IDESQUEMA"}, {"S", "1", "2"});
     DialogoRespondido dialogo({true});
     std::vector<Tela> telas;
-    const Execucao e = Executa(U::CriaOutrasMoedas, PaymentTypePacket({{"002", "EURO", "6", ""}}),
-                               "{snap}{Enter}{snap}0{Enter}{snap}0,{Enter}{snap}0,0{Enter}{snap}3{Enter}",
-                               [&] { telas.push_back(tela()); });
+    const Execucao e =
+        Executa(U::CriaOutrasMoedas, PaymentTypePacket({{"002", "EURO", "6", ""}}),
+                "{snap}{Enter}{snap}0{Enter}{snap}0,{Enter}{snap}0,0{Enter}{snap}3{Enter}",
+                [&] { telas.push_back(tela()); });
     EXPECT_TRUE(e.resultado);
     ASSERT_EQ(telas.size(), 5u);
     for (const Tela& t : telas) {
@@ -70,7 +74,8 @@ TEST_F(DoOutrasMoedasTest, ARejectedValueBringsTheNoticeAndTheSameCurrencyAgain)
     ASSERT_EQ(dialogo.Chamadas().size(), 5u);
     EXPECT_EQ(avisosDeZero(dialogo), 4);
     const AnsiString aviso = "Valor da cotação deve ser maior que zero."_ansi;
-    EXPECT_EQ(dialogo.Chamadas()[0].Chamada, (TMensagemChamada{aviso, "", "N", "N", tmAviso, "", "2", 0, nullptr}));
+    EXPECT_EQ(dialogo.Chamadas()[0].Chamada,
+              (TMensagemChamada{aviso, "", "N", "N", tmAviso, "", "2", 0, nullptr}));
     const AnsiString pergunta = "Confirma a alteração nas cotações das moedas?"_ansi;
     EXPECT_EQ(dialogo.Chamadas()[4].Chamada,
               (TMensagemChamada{pergunta, "", "N", "S", tmPergunta, "", "2", 0, nullptr}));
@@ -98,7 +103,8 @@ TEST_F(DoOutrasMoedasTest, AcceptedValuesAreStoredWhole_AndListedWithThreeDecima
             if (m.Tipo == tmPergunta) lista = tela().lista;
         };
         const Execucao e =
-            Executa(U::CriaOutrasMoedas, PaymentTypePacket({{"002", "EURO", "6", ""}}), std::string(c.digitado) + "{Enter}");
+            Executa(U::CriaOutrasMoedas, PaymentTypePacket({{"002", "EURO", "6", ""}}),
+                    std::string(c.digitado) + "{Enter}");
         EXPECT_TRUE(e.resultado);
         EXPECT_EQ(avisosDeZero(dialogo), 0);
         ASSERT_EQ(lista.size(), 1u);
@@ -122,8 +128,8 @@ TEST_F(DoOutrasMoedasTest, UnderAPointSeparatorThePromptReadingAndListUseIt) {
         if (m.Tipo == tmPergunta) lista = tela().lista;
     };
     std::string preenchido;
-    const Execucao e = Executa(U::CriaOutrasMoedas, PaymentTypePacket({{"002", "EURO", "6", ""}}), "{snap}6,25{Enter}",
-                               [&] { preenchido = tela().valor; });
+    const Execucao e = Executa(U::CriaOutrasMoedas, PaymentTypePacket({{"002", "EURO", "6", ""}}),
+                               "{snap}6,25{Enter}", [&] { preenchido = tela().valor; });
     EXPECT_TRUE(e.resultado);
     EXPECT_EQ(preenchido, "0.000");
     EXPECT_EQ(lista, std::vector<std::string>{"EURO" + std::string(21, ' ') + "6.250"});
@@ -143,10 +149,12 @@ TEST_F(DoOutrasMoedasTest, ListLinesCutTheNameThenTrimItAndEndInColumnThirty) {
         if (m.Tipo == tmPergunta) lista = tela().lista;
     };
     // Asked in descending code order: 003, 002, 001.
-    const Execucao e = Executa(U::CriaOutrasMoedas,
-                               PaymentTypePacket({{"001", "EURO", "6", ""}, {"002", peso, "6", ""}, {"003", libra, "6", ""}}),
-                               "{snap}7,125{Enter}{snap}0,2{Enter}{snap}6,25{Enter}",
-                               [&] { prompts.push_back(tela().prompt); });
+    const Execucao e =
+        Executa(U::CriaOutrasMoedas,
+                PaymentTypePacket(
+                    {{"001", "EURO", "6", ""}, {"002", peso, "6", ""}, {"003", libra, "6", ""}}),
+                "{snap}7,125{Enter}{snap}0,2{Enter}{snap}6,25{Enter}",
+                [&] { prompts.push_back(tela().prompt); });
     EXPECT_TRUE(e.resultado);
     const std::vector<std::string> esperadas = {
         "LIBRA ESTERLINA" + std::string(10, ' ') + "7,125",
@@ -167,7 +175,7 @@ TEST_F(DoOutrasMoedasTest, AConfirmedCaptureSavesEveryCurrencyInTheOrderAsked) {
     dialogo.AoMostrar = [&](const TMensagemChamada&) { fim = tela(); };
     const Execucao e = Executa(U::CriaOutrasMoedas, PacoteLoja(), "1,5{Enter}2{Enter}3,25{Enter}");
     ASSERT_TRUE(e.resultado);
-    EXPECT_EQ(fim.valor, "");  // emptied before the question
+    EXPECT_EQ(fim.valor, "");                                   // emptied before the question
     EXPECT_EQ(fim.prompt, "DOLAR AMERICANO (" + hoje() + ")");  // the last prompt stays
     const auto cotacoes = LeCotacoes();
     ASSERT_TRUE(cotacoes.has_value());
@@ -188,10 +196,13 @@ TEST_F(DoOutrasMoedasTest, AConfirmedCaptureSavesEveryCurrencyInTheOrderAsked) {
 TEST_F(DoOutrasMoedasTest, ASavedFileIsReplacedWholeByTheNextConfirmedCapture) {
     {
         DialogoRespondido dialogo({true});
-        ASSERT_TRUE(Executa(U::CriaOutrasMoedas, PacoteLoja(), "1{Enter}2{Enter}3{Enter}").resultado);
+        ASSERT_TRUE(
+            Executa(U::CriaOutrasMoedas, PacoteLoja(), "1{Enter}2{Enter}3{Enter}").resultado);
     }
     DialogoRespondido dialogo({true});
-    ASSERT_TRUE(Executa(U::CriaOutrasMoedas, PaymentTypePacket({{"005", "IENE", "6", "JPY"}}), "9{Enter}").resultado);
+    ASSERT_TRUE(
+        Executa(U::CriaOutrasMoedas, PaymentTypePacket({{"005", "IENE", "6", "JPY"}}), "9{Enter}")
+            .resultado);
     const auto cotacoes = LeCotacoes();
     ASSERT_TRUE(cotacoes.has_value());
     ASSERT_EQ(cotacoes->size(), 1u);
@@ -201,7 +212,9 @@ TEST_F(DoOutrasMoedasTest, ASavedFileIsReplacedWholeByTheNextConfirmedCapture) {
 TEST_F(DoOutrasMoedasTest, DecliningOrCancellingWritesNothingAndKeepsAnEarlierFile) {
     {
         DialogoRespondido dialogo({true});
-        ASSERT_TRUE(Executa(U::CriaOutrasMoedas, PaymentTypePacket({{"005", "IENE", "6", "JPY"}}), "9{Enter}").resultado);
+        ASSERT_TRUE(Executa(U::CriaOutrasMoedas, PaymentTypePacket({{"005", "IENE", "6", "JPY"}}),
+                            "9{Enter}")
+                        .resultado);
     }
     const auto antes = LeCotacoes();
     struct Caso {
@@ -216,10 +229,10 @@ TEST_F(DoOutrasMoedasTest, DecliningOrCancellingWritesNothingAndKeepsAnEarlierFi
         {"cancelamento no terceiro de cinco", "1{Enter}2{Enter}{snap}{Esc}", {}, 2, U::isValores},
     };
     const OleVariant cinco = PaymentTypePacket({{"001", "A", "6", ""},
-                                     {"002", "B", "6", ""},
-                                     {"003", "C", "6", ""},
-                                     {"004", "D", "6", ""},
-                                     {"005", "E", "6", ""}});
+                                                {"002", "B", "6", ""},
+                                                {"003", "C", "6", ""},
+                                                {"004", "D", "6", ""},
+                                                {"005", "E", "6", ""}});
     for (const Caso& c : casos) {
         SCOPED_TRACE(c.nome);
         DialogoRespondido dialogo(c.respostas);
@@ -251,12 +264,13 @@ TEST_F(DoOutrasMoedasTest, DecliningOrCancellingWritesNothingAndKeepsAnEarlierFi
 
 TEST_F(DoOutrasMoedasTest, ACancelHandledInTheSameRoundAsAnEnterWins) {
     DialogoRespondido dialogo({true});
-    const Execucao e = Executa(U::CriaOutrasMoedas, PaymentTypePacket({{"002", "EURO", "6", ""}}), "5{snap}", [] {
-        // Both inside one call of ProcessMessages: the wait looks only after it returns.
-        U::TfrmOutrasMoedas* f = U::frmOutrasMoedas;
-        SendMessageA(f->Handle(), WM_KEYDOWN, VK_RETURN, 0);
-        f->sbtCancelarClick(f->sbtCancelar);
-    });
+    const Execucao e =
+        Executa(U::CriaOutrasMoedas, PaymentTypePacket({{"002", "EURO", "6", ""}}), "5{snap}", [] {
+            // Both inside one call of ProcessMessages: the wait looks only after it returns.
+            U::TfrmOutrasMoedas* f = U::frmOutrasMoedas;
+            SendMessageA(f->Handle(), WM_KEYDOWN, VK_RETURN, 0);
+            f->sbtCancelarClick(f->sbtCancelar);
+        });
     EXPECT_FALSE(e.resultado);
     EXPECT_FALSE(e.scriptEsgotado);
     EXPECT_TRUE(dialogo.Chamadas().empty());  // neither notice nor question
@@ -362,13 +376,15 @@ TEST_F(DoOutrasMoedasTest, AFailedSaveIsReportedAndTheWindowStaysUntilCancel) {
     RelatorioErros relatorio;
     Tela aoRelatar, depoisDoEsc;
     relatorio.AoRelatar = [&] { aoRelatar = tela(); };
-    const Execucao e = Executa(U::CriaOutrasMoedas, PaymentTypePacket({{"002", "EURO", "6", ""}}),
-                               "4{Enter}{Esc}5{Enter}{snap}{click sbtCancelar}", [&] { depoisDoEsc = tela(); });
+    const Execucao e =
+        Executa(U::CriaOutrasMoedas, PaymentTypePacket({{"002", "EURO", "6", ""}}),
+                "4{Enter}{Esc}5{Enter}{snap}{click sbtCancelar}", [&] { depoisDoEsc = tela(); });
     EXPECT_FALSE(e.resultado);
     EXPECT_FALSE(e.scriptEsgotado);
     EXPECT_FALSE(U::boResult);
     ASSERT_EQ(relatorio.Mensagens.size(), 1u);
-    EXPECT_NE(relatorio.Mensagens[0].find("cdsMoedas.cds"), std::string::npos) << relatorio.Mensagens[0];
+    EXPECT_NE(relatorio.Mensagens[0].find("cdsMoedas.cds"), std::string::npos)
+        << relatorio.Mensagens[0];
     EXPECT_TRUE(aoRelatar.visivel);
     EXPECT_EQ(aoRelatar.lista.size(), 1u);
     // Keys do nothing any more, Esc included; the window is still up until the button.
@@ -384,7 +400,8 @@ TEST_F(DoOutrasMoedasTest, ANewPromptLeavesTheDeviceDisplayAlone) {
     DialogoRespondido dialogo({true});
     std::vector<std::size_t> escritas;
     Executa(U::CriaOutrasMoedas, PaymentTypePacket({{"001", "A", "6", ""}, {"002", "B", "6", ""}}),
-            "{snap}7{Enter}{snap}8{snap}{Enter}", [&] { escritas.push_back(dispositivo.Escritas().size()); });
+            "{snap}7{Enter}{snap}8{snap}{Enter}",
+            [&] { escritas.push_back(dispositivo.Escritas().size()); });
     ASSERT_EQ(escritas.size(), 3u);
     EXPECT_EQ(escritas[0], 0u);  // nothing at the first prompt
     EXPECT_EQ(escritas[1], 4u);  // the echo of "7", and nothing at the second prompt

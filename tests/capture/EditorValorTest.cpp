@@ -29,9 +29,9 @@ protected:
 struct Sequencia {
     const char* teclas;
     bool dispositivo;
-    const char* valor;   // sValor afterwards, also in the value label
-    bool limpa;          // boLimpaValor afterwards
-    bool setaCima;       // boSetaCima afterwards
+    const char* valor;  // sValor afterwards, also in the value label
+    bool limpa;         // boLimpaValor afterwards
+    bool setaCima;      // boSetaCima afterwards
     bool cancelado;
     U::TInputStep passo;
 };
@@ -74,7 +74,8 @@ TEST_F(EditorValorTest, KeySequences) {
         {"{Up}{BS}{Esc}", true, "0,00", false, false, false, U::isValores},
     };
     for (const Sequencia& c : casos) {
-        SCOPED_TRACE(std::string(c.teclas) + (c.dispositivo ? " com dispositivo" : " sem dispositivo"));
+        SCOPED_TRACE(std::string(c.teclas) +
+                     (c.dispositivo ? " com dispositivo" : " sem dispositivo"));
         SetUp();
         DispositivoFalso dispositivo(c.dispositivo);
         SendScriptKeys(form->Handle(), c.teclas);
@@ -107,7 +108,8 @@ TEST_F(EditorValorTest, TheSeparatorKeysGiveTheLocalesSeparator) {
         const char* valor;
     };
     const Caso casos[] = {
-        {'.', "1,5", "1.5"}, {'.', ".", "0."}, {',', "2.", "2,"}, {';', "3,", "3;"}, {';', "3;", "3"},
+        {'.', "1,5", "1.5"}, {'.', ".", "0."}, {',', "2.", "2,"},
+        {';', "3,", "3;"},   {';', "3;", "3"},
     };
     for (const Caso& c : casos) {
         SCOPED_TRACE(std::string(1, c.separador) + " " + c.teclas);
@@ -131,7 +133,8 @@ TEST_F(EditorValorTest, TheCharacterComesBackAsTheSeparatorItBecame) {
         {',', true, '7', '7'}, {',', true, 'a', 'a'}, {',', false, '.', '.'},
     };
     for (const Caso& c : casos) {
-        SCOPED_TRACE(std::string(1, c.separador) + " " + c.entrada + (c.aguardando ? "" : " sem valor esperado"));
+        SCOPED_TRACE(std::string(1, c.separador) + " " + c.entrada +
+                     (c.aguardando ? "" : " sem valor esperado"));
         SetUp();
         DecimalSeparator = c.separador;
         if (!c.aguardando) U::InputStep = U::isNone;
@@ -149,14 +152,13 @@ TEST_F(EditorValorTest, TheDeviceIsAskedOnlyForEscDeleteUpAndAtEachRefresh) {
         int consultas;
     };
     const Caso casos[] = {
-        {"{Enter}", 0},   // completes the pre-filled text without asking
-        {"a", 0},         // ignored character
-        {"7", 1},         // its key-down asks nothing; the refresh asks once
-        {"{BS}", 1},      // the refresh
-        {"{Up}", 1},
-        {"{Esc}", 1},     // asked, and nothing done without Up
-        {"{Del}", 2},     // asked, then the refresh
-        {"{Up}{Del}", 2}, // Delete does nothing after Up: no refresh
+        {"{Enter}", 0},                  // completes the pre-filled text without asking
+        {"a", 0},                        // ignored character
+        {"7", 1},                        // its key-down asks nothing; the refresh asks once
+        {"{BS}", 1},                     // the refresh
+        {"{Up}", 1},      {"{Esc}", 1},  // asked, and nothing done without Up
+        {"{Del}", 2},                    // asked, then the refresh
+        {"{Up}{Del}", 2},                // Delete does nothing after Up: no refresh
     };
     for (const Caso& c : casos) {
         SCOPED_TRACE(c.teclas);

@@ -4,8 +4,8 @@
 
 #include "capture/TfrmOutrasMoedas.h"
 #include "capture/UFrmOutrasMoedas.h"
-#include "platform/vcl/TLabel.h"
 #include "platform/vcl/TForm.h"
+#include "platform/vcl/TLabel.h"
 
 namespace UFrmOutrasMoedas {
 

@@ -48,9 +48,17 @@ TEST_F(InicializaFormTest, TheSchemeComesFromTheParametersFileWhenThereIsOne) {
     };
     const Caso casos[] = {
         {"sem arquivo", [] {}, "", false},
-        {"arquivo sem registro", [] { GravaParametros({"DisplayOK", "IDTIPODISP", "IDESQUEMA"}, {}); }, "", true},
+        {"arquivo sem registro",
+         [] {
+             GravaParametros({"DisplayOK", "IDTIPODISP", "IDESQUEMA"}, {});
+         },
+         "", true},
         {"arquivo com esquema",
-         [] { GravaParametros({"DisplayOK", "IDTIPODISP", "IDESQUEMA", "OUTRO"}, {"S", "1", "3", "x"}); }, "3", true},
+         [] {
+             GravaParametros({"DisplayOK", "IDTIPODISP", "IDESQUEMA", "OUTRO"},
+                             {"S", "1", "3", "x"});
+         },
+         "3", true},
     };
     for (const Caso& c : casos) {
         SCOPED_TRACE(c.nome);
@@ -82,9 +90,9 @@ TEST_F(InicializaFormTest, TheWindowIsClippedToARoundedRectangleOfItsSize) {
         bool dentro;
     };
     const Ponto pontos[] = {
-        {0, 0, false},   {4, 4, false},     {7, 7, true},     {0, 169, true},   {257, 0, true},
+        {0, 0, false},     {4, 4, false},     {7, 7, true},     {0, 169, true},   {257, 0, true},
         {513, 338, false}, {509, 334, false}, {505, 328, true}, {513, 169, true}, {509, 4, false},
-        {0, 338, false}, {0, 10, false},    {0, 25, true},    {513, 25, true},  {20, 0, true},
+        {0, 338, false},   {0, 10, false},    {0, 25, true},    {513, 25, true},  {20, 0, true},
     };
     for (const Ponto& p : pontos) {
         SCOPED_TRACE(std::to_string(p.x) + "," + std::to_string(p.y));

@@ -39,7 +39,8 @@ protected:
 TEST_F(LayoutTest, TheWindowMatchesItsReferenceSnapshots) {
     // Asked from the highest code down: the accented names come last, in the prompt and at the
     // foot of the list.
-    std::vector<PaymentType> muitas = {{"001", "FRANCO SU\xCD\xC7O", "6", "CHF"}, {"002", "D\xD3LAR CANADENSE", "6", "CAD"}};
+    std::vector<PaymentType> muitas = {{"001", "FRANCO SU\xCD\xC7O", "6", "CHF"},
+                                       {"002", "D\xD3LAR CANADENSE", "6", "CAD"}};
     for (int i = 3; i <= 16; ++i) {
         char codigo[4];
         std::snprintf(codigo, sizeof codigo, "%03d", i);
@@ -68,8 +69,10 @@ TEST_F(LayoutTest, TheWindowMatchesItsReferenceSnapshots) {
         dialogo.AoMostrar = [&](const TMensagemChamada& m) {
             if (m.Tipo == tmPergunta) SnapshotForm(*U::frmOutrasMoedas, png, json);
         };
-        Executa(U::CriaOutrasMoedas, q.pacote, q.roteiro, [&] { SnapshotForm(*U::frmOutrasMoedas, png, json); });
-        EXPECT_TRUE(referencesnapshot::MatchesReference(COT_SOURCE_DIR "/tests/capture/reference", q.nome, png, json));
+        Executa(U::CriaOutrasMoedas, q.pacote, q.roteiro,
+                [&] { SnapshotForm(*U::frmOutrasMoedas, png, json); });
+        EXPECT_TRUE(referencesnapshot::MatchesReference(COT_SOURCE_DIR "/tests/capture/reference",
+                                                        q.nome, png, json));
     }
 }
 
@@ -205,8 +208,9 @@ long tintaDoRotulo(U::TfrmOutrasMoedas& form, TLabel& rotulo, const std::string&
     return tinta;
 }
 
-// The header, the prompt and the value are bold: drawn, they must carry clearly more ink than the same text
-// in the regular face (the stand-in for Tahoma has a bold face hardly heavier than its regular).
+// The header, the prompt and the value are bold: drawn, they must carry clearly more ink than the
+// same text in the regular face (the stand-in for Tahoma has a bold face hardly heavier than its
+// regular).
 TEST_F(LayoutTest, TheBoldLabelsAreDrawnBold) {
     auto form = NovoForm();
     form->lblTexto->SetCaption("DOLAR AMERICANO (17/12/24)");

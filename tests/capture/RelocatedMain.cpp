@@ -66,7 +66,8 @@ int RelaunchInTempFolder(int argc, char** argv) {
         }
     }
     if (ec) {
-        std::fprintf(stderr, "relaunch: cannot prepare %s: %s\n", dir.c_str(), ec.message().c_str());
+        std::fprintf(stderr, "relaunch: cannot prepare %s: %s\n", dir.c_str(),
+                     ec.message().c_str());
         fs::remove_all(dir, ec);
         return 1;
     }

@@ -31,7 +31,8 @@ protected:
         std::size_t i = 0;
         while (i < nomes.size()) {
             const std::size_t fim = std::min(nomes.find(' ', i), nomes.size());
-            auto* botao = dynamic_cast<TBlendedBitBtn*>(form->FindComponent(nomes.substr(i, fim - i)));
+            auto* botao =
+                dynamic_cast<TBlendedBitBtn*>(form->FindComponent(nomes.substr(i, fim - i)));
             ASSERT_NE(botao, nullptr) << nomes.substr(i, fim - i);
             botao->Click();
             i = fim + 1;
@@ -86,7 +87,7 @@ TEST_F(TecladoTelaTest, PostTextSendsEachByteInOrderThenEnter) {
     };
     const Caso casos[] = {
         {"4,5", false, true, "4,5", U::isValores},
-        {"4,5", true, true, "4,5", U::isNone},   // Enter after the characters, not before
+        {"4,5", true, true, "4,5", U::isNone},        // Enter after the characters, not before
         {"\b\b", false, false, "0,0", U::isValores},  // two key-downs of Backspace
         {"\b", true, false, "0,00", U::isNone},
         {"77", false, false, "0,000", U::isValores},  // key-downs of "7": no character event
@@ -126,9 +127,10 @@ TEST_F(TecladoTelaTest, ACaptureCanBeTypedOnTheKeypadAlone) {
     RemoveArquivo("cdsMoedas.cds");
     DialogoRespondido dialogo({true});
     U::InputStep = U::isNone;
-    const Execucao e = Executa(U::CriaOutrasMoedas, PaymentTypePacket({{"002", "EURO", "6", ""}}),
-                               "{click sbt6}{click sbtVirgula}{click sbt2}{click sbt5}{click sbtCorrigirClick}"
-                               "{click sbt7}{click sbtEnter}");
+    const Execucao e =
+        Executa(U::CriaOutrasMoedas, PaymentTypePacket({{"002", "EURO", "6", ""}}),
+                "{click sbt6}{click sbtVirgula}{click sbt2}{click sbt5}{click sbtCorrigirClick}"
+                "{click sbt7}{click sbtEnter}");
     EXPECT_TRUE(e.resultado);
     const auto cotacoes = LeCotacoes();
     ASSERT_TRUE(cotacoes.has_value());

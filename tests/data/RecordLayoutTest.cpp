@@ -75,8 +75,8 @@ TEST(RecordLayouts, TheDeclaredTablesMatchTheirReference) {
         }
         tables[ds->Name()] = {{"columns", columns}, {"index", ds->IndexName()}};
     }
-    EXPECT_TRUE(referencesnapshot::MatchesReferenceTree(COT_SOURCE_DIR "/tests/data/reference", "layouts",
-                                                        tables.dump()));
+    EXPECT_TRUE(referencesnapshot::MatchesReferenceTree(COT_SOURCE_DIR "/tests/data/reference",
+                                                        "layouts", tables.dump()));
 }
 
 TEST(RecordLayouts, PaymentTypePacketWalksInCodeTextOrderUnderTheFilter) {
@@ -103,8 +103,10 @@ TEST(RecordLayouts, PaymentTypePacketWithoutACodeFieldIsRefused) {
         form.cdsRecebimento->SetData(other.Data());
         FAIL() << "no error";
     } catch (const EDatabaseError& e) {
-        EXPECT_EQ(e.Message(), "cdsRecebimento: Campo 'CDTIPORECE' do pacote de dados: esperado texto de 3 caracteres, "
-                               "encontrado texto de 4 caracteres");
+        EXPECT_EQ(e.Message(),
+                  "cdsRecebimento: Campo 'CDTIPORECE' do pacote de dados: esperado texto de 3 "
+                  "caracteres, "
+                  "encontrado texto de 4 caracteres");
     }
 }
 

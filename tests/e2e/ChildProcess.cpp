@@ -39,34 +39,33 @@ ChildProcess::ChildProcess(std::vector<std::string> argv, Options options) {
         const std::string entry = *e;
         const std::string name = entry.substr(0, entry.find('='));
         bool drop = options.env.count(name) > 0;
-        for (const auto& u : options.unsetEnv)
-            drop = drop || u == name;
-        if (!drop)
-            env.push_back(entry);
+        for (const auto& u : options.unsetEnv) drop = drop || u == name;
+        if (!drop) env.push_back(entry);
     }
-    for (const auto& [name, value] : options.env)
-        env.push_back(name + "=" + value);
+    for (const auto& [name, value] : options.env) env.push_back(name + "=" + value);
 
     std::vector<char*> argvp, envp;
-    for (auto& a : argv)
-        argvp.push_back(a.data());
+    for (auto& a : argv) argvp.push_back(a.data());
     argvp.push_back(nullptr);
-    for (auto& e : env)
-        envp.push_back(e.data());
+    for (auto& e : env) envp.push_back(e.data());
     envp.push_back(nullptr);
 
     int out = -1;
     switch (options.stdoutTo) {
-    case Options::Stdout::Collected: out = open(outPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600); break;
-    case Options::Stdout::Full: out = open("/dev/full", O_WRONLY | O_CLOEXEC); break;
-    case Options::Stdout::ClosedPipe: {
-        int ends[2];
-        if (pipe2(ends, O_CLOEXEC) == 0) {
-            close(ends[0]);
-            out = ends[1];
+        case Options::Stdout::Collected:
+            out = open(outPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600);
+            break;
+        case Options::Stdout::Full:
+            out = open("/dev/full", O_WRONLY | O_CLOEXEC);
+            break;
+        case Options::Stdout::ClosedPipe: {
+            int ends[2];
+            if (pipe2(ends, O_CLOEXEC) == 0) {
+                close(ends[0]);
+                out = ends[1];
+            }
+            break;
         }
-        break;
-    }
     }
     const int err = open(errPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600);
     const int in = open("/dev/null", O_RDONLY | O_CLOEXEC);
@@ -80,16 +79,14 @@ ChildProcess::ChildProcess(std::vector<std::string> argv, Options options) {
         dup2(in, 0);
         dup2(out, 1);
         dup2(err, 2);
-        if (!options.workDir.empty() && chdir(options.workDir.c_str()) != 0)
-            _exit(126);
+        if (!options.workDir.empty() && chdir(options.workDir.c_str()) != 0) _exit(126);
         execve(argvp[0], argvp.data(), envp.data());
         _exit(127);
     }
     close(out);
     close(err);
     close(in);
-    if (m_pid < 0)
-        throw std::runtime_error("ChildProcess: fork failed");
+    if (m_pid < 0) throw std::runtime_error("ChildProcess: fork failed");
 }
 
 ChildProcess::~ChildProcess() {
@@ -102,8 +99,7 @@ ChildProcess::~ChildProcess() {
 }
 
 bool ChildProcess::running() {
-    if (m_status)
-        return false;
+    if (m_status) return false;
     int status = 0;
     if (waitpid(m_pid, &status, WNOHANG) == m_pid) {
         m_status = status;
@@ -141,7 +137,8 @@ ChildResult ChildProcess::wait(std::chrono::milliseconds limit) {
     return r;
 }
 
-ChildResult ChildProcess::Run(std::vector<std::string> argv, Options options, std::chrono::milliseconds limit) {
+ChildResult ChildProcess::Run(std::vector<std::string> argv, Options options,
+                              std::chrono::milliseconds limit) {
     ChildProcess child(std::move(argv), std::move(options));
     return child.wait(limit);
 }
@@ -167,8 +164,7 @@ std::string ReadFile(const std::string& path) {
 void WriteFile(const std::string& path, const std::string& content) {
     std::ofstream out(path, std::ios::binary | std::ios::trunc);
     out << content;
-    if (!out)
-        throw std::runtime_error("WriteFile: cannot write " + path);
+    if (!out) throw std::runtime_error("WriteFile: cannot write " + path);
 }
 
 bool FileExistsAt(const std::string& path) {

@@ -26,7 +26,7 @@ public:
     struct Options {
         std::map<std::string, std::string> env;  // added to (or replacing in) this environment
         std::vector<std::string> unsetEnv;
-        std::string workDir;                     // empty: this process's
+        std::string workDir;  // empty: this process's
         // Where the child's stdout goes: collected; /dev/full, where every write fails; a pipe
         // whose reader has already gone, where every write raises SIGPIPE (the child starts with
         // SIGPIPE's default action, as from a shell).
@@ -47,7 +47,8 @@ public:
     std::string errSoFar() const;
 
     // Runs to the end within the limit.
-    static ChildResult Run(std::vector<std::string> argv, Options options, std::chrono::milliseconds limit);
+    static ChildResult Run(std::vector<std::string> argv, Options options,
+                           std::chrono::milliseconds limit);
 
 private:
     pid_t m_pid = -1;

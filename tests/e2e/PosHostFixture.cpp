@@ -22,8 +22,7 @@ std::string BinDir() {
 namespace {
 
 bool IsRuntimeFile(const fs::directory_entry& entry) {
-    if (!entry.is_regular_file())
-        return false;
+    if (!entry.is_regular_file()) return false;
     const std::string name = entry.path().filename().string();
     static const std::regex runtime(R"(^(pos-host|cdstool)$|\.so(\.[0-9.]+)?$|\.(conf|xml)$)");
     return std::regex_search(name, runtime);
@@ -34,14 +33,12 @@ bool IsRuntimeFile(const fs::directory_entry& entry) {
 void CopyRuntime(const std::string& dest, bool hardLinks) {
     fs::create_directories(dest);
     for (const auto& entry : fs::directory_iterator(BinDir())) {
-        if (!IsRuntimeFile(entry))
-            continue;
+        if (!IsRuntimeFile(entry)) continue;
         const fs::path target = fs::path(dest) / entry.path().filename();
         std::error_code ec;
         if (hardLinks) {
             fs::create_hard_link(entry.path(), target, ec);
-            if (!ec)
-                continue;
+            if (!ec) continue;
         }
         fs::copy_file(entry.path(), target, fs::copy_options::overwrite_existing);
     }
@@ -70,8 +67,8 @@ ChildProcess::Options PosHostEnvironment(const std::string& display) {
     return o;
 }
 
-ChildResult RunPosHost(const RuntimeFolder& folder, std::vector<std::string> args, std::chrono::milliseconds limit,
-                       const std::string& display) {
+ChildResult RunPosHost(const RuntimeFolder& folder, std::vector<std::string> args,
+                       std::chrono::milliseconds limit, const std::string& display) {
     args.insert(args.begin(), folder.posHost());
     ChildProcess::Options o = PosHostEnvironment(display);
     o.workDir = folder.path();
@@ -96,11 +93,9 @@ std::vector<nlohmann::json> TraceLines(const std::string& err, const std::string
     std::vector<nlohmann::json> lines;
     std::istringstream in(err);
     for (std::string line; std::getline(in, line);) {
-        if (line.rfind("{", 0) != 0)
-            continue;
+        if (line.rfind("{", 0) != 0) continue;
         const nlohmann::json j = nlohmann::json::parse(line, nullptr, false);
-        if (j.is_object() && j.value("call", "") == call)
-            lines.push_back(j);
+        if (j.is_object() && j.value("call", "") == call) lines.push_back(j);
     }
     return lines;
 }

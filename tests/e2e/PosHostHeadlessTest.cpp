@@ -102,13 +102,17 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(
         CaptureCase{"typed", "12,5{Enter}6,25{Enter}0,75{Enter}{Enter}", 12.5, 6.25, 0.75, 0},
         // Backspace and Delete edit the text; a separator at the end reads as the digits before.
-        CaptureCase{"edited", "129{BS},5{Enter}7,{Enter}0,0001{Enter}{Enter}", 12.5, 7.0, 0.0001, 0},
+        CaptureCase{"edited", "129{BS},5{Enter}7,{Enter}0,0001{Enter}{Enter}", 12.5, 7.0, 0.0001,
+                    0},
         // Enter on the pre-filled 0,000 and a typed "0," are refused with a notice, closed with
         // Enter; the same currency is asked again.
-        CaptureCase{"zero refused", "{Enter}{Enter}0,{Enter}{Enter}3{Enter}2{Enter}1{Enter}{Enter}", 3, 2, 1, 2},
+        CaptureCase{"zero refused", "{Enter}{Enter}0,{Enter}{Enter}3{Enter}2{Enter}1{Enter}{Enter}",
+                    3, 2, 1, 2},
         // The on-screen keypad, down to its Enter button; the question answered by its button.
-        CaptureCase{"keypad", "{click sbt1}{click sbt2}{click sbtVirgula}{click sbt5}{click sbtEnter}"
-                              "{click sbt6}{click sbtEnter}{click sbt9}{click sbtCorrigirClick}{click sbt8}{click sbtEnter}{click btnSim}",
+        CaptureCase{"keypad",
+                    "{click sbt1}{click sbt2}{click sbtVirgula}{click sbt5}{click sbtEnter}"
+                    "{click sbt6}{click sbtEnter}{click sbt9}{click sbtCorrigirClick}{click "
+                    "sbt8}{click sbtEnter}{click btnSim}",
                     12.5, 6, 8, 0}),
     CaseName);
 
@@ -136,62 +140,120 @@ TEST_P(ExitStatus, EndsWithTheStatusOfItsOutcome) {
             a.replace(at, 7, folder.file(c.packetName));
         args.push_back(a);
     }
-    if (*c.packetName)
-        WriteFile(folder.file(c.packetName), c.packet);
+    if (*c.packetName) WriteFile(folder.file(c.packetName), c.packet);
     const ChildResult r = RunPosHost(folder, args);
     EXPECT_EQ(r.exitStatus, c.status) << r.describe();
-    EXPECT_FALSE(FileExistsAt(folder.rateFile())) << "no outcome but a confirmed one writes the rate file";
+    EXPECT_FALSE(FileExistsAt(folder.rateFile()))
+        << "no outcome but a confirmed one writes the rate file";
     if (*c.stderrHas) {
         EXPECT_NE(r.err.find(c.stderrHas), std::string::npos) << r.err;
     }
 }
 
-const char* const OneCurrency = R"([{"CDTIPORECE": "010", "NMTIPORECE": "DOLAR", "IDTIPORECE": "6"}])";
+const char* const OneCurrency =
+    R"([{"CDTIPORECE": "010", "NMTIPORECE": "DOLAR", "IDTIPORECE": "6"}])";
 
 INSTANTIATE_TEST_SUITE_P(
     Outcomes, ExitStatus,
     ::testing::Values(
         // Esc on the question answers "Não".
         ExitCase{"declined", {"--keys", "1{Enter}2{Enter}3{Enter}{Esc}"}, "", "", 1, ""},
-        ExitCase{"declined by click", {"--keys", "1{Enter}2{Enter}3{Enter}{click btnNao}"}, "", "", 1, ""},
+        ExitCase{"declined by click",
+                 {"--keys", "1{Enter}2{Enter}3{Enter}{click btnNao}"},
+                 "",
+                 "",
+                 1,
+                 ""},
         ExitCase{"cancelled", {"--keys", "12{Esc}"}, "", "", 1, ""},
         ExitCase{"cancel button", {"--keys", "1{Enter}{click sbtCancelar}"}, "", "", 1, ""},
-        ExitCase{"no currency", {"--packet", "@PACKET"},
-                 R"([{"CDTIPORECE": "001", "NMTIPORECE": "DINHEIRO", "IDTIPORECE": "1"}])", "cash.json", 1, ""},
+        ExitCase{"no currency",
+                 {"--packet", "@PACKET"},
+                 R"([{"CDTIPORECE": "001", "NMTIPORECE": "DINHEIRO", "IDTIPORECE": "1"}])",
+                 "cash.json",
+                 1,
+                 ""},
         // Bytes that are no packet reach the module, which shows its error in a notice.
-        ExitCase{"broken packet", {"--packet", "@PACKET", "--keys", "{Enter}"}, "not a data packet", "broken.cds", 1, ""},
+        ExitCase{"broken packet",
+                 {"--packet", "@PACKET", "--keys", "{Enter}"},
+                 "not a data packet",
+                 "broken.cds",
+                 1,
+                 ""},
         ExitCase{"script ran out", {"--keys", "12", "--grace", "0.2"}, "", "", 3, "script"},
         ExitCase{"no script headless", {"--grace", "0.2"}, "", "", 3, "script"},
-        ExitCase{"bad json", {"--packet", "@PACKET"}, "[{\"CDTIPORECE\": ", "bad.json", 2, "bad.json"},
-        ExitCase{"json not a list", {"--packet", "@PACKET"}, "{\"CDTIPORECE\": \"010\"}", "obj.json", 2, "lista"},
-        ExitCase{"unknown field", {"--packet", "@PACKET"}, R"([{"CDMOEDA": "010"}])", "unk.json", 2, "CDMOEDA"},
-        ExitCase{"text too long", {"--packet", "@PACKET"}, R"([{"CDTIPORECE": "0100"}])", "long.json", 2, "CDTIPORECE"},
-        ExitCase{"text outside 1252", {"--packet", "@PACKET"}, R"([{"NMTIPORECE": "RUBLO ₽ \u0420"}])", "rub.json", 2,
+        ExitCase{
+            "bad json", {"--packet", "@PACKET"}, "[{\"CDTIPORECE\": ", "bad.json", 2, "bad.json"},
+        ExitCase{"json not a list",
+                 {"--packet", "@PACKET"},
+                 "{\"CDTIPORECE\": \"010\"}",
+                 "obj.json",
+                 2,
+                 "lista"},
+        ExitCase{"unknown field",
+                 {"--packet", "@PACKET"},
+                 R"([{"CDMOEDA": "010"}])",
+                 "unk.json",
+                 2,
+                 "CDMOEDA"},
+        ExitCase{"text too long",
+                 {"--packet", "@PACKET"},
+                 R"([{"CDTIPORECE": "0100"}])",
+                 "long.json",
+                 2,
+                 "CDTIPORECE"},
+        ExitCase{"text outside 1252",
+                 {"--packet", "@PACKET"},
+                 R"([{"NMTIPORECE": "RUBLO ₽ \u0420"}])",
+                 "rub.json",
+                 2,
                  "NMTIPORECE"},
-        ExitCase{"number for a text", {"--packet", "@PACKET"}, R"([{"CDTIPORECE": 10}])", "num.json", 2, "CDTIPORECE"},
+        ExitCase{"number for a text",
+                 {"--packet", "@PACKET"},
+                 R"([{"CDTIPORECE": 10}])",
+                 "num.json",
+                 2,
+                 "CDTIPORECE"},
         // The same key twice, spelt alike: a tree of the document would keep the last silently.
-        ExitCase{"repeated field", {"--packet", "@PACKET"}, R"([{"CDTIPORECE": "010", "CDTIPORECE": "011"}])", "rep.json",
-                 2, "repetido"},
+        ExitCase{"repeated field",
+                 {"--packet", "@PACKET"},
+                 R"([{"CDTIPORECE": "010", "CDTIPORECE": "011"}])",
+                 "rep.json",
+                 2,
+                 "repetido"},
         ExitCase{"packet from a device", {"--packet", "/dev/zero"}, "", "", 2, "/dev/zero"},
         ExitCase{"missing packet file", {"--packet", "/nonexistent/p.json"}, "", "", 2, "p.json"},
         ExitCase{"unknown option", {"--no-such-option"}, "", "", 2, "--no-such-option"},
         ExitCase{"bad keys script", {"--keys", "12{Nope}"}, "", "", 2, "--keys"},
         // A missing folder is made; one under a file cannot be.
-        ExitCase{"snapshots folder under a file", {"--keys", "{snap}", "--snapshots", "@PACKET/snaps"}, "plain text",
-                 "file.txt", 2, "file.txt/snaps"},
-        ExitCase{"snapshots folder outside 1252", {"--keys", "{snap}", "--snapshots", "снимки"}, "", "", 2, "снимки"},
+        ExitCase{"snapshots folder under a file",
+                 {"--keys", "{snap}", "--snapshots", "@PACKET/snaps"},
+                 "plain text",
+                 "file.txt",
+                 2,
+                 "file.txt/snaps"},
+        ExitCase{"snapshots folder outside 1252",
+                 {"--keys", "{snap}", "--snapshots", "снимки"},
+                 "",
+                 "",
+                 2,
+                 "снимки"},
         ExitCase{"module path outside 1252", {"--module", "/tmp/модуль.so"}, "", "", 2, "модуль"},
         ExitCase{"unknown locale", {"--locale", "xx_NOWHERE.UTF-8"}, "", "", 2, "xx_NOWHERE"},
         ExitCase{"bad device", {"--device", "parallel:/dev/lp0"}, "", "", 2, "--device"},
-        ExitCase{"missing module", {"--module", "/nonexistent/libNada.so"}, "", "", 2, "/nonexistent/libNada.so"},
+        ExitCase{"missing module",
+                 {"--module", "/nonexistent/libNada.so"},
+                 "",
+                 "",
+                 2,
+                 "/nonexistent/libNada.so"},
         ExitCase{"not a module", {"--module", "@PACKET"}, "plain text", "fake.so", 2, "fake.so"}),
     CaseName);
 
 TEST(ExitStatus, BrokenPacketIsReportedThroughTheHostDialog) {
     RuntimeFolder folder;
     WriteFile(folder.file("broken.cds"), "not a data packet");
-    const ChildResult r =
-        RunPosHost(folder, Args({"--trace", "--packet", folder.file("broken.cds"), "--keys", "{Enter}"}));
+    const ChildResult r = RunPosHost(
+        folder, Args({"--trace", "--packet", folder.file("broken.cds"), "--keys", "{Enter}"}));
     ASSERT_EQ(r.exitStatus, 1) << r.describe();
     const auto calls = TraceLines(r.err, "Mensagem");
     ASSERT_EQ(calls.size(), 1u) << r.err;
@@ -213,7 +275,8 @@ TEST(ExitStatus, ScriptRunningOutEndsAfterTheGracePeriodNotBefore) {
 TEST(ExitStatus, WithoutADisplayItRunsHeadlessAndSaysSo) {
     RuntimeFolder folder;
     // No --headless, and no DISPLAY in the environment (RunPosHost removes it).
-    const ChildResult r = RunPosHost(folder, {"--locale", "pt_BR.UTF-8", "--keys", "1{Enter}2{Enter}3{Enter}{Enter}"});
+    const ChildResult r = RunPosHost(
+        folder, {"--locale", "pt_BR.UTF-8", "--keys", "1{Enter}2{Enter}3{Enter}{Enter}"});
     ASSERT_EQ(r.exitStatus, 0) << r.describe();
     EXPECT_NE(r.err.find("headless"), std::string::npos) << r.err;
     EXPECT_TRUE(FileExistsAt(folder.rateFile()));
@@ -230,13 +293,13 @@ TEST(ExitStatus, ExhaustedMemoryEndsInAStatusNotAnAbort) {
     constexpr std::size_t records = 8'000'000;
     db::DataPacket::Writer writer(fields, records);
     const std::vector<db::FieldValue> empty(1);
-    for (std::size_t i = 0; i < records; ++i)
-        writer.Add(empty);
+    for (std::size_t i = 0; i < records; ++i) writer.Add(empty);
     const std::vector<std::uint8_t> bytes = writer.Finish();
     WriteFile(folder.file("empty.cds"), std::string(bytes.begin(), bytes.end()));
 
     std::string command = "ulimit -v 600000 && exec '" + folder.posHost() + "'";
-    for (const std::string& a : Args({"--packet", folder.file("empty.cds"), "--keys", "{Enter}", "--trace"}))
+    for (const std::string& a :
+         Args({"--packet", folder.file("empty.cds"), "--keys", "{Enter}", "--trace"}))
         command += " '" + a + "'";
     ChildProcess::Options o = PosHostEnvironment("");
     o.workDir = folder.path();
@@ -265,7 +328,8 @@ TEST(ExitStatus, APacketThatIsNoSmallFileIsRefusedBeforeReading) {
     };
     for (const Case& c : {Case{fifo, "não é um arquivo comum"}, Case{big, "67108865 bytes"}}) {
         SCOPED_TRACE(c.path);
-        const ChildResult r = RunPosHost(folder, Args({"--packet", c.path}), std::chrono::seconds(20));
+        const ChildResult r =
+            RunPosHost(folder, Args({"--packet", c.path}), std::chrono::seconds(20));
         EXPECT_EQ(r.exitStatus, 2) << r.describe();
         EXPECT_NE(r.err.find(c.says), std::string::npos) << r.err;
     }
@@ -275,8 +339,8 @@ TEST(Help, ListsEveryOption) {
     RuntimeFolder folder;
     const ChildResult r = RunPosHost(folder, {"--help"});
     ASSERT_EQ(r.exitStatus, 0) << r.describe();
-    for (const char* option : {"--packet", "--headless", "--keys", "--snapshots", "--grace", "--device", "--trace",
-                               "--locale", "--module", "--display"})
+    for (const char* option : {"--packet", "--headless", "--keys", "--snapshots", "--grace",
+                               "--device", "--trace", "--locale", "--module", "--display"})
         EXPECT_NE(r.out.find(option), std::string::npos) << option;
 }
 
@@ -309,8 +373,10 @@ TEST_P(FailingOutput, TheStatusStillTellsTheOutcomeAndStderrSaysTheListingWasLos
 INSTANTIATE_TEST_SUITE_P(
     Outcomes, FailingOutput,
     ::testing::Values(
-        OutputCase{"saved reader gone", ChildProcess::Options::Stdout::ClosedPipe, "1{Enter}2{Enter}3{Enter}{Enter}", 0},
-        OutputCase{"saved disk full", ChildProcess::Options::Stdout::Full, "1{Enter}2{Enter}3{Enter}{Enter}", 0},
+        OutputCase{"saved reader gone", ChildProcess::Options::Stdout::ClosedPipe,
+                   "1{Enter}2{Enter}3{Enter}{Enter}", 0},
+        OutputCase{"saved disk full", ChildProcess::Options::Stdout::Full,
+                   "1{Enter}2{Enter}3{Enter}{Enter}", 0},
         OutputCase{"cancelled reader gone", ChildProcess::Options::Stdout::ClosedPipe, "1{Esc}", 1},
         OutputCase{"cancelled disk full", ChildProcess::Options::Stdout::Full, "1{Esc}", 1}),
     CaseName);
@@ -321,10 +387,12 @@ INSTANTIATE_TEST_SUITE_P(
 // its window: in the listing and in messages it is shown escaped.
 TEST(TerminalOutput, ControlCharactersFromThePacketAreShownEscaped) {
     RuntimeFolder folder;
-    WriteFile(folder.file("esc.json"),
-              R"([{"CDTIPORECE": "010", "NMTIPORECE": "DOLAR\u001b[31m\u0007", "IDTIPORECE": "6"}])");
+    WriteFile(
+        folder.file("esc.json"),
+        R"([{"CDTIPORECE": "010", "NMTIPORECE": "DOLAR\u001b[31m\u0007", "IDTIPORECE": "6"}])");
     WriteFile(folder.file("long.json"), R"([{"CDTIPORECE": "0\u001b]0;x\u0007"}])");
-    const ChildResult saved = RunPosHost(folder, Args({"--packet", folder.file("esc.json"), "--keys", "5{Enter}{Enter}"}));
+    const ChildResult saved = RunPosHost(
+        folder, Args({"--packet", folder.file("esc.json"), "--keys", "5{Enter}{Enter}"}));
     ASSERT_EQ(saved.exitStatus, 0) << saved.describe();
     EXPECT_NE(saved.out.find("DOLAR\\x1B[31m\\x07"), std::string::npos) << saved.out;
     const ChildResult refused = RunPosHost(folder, Args({"--packet", folder.file("long.json")}));
@@ -343,11 +411,13 @@ TEST(Environment, ALocaleItNamesThatIsNotInstalledFallsBackToCWithOneLine) {
     ChildProcess::Options o = PosHostEnvironment("");
     o.workDir = folder.path();
     o.env["LC_ALL"] = "xx_NOWHERE.UTF-8";
-    const ChildResult r =
-        ChildProcess::Run({folder.posHost(), "--headless", "--keys", "1.5{Enter}2{Enter}3{Enter}{Enter}"}, o, RunLimit);
+    const ChildResult r = ChildProcess::Run(
+        {folder.posHost(), "--headless", "--keys", "1.5{Enter}2{Enter}3{Enter}{Enter}"}, o,
+        RunLimit);
     ASSERT_EQ(r.exitStatus, 0) << r.describe();
     std::size_t ours = 0;
-    for (std::size_t at = r.err.find("pos-host:"); at != std::string::npos; at = r.err.find("pos-host:", at + 1))
+    for (std::size_t at = r.err.find("pos-host:"); at != std::string::npos;
+         at = r.err.find("pos-host:", at + 1))
         ++ours;
     EXPECT_EQ(ours, 1u) << r.err;
     EXPECT_NE(r.err.find("xx_NOWHERE.UTF-8"), std::string::npos) << r.err;
@@ -367,17 +437,20 @@ TEST(Environment, MakeRunShowsTheSampleStoreInPtBrUnlessArgsNamesALocale) {
         const char* args;
         const char* listed;  // the first rate as the saved table is printed
     };
-    for (const Case& c : {Case{"--headless --keys 12,5{Enter}6,25{Enter}0,75{Enter}{Enter}", "12,5"},
-                          Case{"--locale C --headless --keys 12.5{Enter}6.25{Enter}0.75{Enter}{Enter}", "12.5"}}) {
+    for (const Case& c :
+         {Case{"--headless --keys 12,5{Enter}6,25{Enter}0,75{Enter}{Enter}", "12,5"},
+          Case{"--locale C --headless --keys 12.5{Enter}6.25{Enter}0.75{Enter}{Enter}", "12.5"}}) {
         SCOPED_TRACE(c.args);
         const std::string build = MakeTempDir(BinDir() + "/../e2e-runs", "make-");
         CopyRuntime(build + "/bin", true);
         ChildProcess::Options o = PosHostEnvironment("");
-        o.unsetEnv.insert(o.unsetEnv.end(), {"LANG", "LC_ALL", "LC_NUMERIC", "LC_TIME", "MAKEFLAGS", "MFLAGS"});
+        o.unsetEnv.insert(o.unsetEnv.end(),
+                          {"LANG", "LC_ALL", "LC_NUMERIC", "LC_TIME", "MAKEFLAGS", "MFLAGS"});
         o.workDir = build;
-        const ChildResult r = ChildProcess::Run({"/usr/bin/make", "-s", "-o", "build", "-f", COT_SOURCE_DIR "/Makefile",
-                                                 "run", "BUILD=" + build, std::string("ARGS=") + c.args},
-                                                o, RunLimit);
+        const ChildResult r = ChildProcess::Run(
+            {"/usr/bin/make", "-s", "-o", "build", "-f", COT_SOURCE_DIR "/Makefile", "run",
+             "BUILD=" + build, std::string("ARGS=") + c.args},
+            o, RunLimit);
         EXPECT_EQ(r.exitStatus, 0) << r.describe();
         const std::vector<SavedRate> rates = ReadRateFile(build + "/bin/cdsMoedas.cds");
         ASSERT_EQ(rates.size(), 3u) << r.describe();
@@ -394,9 +467,11 @@ TEST(Relocated, AFolderThat1252CannotNameStopsTheRunBeforeAnyCapture) {
     const std::string parent = MakeTempDir(BinDir() + "/../e2e-runs", "касса-");
     {
         RuntimeFolder folder(false, parent);
-        const ChildResult r = RunPosHost(folder, Args({"--trace", "--keys", "1{Enter}2{Enter}3{Enter}{Enter}"}));
+        const ChildResult r =
+            RunPosHost(folder, Args({"--trace", "--keys", "1{Enter}2{Enter}3{Enter}{Enter}"}));
         EXPECT_EQ(r.exitStatus, 2) << r.describe();
-        EXPECT_NE(r.err.find(std::filesystem::canonical(folder.path()).string()), std::string::npos) << r.err;
+        EXPECT_NE(r.err.find(std::filesystem::canonical(folder.path()).string()), std::string::npos)
+            << r.err;
         EXPECT_TRUE(TraceLines(r.err, "Mensagem").empty()) << "no capture started";
         EXPECT_FALSE(FileExistsAt(folder.rateFile()));
     }
@@ -409,8 +484,9 @@ TEST(Trace, ShowsTheDeviceEchoAndTheDeviceChangesWhatEscDoes) {
     RuntimeFolder folder;
     WriteFile(folder.file("one.json"), OneCurrency);
     // With the device present Esc alone does nothing; Up then Esc cancels.
-    const ChildResult r = RunPosHost(
-        folder, Args({"--trace", "--device", "sim", "--packet", folder.file("one.json"), "--keys", "7{Esc}{Up}{Esc}"}));
+    const ChildResult r =
+        RunPosHost(folder, Args({"--trace", "--device", "sim", "--packet", folder.file("one.json"),
+                                 "--keys", "7{Esc}{Up}{Esc}"}));
     ASSERT_EQ(r.exitStatus, 1) << r.describe();
 
     const auto moves = TraceLines(r.err, "ProcTeclGoToXY");
@@ -424,7 +500,8 @@ TEST(Trace, ShowsTheDeviceEchoAndTheDeviceChangesWhatEscDoes) {
     // The blank covers the longest value the editor allows, then the value itself.
     EXPECT_EQ(writes[0]["text"], std::string(15, ' '));
     EXPECT_EQ(writes[1]["text"], "7");
-    EXPECT_GE(TraceLines(r.err, "Teclado_OK").size(), 3u) << "asked at the refresh and at each Esc and Up";
+    EXPECT_GE(TraceLines(r.err, "Teclado_OK").size(), 3u)
+        << "asked at the refresh and at each Esc and Up";
     EXPECT_TRUE(TraceLines(r.err, "Mensagem").empty());
 }
 
@@ -441,7 +518,8 @@ TEST(Relocated, RunsFromACopyOfTheFolderAndWritesThere) {
     // A real copy, in another file system when /tmp is one: nothing may point back at bin.
     RuntimeFolder folder(true, std::filesystem::temp_directory_path().string());
     WriteParametersFile(folder.file("PARAMETROSQLA.CDS"), "2");
-    const ChildResult r = RunPosHost(folder, Args({"--trace", "--keys", "12,5{Enter}6,25{Enter}0,75{Enter}{Enter}"}));
+    const ChildResult r =
+        RunPosHost(folder, Args({"--trace", "--keys", "12,5{Enter}6,25{Enter}0,75{Enter}{Enter}"}));
     ASSERT_EQ(r.exitStatus, 0) << r.describe();
     ExpectSavedRates(folder.rateFile(), {{"012", "PESO ARGENTINO", "ARS", 12.5},
                                          {"011", "EURO", "EUR", 6.25},
@@ -454,7 +532,8 @@ TEST(Relocated, RunsFromACopyOfTheFolderAndWritesThere) {
     // The copy's data tool reads what the copy's module wrote.
     ChildProcess::Options o = PosHostEnvironment("");
     o.workDir = folder.path();
-    const ChildResult json = ChildProcess::Run({folder.file("cdstool"), "to-json", folder.rateFile()}, o, RunLimit);
+    const ChildResult json =
+        ChildProcess::Run({folder.file("cdstool"), "to-json", folder.rateFile()}, o, RunLimit);
     ASSERT_EQ(json.exitStatus, 0) << json.describe();
     const nlohmann::json table = nlohmann::json::parse(json.out);
     ASSERT_EQ(table["records"].size(), 3u) << json.out;
@@ -471,7 +550,8 @@ TEST(Snapshots, EverySnapWritesEachVisibleWindowNumberedInOrder) {
     std::filesystem::create_directory(snaps);
     // The first at the first prompt, the second with the question open over the capture window.
     const ChildResult r = RunPosHost(
-        folder, Args({"--keys", "7{snap}{Enter}8{Enter}9{Enter}{snap}{Esc}", "--snapshots", snaps}));
+        folder,
+        Args({"--keys", "7{snap}{Enter}8{Enter}9{Enter}{snap}{Esc}", "--snapshots", snaps}));
     ASSERT_EQ(r.exitStatus, 1) << r.describe();
 
     std::vector<std::string> names;
@@ -492,10 +572,8 @@ TEST(Snapshots, EverySnapWritesEachVisibleWindowNumberedInOrder) {
     EXPECT_EQ(tree["name"], "frmOutrasMoedas");
     bool found = false;
     std::function<void(const nlohmann::json&)> walk = [&](const nlohmann::json& node) {
-        if (node.value("name", "") == "lblInput")
-            found = node.value("caption", "") == "7";
-        for (const auto& child : node.value("children", nlohmann::json::array()))
-            walk(child);
+        if (node.value("name", "") == "lblInput") found = node.value("caption", "") == "7";
+        for (const auto& child : node.value("children", nlohmann::json::array())) walk(child);
     };
     walk(tree);
     EXPECT_TRUE(found) << tree.dump(1);
@@ -520,43 +598,56 @@ TEST(Snapshots, EverySnapWritesEachVisibleWindowNumberedInOrder) {
 TEST(Snapshots, AMissingFolderIsMadeAndAnAccentedNameKeepsBothHalves) {
     RuntimeFolder folder;
     const std::string snaps = folder.file("capturas-ção/hoje");
-    const ChildResult r = RunPosHost(folder, Args({"--keys", "7{snap}{Esc}", "--snapshots", snaps}));
+    const ChildResult r =
+        RunPosHost(folder, Args({"--keys", "7{snap}{Esc}", "--snapshots", snaps}));
     ASSERT_EQ(r.exitStatus, 1) << r.describe();
     std::vector<std::string> names;
     for (const auto& entry : std::filesystem::directory_iterator(snaps))
         names.push_back(entry.path().filename().string());
     std::sort(names.begin(), names.end());
-    EXPECT_EQ(names, (std::vector<std::string>{"snap-001-1-frmOutrasMoedas.json", "snap-001-1-frmOutrasMoedas.png"}));
+    EXPECT_EQ(names, (std::vector<std::string>{"snap-001-1-frmOutrasMoedas.json",
+                                               "snap-001-1-frmOutrasMoedas.png"}));
     EXPECT_EQ(r.err.find("{snap}"), std::string::npos) << r.err;
 }
 
 TEST(Relocated, TheInstallRuleLaysOutAFolderThatRuns) {
-    const std::string base = MakeTempDir(std::filesystem::temp_directory_path().string(), "install-");
+    const std::string base =
+        MakeTempDir(std::filesystem::temp_directory_path().string(), "install-");
     const std::string prefix = base + "/pos";
-    const ChildResult install =
-        ChildProcess::Run({COT_CMAKE_COMMAND, "--install", COT_BUILD_DIR, "--prefix", prefix}, {}, RunLimit);
+    const ChildResult install = ChildProcess::Run(
+        {COT_CMAKE_COMMAND, "--install", COT_BUILD_DIR, "--prefix", prefix}, {}, RunLimit);
     ASSERT_EQ(install.exitStatus, 0) << install.describe();
     // What the program needs and nothing more: no test program, no library that only tests load.
     std::vector<std::string> installed;
     for (const auto& entry : std::filesystem::directory_iterator(prefix))
         installed.push_back(entry.path().filename().string());
     std::sort(installed.begin(), installed.end());
-    const std::vector<std::string> expected = {
-        "cdstool",         "fonts.conf",        "libOutrasMoedas.so", "libbackend_headless.so",
-        "libbackend_x11.so", "libclasses.so",   "libdb.so",           "libhostcommon.so",
-        "libhostdevice2.so", "libhostkeyboard.so", "librtl.so",       "libvcl.so",
-        "libwinapi.so",    "pos-host"};
+    const std::vector<std::string> expected = {"cdstool",
+                                               "fonts.conf",
+                                               "libOutrasMoedas.so",
+                                               "libbackend_headless.so",
+                                               "libbackend_x11.so",
+                                               "libclasses.so",
+                                               "libdb.so",
+                                               "libhostcommon.so",
+                                               "libhostdevice2.so",
+                                               "libhostkeyboard.so",
+                                               "librtl.so",
+                                               "libvcl.so",
+                                               "libwinapi.so",
+                                               "pos-host"};
     EXPECT_EQ(installed, expected);
 
     ChildProcess::Options o = PosHostEnvironment("");
     o.workDir = base;
-    const ChildResult r = ChildProcess::Run(
-        {prefix + "/pos-host", "--headless", "--locale", "pt_BR.UTF-8", "--keys", "4{Enter}5{Enter}6{Enter}{Enter}"},
-        std::move(o), RunLimit);
+    const ChildResult r =
+        ChildProcess::Run({prefix + "/pos-host", "--headless", "--locale", "pt_BR.UTF-8", "--keys",
+                           "4{Enter}5{Enter}6{Enter}{Enter}"},
+                          std::move(o), RunLimit);
     EXPECT_EQ(r.exitStatus, 0) << r.describe();
     // The installed tool reads what the installed program wrote.
-    const ChildResult shown = ChildProcess::Run({prefix + "/cdstool", "show", prefix + "/cdsMoedas.cds"},
-                                                PosHostEnvironment(""), RunLimit);
+    const ChildResult shown = ChildProcess::Run(
+        {prefix + "/cdstool", "show", prefix + "/cdsMoedas.cds"}, PosHostEnvironment(""), RunLimit);
     EXPECT_EQ(shown.exitStatus, 0) << shown.describe();
     EXPECT_NE(shown.out.find("EURO"), std::string::npos) << shown.out;
     RemoveTree(base);

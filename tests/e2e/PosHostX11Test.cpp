@@ -28,8 +28,7 @@ constexpr int ButtonHeight = 46;
 std::string FindProgram(const std::string& name) {
     for (const char* dir : {"/usr/bin", "/usr/local/bin", "/bin"}) {
         const std::string path = std::string(dir) + "/" + name;
-        if (access(path.c_str(), X_OK) == 0)
-            return path;
+        if (access(path.c_str(), X_OK) == 0) return path;
     }
     return {};
 }
@@ -58,8 +57,7 @@ public:
         const ChildResult r = run("xdotool", {"getwindowfocus", "getwindowgeometry"});
         std::smatch m;
         static const std::regex geometry(R"(Geometry: (\d+x\d+))");
-        if (r.exitStatus == 0 && std::regex_search(r.out, m, geometry))
-            return m[1];
+        if (r.exitStatus == 0 && std::regex_search(r.out, m, geometry)) return m[1];
         return {};
     }
     // Waits until a top-level window of that size is mapped; false after the limit.
@@ -67,8 +65,7 @@ public:
         const auto deadline = std::chrono::steady_clock::now() + limit;
         while (std::chrono::steady_clock::now() < deadline) {
             const ChildResult r = run("xwininfo", {"-root", "-tree"});
-            if (r.out.find(size + "+") != std::string::npos)
-                return true;
+            if (r.out.find(size + "+") != std::string::npos) return true;
             std::this_thread::sleep_for(std::chrono::milliseconds(100));
         }
         return false;
@@ -78,8 +75,7 @@ public:
         const auto deadline = std::chrono::steady_clock::now() + limit;
         while (std::chrono::steady_clock::now() < deadline) {
             const std::string now = focusedSize();
-            if (!now.empty() && now != size)
-                return true;
+            if (!now.empty() && now != size) return true;
             std::this_thread::sleep_for(std::chrono::milliseconds(100));
         }
         return false;
@@ -92,7 +88,8 @@ private:
 }  // namespace
 
 TEST(X11Capture, TypedAndClickedOnTheKeypadDownToTheSavedFile) {
-    if (!XvfbServer::Installed() || FindProgram("xdotool").empty() || FindProgram("xwininfo").empty())
+    if (!XvfbServer::Installed() || FindProgram("xdotool").empty() ||
+        FindProgram("xwininfo").empty())
         GTEST_SKIP() << "Xvfb, xdotool or xwininfo is not installed";
     XvfbServer server(ScreenWidth, ScreenHeight);
     X11Session x(server.display());
@@ -122,8 +119,8 @@ TEST(X11Capture, TypedAndClickedOnTheKeypadDownToTheSavedFile) {
     };
 
     // 012 PESO ARGENTINO: "1" and "2" on the keypad, the rest on the keyboard.
-    button(283, 81);   // sbt1
-    button(358, 81);   // sbt2
+    button(283, 81);  // sbt1
+    button(358, 81);  // sbt2
     x.xdo({"type", "--delay", "30", ",5"});
     x.xdo({"key", "Return"});
     // 011 EURO: all on the keyboard.
@@ -148,8 +145,7 @@ TEST(X11Capture, TypedAndClickedOnTheKeypadDownToTheSavedFile) {
     EXPECT_DOUBLE_EQ(rates[1].rate, 6.25);
     EXPECT_EQ(rates[2].code, "010");
     EXPECT_DOUBLE_EQ(rates[2].rate, 0.75);
-    for (const SavedRate& rate : rates)
-        EXPECT_DOUBLE_EQ(rate.date, Date());
+    for (const SavedRate& rate : rates) EXPECT_DOUBLE_EQ(rate.date, Date());
     EXPECT_NE(r.out.find("PESO ARGENTINO"), std::string::npos) << r.out;
 }
 
@@ -187,16 +183,16 @@ TEST(X11Capture, KeysTypedFasterThanTheScreenChangesLandOnTheirCurrencies) {
 }
 
 TEST(X11Capture, AKeysScriptDrivesTheRealWindowsToo) {
-    if (!XvfbServer::Installed())
-        GTEST_SKIP() << "Xvfb is not installed";
+    if (!XvfbServer::Installed()) GTEST_SKIP() << "Xvfb is not installed";
     XvfbServer server(ScreenWidth, ScreenHeight);
     RuntimeFolder folder;
     const std::string snaps = folder.file("snaps");
     std::filesystem::create_directory(snaps);
-    const ChildResult r = RunPosHost(folder,
-                                     {"--locale", "pt_BR.UTF-8", "--snapshots", snaps, "--keys",
-                                      "12,5{snap}{Enter}{click sbt6}{Enter}0,75{Enter}{click btnSim}"},
-                                     RunLimit, server.display());
+    const ChildResult r =
+        RunPosHost(folder,
+                   {"--locale", "pt_BR.UTF-8", "--snapshots", snaps, "--keys",
+                    "12,5{snap}{Enter}{click sbt6}{Enter}0,75{Enter}{click btnSim}"},
+                   RunLimit, server.display());
     ASSERT_EQ(r.exitStatus, 0) << r.describe();
     EXPECT_EQ(r.err.find("headless"), std::string::npos) << "a display was there: " << r.err;
     const std::vector<SavedRate> rates = ReadRateFile(folder.rateFile());

@@ -48,9 +48,12 @@ struct Exportacoes {
         frm = static_cast<void**>(GetPackageProc(h, "_ZN16UFrmOutrasMoedas15frmOutrasMoedasE"));
         boResult = static_cast<bool*>(GetPackageProc(h, "_ZN16UFrmOutrasMoedas8boResultE"));
         boIdCriado = static_cast<bool*>(GetPackageProc(h, "_ZN16UFrmOutrasMoedas10boIdCriadoE"));
-        inputStep = static_cast<std::uint8_t*>(GetPackageProc(h, "_ZN16UFrmOutrasMoedas9InputStepE"));
+        inputStep =
+            static_cast<std::uint8_t*>(GetPackageProc(h, "_ZN16UFrmOutrasMoedas9InputStepE"));
     }
-    bool completas() const { return cria && criaQualificada && frm && boResult && boIdCriado && inputStep; }
+    bool completas() const {
+        return cria && criaQualificada && frm && boResult && boIdCriado && inputStep;
+    }
 };
 
 // The module is loaded once for the whole program, as a host does; the first test sees the
@@ -104,7 +107,8 @@ TEST_F(ModuloCarregado, AfterEachKindOfCallTheFormIsNilAndBoResultIsTheResult) {
         for (const Caso& c : casos) {
             SCOPED_TRACE(std::string(c.nome) + (qualificada ? " (nome qualificado)" : ""));
             DialogoRespondido dialogo(c.respostas);
-            const Execucao x = Executa(qualificada ? e.criaQualificada : e.cria, c.pacote, c.script);
+            const Execucao x =
+                Executa(qualificada ? e.criaQualificada : e.cria, c.pacote, c.script);
             EXPECT_FALSE(x.scriptEsgotado);
             EXPECT_EQ(x.resultado, c.resultado);
             EXPECT_EQ(*e.boResult, c.resultado);
@@ -134,7 +138,8 @@ TEST_F(ModuloCarregado, TheFormsUnitClearsBoResultOncePerInitialisation) {
 }
 
 TEST_F(ModuloCarregado, TheUnitTableListsTheRequiredUnitsThenTheModulesOwn) {
-    auto* get = reinterpret_cast<const PackageInfoTable* (*)()>(GetPackageProc(s_handle, "GetPackageInfoTable"));
+    auto* get = reinterpret_cast<const PackageInfoTable* (*)()>(
+        GetPackageProc(s_handle, "GetPackageInfoTable"));
     ASSERT_NE(get, nullptr);
     const PackageInfoTable* t = get();
     ASSERT_NE(t, nullptr);
@@ -151,7 +156,7 @@ TEST_F(ModuloCarregado, TheUnitTableListsTheRequiredUnitsThenTheModulesOwn) {
 // --- exports, as the dynamic symbol table lists them
 
 struct Simbolo {
-    std::string nome;      // demangled
+    std::string nome;  // demangled
     std::string bruto;
     std::size_t tamanho = 0;
 };
@@ -164,7 +169,8 @@ std::vector<Simbolo> simbolosDefinidos(const std::string& arquivo) {
     char linha[4096];
     while (std::fgets(linha, sizeof linha, p.get())) {
         std::vector<std::string> campos;
-        for (char* t = std::strtok(linha, " \n"); t; t = std::strtok(nullptr, " \n")) campos.emplace_back(t);
+        for (char* t = std::strtok(linha, " \n"); t; t = std::strtok(nullptr, " \n"))
+            campos.emplace_back(t);
         if (campos.size() < 3) continue;
         Simbolo s;
         s.bruto = campos.back();
@@ -205,10 +211,12 @@ TEST(ModuleExports, PlainNamesWithCLinkageAndEverythingElseQualifiedByTheUnit) {
     EXPECT_EQ(porNome["UFrmOutrasMoedas::InputStep"].tamanho, 1u);
     EXPECT_EQ(porNome["UFrmOutrasMoedas::boResult"].tamanho, 1u);
 
-    const std::set<std::string> simples = {"CriaOutrasMoedas", "Initialize", "Finalize", "GetPackageInfoTable",
-                                           "_edata", "_end", "__bss_start", "_init", "_fini"};
-    const char* prefixos[] = {"UFrmOutrasMoedas::", "typeinfo for UFrmOutrasMoedas::",
-                              "typeinfo name for UFrmOutrasMoedas::", "vtable for UFrmOutrasMoedas::"};
+    const std::set<std::string> simples = {"CriaOutrasMoedas",    "Initialize", "Finalize",
+                                           "GetPackageInfoTable", "_edata",     "_end",
+                                           "__bss_start",         "_init",      "_fini"};
+    const char* prefixos[] = {
+        "UFrmOutrasMoedas::", "typeinfo for UFrmOutrasMoedas::",
+        "typeinfo name for UFrmOutrasMoedas::", "vtable for UFrmOutrasMoedas::"};
     for (const Simbolo& s : simbolos) {
         if (simples.count(s.nome)) continue;
         bool qualificado = false;
@@ -251,7 +259,8 @@ TEST(ModuleLoading, FromAnotherFolderTheFilesAreStillTheExecutables) {
     ASSERT_TRUE(e.completas());
     {
         DialogoRespondido dialogo({true});
-        EXPECT_TRUE(Executa(e.cria, PaymentTypePacket({{"001", "DOLAR", "6", "USD"}}), "5{Enter}").resultado);
+        EXPECT_TRUE(Executa(e.cria, PaymentTypePacket({{"001", "DOLAR", "6", "USD"}}), "5{Enter}")
+                        .resultado);
     }
     UnloadPackage(h);
     EXPECT_TRUE(LeCotacoes().has_value());
@@ -272,14 +281,18 @@ TEST(ModuleLoading, WithoutALocalisedResourceModuleTheModuleServesItsOwn) {
 
 class Recursos : public ModuloCarregado {};
 
-std::string texto(std::span<const std::uint8_t> b) { return std::string(reinterpret_cast<const char*>(b.data()), b.size()); }
+std::string texto(std::span<const std::uint8_t> b) {
+    return std::string(reinterpret_cast<const char*>(b.data()), b.size());
+}
 
 TEST_F(Recursos, TheLayoutAndThePackageInformation) {
     const std::string layout = texto(LoadResource(s_handle, "LAYOUT", "TFRMOUTRASMOEDAS"));
     EXPECT_NE(layout.find("object frmOutrasMoedas: TfrmOutrasMoedas"), std::string::npos);
     const std::string info = texto(LoadResource(s_handle, "RCDATA", "PACKAGEINFO"));
-    EXPECT_NE(info.find("Requires=hostdevice2,hostkeyboard,hostcommon,vcl,db"), std::string::npos) << info;
-    EXPECT_NE(info.find("Contains=OutrasMoedas,UFrmOutrasMoedas,SysInit"), std::string::npos) << info;
+    EXPECT_NE(info.find("Requires=hostdevice2,hostkeyboard,hostcommon,vcl,db"), std::string::npos)
+        << info;
+    EXPECT_NE(info.find("Contains=OutrasMoedas,UFrmOutrasMoedas,SysInit"), std::string::npos)
+        << info;
 }
 
 TEST_F(Recursos, TheIconsAre34By34In32Bits) {

@@ -28,7 +28,9 @@ using Bytes = std::vector<std::uint8_t>;
 // A packet of the payment-type layout, optionally without one column or with one column of
 // another type.
 Bytes PaymentPacket(const std::string& drop = "", const std::string& retype = "") {
-    return PaymentTypePacket({{"001", "DOLAR AMERICANO", "6", "USD"}, {"002", "DINHEIRO", "1", ""}, {"004", "EURO", "6", "EUR"}},
+    return PaymentTypePacket({{"001", "DOLAR AMERICANO", "6", "USD"},
+                              {"002", "DINHEIRO", "1", ""},
+                              {"004", "EURO", "6", "EUR"}},
                              {drop, retype})
         .AsBytes();
 }
@@ -36,11 +38,11 @@ Bytes PaymentPacket(const std::string& drop = "", const std::string& retype = ""
 // The packet's layout, as far as the damages below need it: the header is 12 bytes, then the
 // field descriptors, then the record count; the last 4 bytes are a CRC-32 of the rest.
 void Put32(Bytes& b, std::size_t at, std::uint32_t v) {
-    for (int i = 0; i < 4; ++i)
-        b[at + i] = static_cast<std::uint8_t>(v >> (8 * i));
+    for (int i = 0; i < 4; ++i) b[at + i] = static_cast<std::uint8_t>(v >> (8 * i));
 }
 void Reseal(Bytes& b) {
-    Put32(b, b.size() - 4, static_cast<std::uint32_t>(crc32(0L, b.data(), static_cast<uInt>(b.size() - 4))));
+    Put32(b, b.size() - 4,
+          static_cast<std::uint32_t>(crc32(0L, b.data(), static_cast<uInt>(b.size() - 4))));
 }
 // Offset of the descriptor of `field` (its name-length byte), or of the record count when empty.
 std::size_t Descriptor(const Bytes& b, const std::string& field) {
@@ -48,17 +50,17 @@ std::size_t Descriptor(const Bytes& b, const std::string& field) {
     std::size_t at = 12;
     for (int i = 0; i < count; ++i) {
         const std::size_t n = b[at];
-        if (std::string(reinterpret_cast<const char*>(&b[at + 1]), n) == field)
-            return at;
+        if (std::string(reinterpret_cast<const char*>(&b[at + 1]), n) == field) return at;
         const std::size_t l = b[at + 4 + n];
         at += 1 + n + 1 + 2 + 1 + l + 1 + 2;
     }
-    if (!field.empty())
-        throw std::runtime_error("no field " + field + " in the packet");
+    if (!field.empty()) throw std::runtime_error("no field " + field + " in the packet");
     return at;
 }
 
-std::string AsText(const Bytes& b) { return std::string(b.begin(), b.end()); }
+std::string AsText(const Bytes& b) {
+    return std::string(b.begin(), b.end());
+}
 
 struct PacketCase {
     const char* what;
@@ -68,7 +70,9 @@ struct PacketCase {
 
 const PacketCase PacketCases[] = {
     {"an empty file", [] { return std::string(); }, {"acote de dados"}},
-    {"text instead of a packet", [] { return std::string("CDTIPORECE;NMTIPORECE\n001;DOLAR\n"); }, {"acote de dados"}},
+    {"text instead of a packet",
+     [] { return std::string("CDTIPORECE;NMTIPORECE\n001;DOLAR\n"); },
+     {"acote de dados"}},
     {"a packet cut in half",
      [] {
          Bytes b = PaymentPacket();
@@ -84,7 +88,9 @@ const PacketCase PacketCases[] = {
      },
      {"acote de dados"}},
     {"a missing field", [] { return AsText(PaymentPacket("CDINDICE")); }, {"CDINDICE"}},
-    {"a field of the wrong type", [] { return AsText(PaymentPacket("", "VRTAXAADMI")); }, {"VRTAXAADMI"}},
+    {"a field of the wrong type",
+     [] { return AsText(PaymentPacket("", "VRTAXAADMI")); },
+     {"VRTAXAADMI"}},
     {"a text longer than its field",
      [] {
          // NMTIPORECE declared 4 characters wide: "DOLAR AMERICANO" no longer fits.
@@ -110,7 +116,8 @@ const PacketCase PacketCases[] = {
 // The run of a bad input: a notice through Mensagem before any capture window (so the script's
 // one Enter closes it; had the window been shown, the Enter would reach the capture and the
 // script would run out), exit 1, no rate file.
-void ExpectRefused(const ChildResult& r, const RuntimeFolder& folder, const std::vector<const char*>& fragments) {
+void ExpectRefused(const ChildResult& r, const RuntimeFolder& folder,
+                   const std::vector<const char*>& fragments) {
     EXPECT_EQ(r.exitStatus, 1) << r.describe();
     EXPECT_FALSE(SanitizerReported(r.err)) << r.err;
     EXPECT_FALSE(FileExistsAt(folder.rateFile()));
@@ -129,13 +136,13 @@ class BadPacket : public ::testing::TestWithParam<PacketCase> {};
 
 TEST_P(BadPacket, IsRefusedWithAClearNoticeAndNothingWritten) {
     const std::string missing = MissingPieces();
-    if (!missing.empty())
-        GTEST_SKIP() << missing;
+    if (!missing.empty()) GTEST_SKIP() << missing;
     const PacketCase& c = GetParam();
     RuntimeFolder folder;
     const std::string file = folder.file("packet.cds");
     WriteFile(file, c.packet());
-    const ChildResult r = RunPosHost(folder, HeadlessArgs(file, "{Enter}", {"--trace", "--grace", "1"}));
+    const ChildResult r =
+        RunPosHost(folder, HeadlessArgs(file, "{Enter}", {"--trace", "--grace", "1"}));
     ExpectRefused(r, folder, c.message);
 }
 
@@ -153,15 +160,13 @@ namespace {
 void WriteParameters(const std::string& path, bool withTipoDisp, bool withRecord) {
     TClientDataSet table(nullptr);
     table.FieldDefs().Add("DisplayOK", ftBoolean);
-    if (withTipoDisp)
-        table.FieldDefs().Add("IDTIPODISP", ftString, 1);
+    if (withTipoDisp) table.FieldDefs().Add("IDTIPODISP", ftString, 1);
     table.FieldDefs().Add("IDESQUEMA", ftString, 10);
     table.CreateDataSet();
     if (withRecord) {
         table.Append();
         table.FieldByName("DisplayOK").SetAsBoolean(true);
-        if (withTipoDisp)
-            table.FieldByName("IDTIPODISP").SetAsString("1");
+        if (withTipoDisp) table.FieldByName("IDTIPODISP").SetAsString("1");
         table.FieldByName("IDESQUEMA").SetAsString("2");
         table.Post();
     }
@@ -174,12 +179,12 @@ class BadParameters : public ::testing::Test {
 protected:
     void SetUp() override {
         const std::string missing = MissingPieces();
-        if (!missing.empty())
-            GTEST_SKIP() << missing;
+        if (!missing.empty()) GTEST_SKIP() << missing;
         WriteFile(folder.file("packet.json"), ThreeCurrenciesJson);
     }
     ChildResult Run(const std::string& keys) {
-        return RunPosHost(folder, HeadlessArgs(folder.file("packet.json"), keys, {"--trace", "--grace", "1"}));
+        return RunPosHost(
+            folder, HeadlessArgs(folder.file("packet.json"), keys, {"--trace", "--grace", "1"}));
     }
     RuntimeFolder folder;
 };
@@ -187,8 +192,7 @@ protected:
 TEST_F(BadParameters, RandomBytesAreRefusedNamingTheFile) {
     std::mt19937 random(20240607);
     std::string noise(300, '\0');
-    for (char& c : noise)
-        c = static_cast<char>(random());
+    for (char& c : noise) c = static_cast<char>(random());
     WriteFile(folder.file("PARAMETROSQLA.CDS"), noise);
     ExpectRefused(Run("{Enter}"), folder, {"PARAMETROSQLA.CDS"});
 }
@@ -241,8 +245,7 @@ std::string RepeatedRecord(std::uint32_t times, const std::function<void(TClient
     Put32(b, countAt, times);
     const Bytes record(one.begin() + static_cast<long>(countAt) + 4, one.end() - 4);
     b.reserve(b.size() + record.size() * times + 4);
-    for (std::uint32_t i = 0; i < times; ++i)
-        b.insert(b.end(), record.begin(), record.end());
+    for (std::uint32_t i = 0; i < times; ++i) b.insert(b.end(), record.begin(), record.end());
     b.resize(b.size() + 4);
     Put32(b, 6, static_cast<std::uint32_t>(b.size()));
     Reseal(b);
@@ -251,27 +254,31 @@ std::string RepeatedRecord(std::uint32_t times, const std::function<void(TClient
 
 struct HungryCase {
     const char* what;
-    bool asParameters;                    // the parameters file, else the payment-type packet
+    bool asParameters;  // the parameters file, else the payment-type packet
     std::function<std::string()> bytes;
-    const char* message;                  // a fragment of the notice, UTF-8
+    const char* message;  // a fragment of the notice, UTF-8
 };
 
 // 8 MB of empty records would take 2.4 GB: refused from the record count alone. 30 MB of
 // records of one 15-letter name stay within what their bytes justify, and take more memory
 // than the limit leaves: the reader runs out, and says so.
 const HungryCase HungryCases[] = {
-    {"empty records in the packet", false, [] { return RepeatedRecord(2'000'000, [](TClientDataSet&) {}); },
-     "MiB de memória"},
-    {"empty records in the parameters file", true, [] { return RepeatedRecord(2'000'000, [](TClientDataSet&) {}); },
-     "MiB de memória"},
+    {"empty records in the packet", false,
+     [] { return RepeatedRecord(2'000'000, [](TClientDataSet&) {}); }, "MiB de memória"},
+    {"empty records in the parameters file", true,
+     [] { return RepeatedRecord(2'000'000, [](TClientDataSet&) {}); }, "MiB de memória"},
     {"dense records in the packet", false,
      [] {
-         return RepeatedRecord(1'400'000, [](TClientDataSet& t) { t.FieldByName("NMTIPORECE").SetAsString("ABCDEFGHIJKLMNO"); });
+         return RepeatedRecord(1'400'000, [](TClientDataSet& t) {
+             t.FieldByName("NMTIPORECE").SetAsString("ABCDEFGHIJKLMNO");
+         });
      },
      "memória insuficiente"},
     {"dense records in the parameters file", true,
      [] {
-         return RepeatedRecord(1'400'000, [](TClientDataSet& t) { t.FieldByName("NMTIPORECE").SetAsString("ABCDEFGHIJKLMNO"); });
+         return RepeatedRecord(1'400'000, [](TClientDataSet& t) {
+             t.FieldByName("NMTIPORECE").SetAsString("ABCDEFGHIJKLMNO");
+         });
      },
      "memória insuficiente"},
 };
@@ -282,8 +289,7 @@ class MemoryHungryInput : public ::testing::TestWithParam<HungryCase> {};
 
 TEST_P(MemoryHungryInput, UnderAMemoryLimitIsANoticeNotAnAbort) {
     const std::string missing = MissingPieces();
-    if (!missing.empty())
-        GTEST_SKIP() << missing;
+    if (!missing.empty()) GTEST_SKIP() << missing;
     if (!AddressSpaceLimitWorks)
         GTEST_SKIP() << "a limit on the address space and AddressSanitizer exclude each other";
     const HungryCase& c = GetParam();
@@ -297,7 +303,8 @@ TEST_P(MemoryHungryInput, UnderAMemoryLimitIsANoticeNotAnAbort) {
         WriteFile(packet, c.bytes());
     }
     // 1 GiB of address space: several times what a capture needs, far less than the input asks.
-    std::vector<std::string> argv = {"/bin/sh", "-c", "ulimit -v 1048576 && exec \"$0\" \"$@\"", folder.posHost()};
+    std::vector<std::string> argv = {"/bin/sh", "-c", "ulimit -v 1048576 && exec \"$0\" \"$@\"",
+                                     folder.posHost()};
     for (const std::string& a : HeadlessArgs(packet, "{Enter}", {"--trace", "--grace", "1"}))
         argv.push_back(a);
     ChildProcess::Options o = PosHostEnvironment("");
@@ -306,9 +313,10 @@ TEST_P(MemoryHungryInput, UnderAMemoryLimitIsANoticeNotAnAbort) {
     ExpectRefused(r, folder, {c.message});
 }
 
-INSTANTIATE_TEST_SUITE_P(Cases, MemoryHungryInput, ::testing::ValuesIn(HungryCases), [](const auto& info) {
-    std::string name;
-    for (const char* p = info.param.what; *p; ++p)
-        name += std::isalnum(static_cast<unsigned char>(*p)) ? *p : '_';
-    return name;
-});
+INSTANTIATE_TEST_SUITE_P(Cases, MemoryHungryInput, ::testing::ValuesIn(HungryCases),
+                         [](const auto& info) {
+                             std::string name;
+                             for (const char* p = info.param.what; *p; ++p)
+                                 name += std::isalnum(static_cast<unsigned char>(*p)) ? *p : '_';
+                             return name;
+                         });

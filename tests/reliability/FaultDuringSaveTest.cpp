@@ -13,9 +13,9 @@
 #include <unistd.h>
 
 #include <filesystem>
-#include <string>
 #include <functional>
 #include <memory>
+#include <string>
 
 #include "tests/reliability/ReliabilitySupport.h"
 
@@ -33,10 +33,9 @@ const std::vector<long> Failing = {21, 22, 23};
 struct Setting {
     std::unique_ptr<TmpfsMount> mount;  // destroyed after the folder
     std::unique_ptr<RuntimeFolder> folder;
-    std::function<void()> restore;      // undoes what blocked the folder, before its removal
+    std::function<void()> restore;  // undoes what blocked the folder, before its removal
     ~Setting() {
-        if (restore)
-            restore();
+        if (restore) restore();
         folder.reset();
         mount.reset();
     }
@@ -85,11 +84,9 @@ class SaveFails : public ::testing::TestWithParam<SaveFault> {};
 
 TEST_P(SaveFails, ErrorIsReportedEarlierFileStaysAndCancelStillCloses) {
     const std::string missing = MissingPieces();
-    if (!missing.empty())
-        GTEST_SKIP() << missing;
+    if (!missing.empty()) GTEST_SKIP() << missing;
     const SaveFault& c = GetParam();
-    if (const std::string why = c.skipWhy(); !why.empty())
-        GTEST_SKIP() << why;
+    if (const std::string why = c.skipWhy(); !why.empty()) GTEST_SKIP() << why;
 
     Setting s;
     c.prepare(s);
@@ -110,8 +107,8 @@ TEST_P(SaveFails, ErrorIsReportedEarlierFileStaysAndCancelStillCloses) {
     // report, a snapshot of what stays, then the Cancel button.
     const std::string keys = ConfirmingKeys(Failing) + "{snap}{Enter}{snap}{click sbtCancelar}";
     const std::string snaps = MakeTempDir(fs::temp_directory_path().string(), "snaps-");
-    const ChildResult r =
-        RunPosHost(folder, HeadlessArgs(packet, keys, {"--trace", "--grace", "1", "--snapshots", snaps}));
+    const ChildResult r = RunPosHost(
+        folder, HeadlessArgs(packet, keys, {"--trace", "--grace", "1", "--snapshots", snaps}));
     const std::vector<std::string> shots = FilesStartingWith(snaps, "snap-");
     RemoveTree(snaps);
     EXPECT_EQ(r.exitStatus, 1) << r.describe();
@@ -156,23 +153,24 @@ INSTANTIATE_TEST_SUITE_P(Faults, SaveFails, ::testing::ValuesIn(Faults), [](cons
     return name;
 });
 
-// The folder's flush fails after the rename (tests/reliability/SaveShim.cpp, preloaded, makes it): the new
-// rates are in place, so the run says they were saved, lists them, warns on stderr that their
-// durability is not confirmed, and exits 0.
+// The folder's flush fails after the rename (tests/reliability/SaveShim.cpp, preloaded, makes it):
+// the new rates are in place, so the run says they were saved, lists them, warns on stderr that
+// their durability is not confirmed, and exits 0.
 TEST(SaveDurability, AFailedFolderFlushIsASavedCaptureWithAWarning) {
     const std::string missing = MissingPieces();
-    if (!missing.empty())
-        GTEST_SKIP() << missing;
+    if (!missing.empty()) GTEST_SKIP() << missing;
     RuntimeFolder folder;
     const std::string packet = folder.file("packet.json");
     WriteFile(packet, ThreeCurrenciesJson);
     std::vector<std::string> argv = HeadlessArgs(packet, ConfirmingKeys(Failing));
     argv.insert(argv.begin(), folder.posHost());
-    const ChildResult r =
-        ChildProcess::Run(argv, ShimmedEnvironment(folder, SAVE_SHIM, {{"COT_SHIM_FOLDER_FSYNC_FAILS", "1"}}), RunLimit);
+    const ChildResult r = ChildProcess::Run(
+        argv, ShimmedEnvironment(folder, SAVE_SHIM, {{"COT_SHIM_FOLDER_FSYNC_FAILS", "1"}}),
+        RunLimit);
     EXPECT_EQ(r.exitStatus, 0) << r.describe();
     EXPECT_NE(r.out.find("cotações gravadas"), std::string::npos) << r.out;
-    EXPECT_NE(r.err.find("cdsMoedas.cds' foi gravado, mas não foi possível confirmar"), std::string::npos)
+    EXPECT_NE(r.err.find("cdsMoedas.cds' foi gravado, mas não foi possível confirmar"),
+              std::string::npos)
         << r.err;
     EXPECT_EQ(SortedRates(folder.rateFile()), (std::vector<double>{21, 22, 23}));
     EXPECT_EQ(FilesStartingWith(folder.path(), "cdsMoedas.cds."), std::vector<std::string>{});

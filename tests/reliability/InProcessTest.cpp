@@ -55,8 +55,7 @@ long ResidentKiB() {
 
 int OpenDescriptors() {
     int n = 0;
-    for ([[maybe_unused]] const auto& e : fs::directory_iterator("/proc/self/fd"))
-        ++n;
+    for ([[maybe_unused]] const auto& e : fs::directory_iterator("/proc/self/fd")) ++n;
     return n;
 }
 
@@ -86,13 +85,15 @@ struct Footprint {
 constexpr long MarginKiB = 4096;
 
 void ExpectNothingLeftBehind(const Footprint& start, const Footprint& end) {
-    std::printf("resident %ld KiB -> %ld KiB, descriptors %d -> %d, forms %d -> %d\n", start.residentKiB,
-                end.residentKiB, start.descriptors, end.descriptors, start.forms, end.forms);
+    std::printf("resident %ld KiB -> %ld KiB, descriptors %d -> %d, forms %d -> %d\n",
+                start.residentKiB, end.residentKiB, start.descriptors, end.descriptors, start.forms,
+                end.forms);
     EXPECT_EQ(end.descriptors, start.descriptors) << "file descriptors left open";
     EXPECT_EQ(end.forms, start.forms) << "forms left alive";
     if (MemoryIsMeaningful) {
         EXPECT_LE(end.residentKiB, start.residentKiB + MarginKiB)
-            << "resident memory grew from " << start.residentKiB << " KiB to " << end.residentKiB << " KiB";
+            << "resident memory grew from " << start.residentKiB << " KiB to " << end.residentKiB
+            << " KiB";
     }
 }
 
@@ -116,8 +117,7 @@ void InstallHook(Dialogs& dialogs) {
     g_dialogs = &dialogs;
     SetMensagemHook([](const TMensagemChamada& call) {
         g_dialogs->calls.push_back(call);
-        if (call.Tipo != tmPergunta && g_dialogs->onNotice)
-            g_dialogs->onNotice();
+        if (call.Tipo != tmPergunta && g_dialogs->onNotice) g_dialogs->onNotice();
         return call.Tipo == tmPergunta;
     });
 }
@@ -127,8 +127,7 @@ class Module {
 public:
     Module() : m_handle(LoadPackage((ExeDir() + "/libOutrasMoedas.so").c_str())) {
         m_call = reinterpret_cast<TCriaOutrasMoedas>(GetPackageProc(m_handle, "CriaOutrasMoedas"));
-        if (!m_call)
-            throw std::runtime_error("the module exports no CriaOutrasMoedas");
+        if (!m_call) throw std::runtime_error("the module exports no CriaOutrasMoedas");
     }
     ~Module() { UnloadPackage(m_handle); }
     Module(const Module&) = delete;
@@ -145,13 +144,14 @@ private:
     TCriaOutrasMoedas m_call = nullptr;
 };
 
-std::string RateFile() { return ExeDir() + "/cdsMoedas.cds"; }
+std::string RateFile() {
+    return ExeDir() + "/cdsMoedas.cds";
+}
 
 class InProcess : public ::testing::Test {
 protected:
     void SetUp() override {
-        if (ExeDir().empty())
-            GTEST_SKIP() << MissingPiecesOrWhy();
+        if (ExeDir().empty()) GTEST_SKIP() << MissingPiecesOrWhy();
         fs::remove(RateFile());
         InstallHook(dialogs);
     }
@@ -180,8 +180,7 @@ void SoakCaptures(Dialogs& dialogs, int captures, int every) {
     Footprint start{};
     for (int i = 0; i < captures; ++i) {
         // The first rounds warm the caches of fonts, layouts and the allocator.
-        if (i == 20)
-            start = Footprint::Now();
+        if (i == 20) start = Footprint::Now();
         if (i > 20 && i % every == 0)
             std::printf("capture %d: resident %ld KiB\n", i, ResidentKiB());
         const std::vector<long> rates = {i + 1, i + 2, i + 3};
@@ -191,7 +190,8 @@ void SoakCaptures(Dialogs& dialogs, int captures, int every) {
         ASSERT_EQ(dialogs.calls[0].Tipo, tmPergunta) << "capture " << i;
         dialogs.calls.clear();
         if (i % 250 == 0) {
-            ASSERT_EQ(reliability::SortedRates(RateFile()), (std::vector<double>{i + 1.0, i + 2.0, i + 3.0}));
+            ASSERT_EQ(reliability::SortedRates(RateFile()),
+                      (std::vector<double>{i + 1.0, i + 2.0, i + 3.0}));
         }
     }
     ExpectNothingLeftBehind(start, Footprint::Now());
@@ -215,8 +215,7 @@ TEST_F(InProcess, TwoHundredLoadAndUnloadCyclesLeaveNothingBehind) {
     const OleVariant packet = ThreeCurrencies();
     Footprint start{};
     for (int i = 0; i < 200; ++i) {
-        if (i == 10)
-            start = Footprint::Now();
+        if (i == 10) start = Footprint::Now();
         Module module;
         InstallHook(dialogs);
         // A capture per cycle, cancelled at its first prompt, so that every load also runs the
@@ -250,13 +249,13 @@ TEST_P(NotAPacket, IsRefusedWithANoticeBeforeAnyWindow) {
     EXPECT_FALSE(fs::exists(RateFile()));
 }
 
-INSTANTIATE_TEST_SUITE_P(Variants, NotAPacket,
-                         ::testing::Values(VariantCase{"empty", OleVariant()},
-                                           VariantCase{"null", OleVariant::Null()},
-                                           VariantCase{"text", OleVariant("CDTIPORECE;001")},
-                                           VariantCase{"number", OleVariant(6)},
-                                           VariantCase{"empty_bytes", OleVariant(OleVariant::Bytes{})}),
-                         [](const auto& info) { return std::string(info.param.what); });
+INSTANTIATE_TEST_SUITE_P(
+    Variants, NotAPacket,
+    ::testing::Values(VariantCase{"empty", OleVariant()}, VariantCase{"null", OleVariant::Null()},
+                      VariantCase{"text", OleVariant("CDTIPORECE;001")},
+                      VariantCase{"number", OleVariant(6)},
+                      VariantCase{"empty_bytes", OleVariant(OleVariant::Bytes{})}),
+    [](const auto& info) { return std::string(info.param.what); });
 
 // --- the serial display vanishing ----------------------------------------------------------
 
@@ -296,11 +295,11 @@ TEST_F(InProcess, SerialDisplayClosedMidCaptureTurnsTecladoOkFalseAndTheCaptureG
         }
     };
 
-    const bool saved = module.Capture(ThreeCurrencies(), "0{Enter}" + reliability::ConfirmingKeys({5, 6, 7}));
+    const bool saved =
+        module.Capture(ThreeCurrencies(), "0{Enter}" + reliability::ConfirmingKeys({5, 6, 7}));
     Teclado_OK = g_realOk;
     g_okResults = nullptr;
-    if (master >= 0)
-        close(master);
+    if (master >= 0) close(master);
     SelecionaTeclado("none");
 
     EXPECT_TRUE(saved) << "the capture stopped when the display went away";
@@ -322,8 +321,7 @@ int main(int argc, char** argv) {
         const std::string copy = dir + "/" + self.filename().string();
         std::error_code ec;
         fs::create_hard_link(self, copy, ec);
-        if (ec)
-            fs::copy_file(self, copy);
+        if (ec) fs::copy_file(self, copy);
         setenv(ExeDirVariable, dir.c_str(), 1);
         const pid_t pid = fork();
         if (pid == 0) {
@@ -335,8 +333,7 @@ int main(int argc, char** argv) {
         RemoveTree(dir);
         return WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
     }
-    if (!ExeDir().empty())
-        UseWindowSystem("headless");
+    if (!ExeDir().empty()) UseWindowSystem("headless");
     ::testing::InitGoogleTest(&argc, argv);
     TestWatchdog::Install();
     return RUN_ALL_TESTS();

@@ -47,8 +47,7 @@ std::vector<double> AsDoubles(const std::vector<long>& rates) {
 
 std::string Show(const std::vector<double>& rates) {
     std::ostringstream s;
-    for (double r : rates)
-        s << r << ' ';
+    for (double r : rates) s << r << ' ';
     return s.str();
 }
 
@@ -65,13 +64,15 @@ void Work(int worker, Tally& tally) {
     const ChildResult first = RunPosHost(folder, HeadlessArgs(packet, ConfirmingKeys(current)));
     const auto whole = std::chrono::steady_clock::now() - start;
     if (first.exitStatus != 0) {
-        tally.fail("worker " + std::to_string(worker) + ": the first capture did not save: " + first.describe());
+        tally.fail("worker " + std::to_string(worker) +
+                   ": the first capture did not save: " + first.describe());
         return;
     }
     const double wholeMs = std::chrono::duration<double, std::milli>(whole).count();
 
     for (int run = 1; run <= MaxRunsPerWorker && tally.kills.load() < KillsWanted; ++run) {
-        const std::vector<long> next = {worker * 100000L + run * 10 + 1, worker * 100000L + run * 10 + 2,
+        const std::vector<long> next = {worker * 100000L + run * 10 + 1,
+                                        worker * 100000L + run * 10 + 2,
                                         worker * 100000L + run * 10 + 3};
         // Half the moments anywhere in the run, half near its end, where the save is.
         std::uniform_real_distribution<double> anywhere(0.0, 1.2), nearEnd(0.7, 1.05);
@@ -97,17 +98,18 @@ void Work(int worker, Tally& tally) {
         try {
             found = SortedRates(folder.rateFile());
         } catch (const std::exception& e) {
-            tally.fail("worker " + std::to_string(worker) + " run " + std::to_string(run) + " (killed at " +
-                       std::to_string(at) + " ms): the rate file is not a whole table: " + e.what());
+            tally.fail("worker " + std::to_string(worker) + " run " + std::to_string(run) +
+                       " (killed at " + std::to_string(at) +
+                       " ms): the rate file is not a whole table: " + e.what());
             return;
         }
         if (found == AsDoubles(next)) {
             current = next;
-            if (killed)
-                tally.tookNew++;
+            if (killed) tally.tookNew++;
         } else if (found == AsDoubles(current)) {
             if (!killed) {
-                tally.fail("worker " + std::to_string(worker) + ": a run that ended by itself left the old rates");
+                tally.fail("worker " + std::to_string(worker) +
+                           ": a run that ended by itself left the old rates");
                 return;
             }
             tally.keptOld++;
@@ -116,27 +118,31 @@ void Work(int worker, Tally& tally) {
                        ": the rate file holds neither the old nor the new rates: " + Show(found));
             return;
         }
-        if (killed)
-            tally.kills++;
+        if (killed) tally.kills++;
     }
 
     // What killed saves left behind (temporary files of dead processes) must not confuse a save
     // that runs to its end, and that save clears them away.
-    const std::vector<long> last = {worker * 100000L + 99991, worker * 100000L + 99992, worker * 100000L + 99993};
+    const std::vector<long> last = {worker * 100000L + 99991, worker * 100000L + 99992,
+                                    worker * 100000L + 99993};
     const ChildResult end = RunPosHost(folder, HeadlessArgs(packet, ConfirmingKeys(last)));
     if (end.exitStatus != 0) {
-        tally.fail("worker " + std::to_string(worker) + ": the save after the kills failed: " + end.describe());
+        tally.fail("worker " + std::to_string(worker) +
+                   ": the save after the kills failed: " + end.describe());
         return;
     }
     try {
         if (SortedRates(folder.rateFile()) != AsDoubles(last))
-            tally.fail("worker " + std::to_string(worker) + ": the save after the kills did not write its rates");
+            tally.fail("worker " + std::to_string(worker) +
+                       ": the save after the kills did not write its rates");
     } catch (const std::exception& e) {
-        tally.fail("worker " + std::to_string(worker) + ": the save after the kills left no whole table: " + e.what());
+        tally.fail("worker " + std::to_string(worker) +
+                   ": the save after the kills left no whole table: " + e.what());
     }
     const std::vector<std::string> leftovers = FilesStartingWith(folder.path(), "cdsMoedas.cds.");
     if (!leftovers.empty())
-        tally.fail("worker " + std::to_string(worker) + ": temporary files left after a whole save: " + leftovers.front());
+        tally.fail("worker " + std::to_string(worker) +
+                   ": temporary files left after a whole save: " + leftovers.front());
 }
 
 }  // namespace
@@ -144,19 +150,16 @@ void Work(int worker, Tally& tally) {
 TEST(KillDuringCapture, RateFileIsAlwaysTheOldOrTheNewWholeTable) {
     TestWatchdog::Allow(540);  // three hundred whole runs; CTest's limit for this program is 600 s
     const std::string missing = MissingPieces();
-    if (!missing.empty())
-        GTEST_SKIP() << missing;
+    if (!missing.empty()) GTEST_SKIP() << missing;
 
     Tally tally;
     std::vector<std::thread> threads;
-    for (int w = 1; w <= Workers; ++w)
-        threads.emplace_back(Work, w, std::ref(tally));
-    for (auto& t : threads)
-        t.join();
+    for (int w = 1; w <= Workers; ++w) threads.emplace_back(Work, w, std::ref(tally));
+    for (auto& t : threads) t.join();
 
-    for (const std::string& f : tally.failures)
-        ADD_FAILURE() << f;
-    EXPECT_GE(tally.kills.load(), KillsWanted) << "kills that landed before the process ended by itself";
+    for (const std::string& f : tally.failures) ADD_FAILURE() << f;
+    EXPECT_GE(tally.kills.load(), KillsWanted)
+        << "kills that landed before the process ended by itself";
     std::printf("%d runs, %d killed: %d left the earlier file, %d the new one\n", tally.runs.load(),
                 tally.kills.load(), tally.keptOld.load(), tally.tookNew.load());
 }

@@ -5,10 +5,10 @@
 #include <unistd.h>
 
 #include <algorithm>
-#include <cstdlib>
-#include <filesystem>
 #include <cerrno>
+#include <cstdlib>
 #include <cstring>
+#include <filesystem>
 #include <regex>
 #include <stdexcept>
 
@@ -29,14 +29,14 @@ std::string MissingPieces() {
 
 std::string ConfirmingKeys(const std::vector<long>& rates) {
     std::string keys;
-    for (long r : rates)
-        keys += std::to_string(r) + "{Enter}";
+    for (long r : rates) keys += std::to_string(r) + "{Enter}";
     return keys + "{Enter}";
 }
 
 std::vector<std::string> HeadlessArgs(const std::string& packetFile, const std::string& keys,
                                       std::vector<std::string> extra) {
-    std::vector<std::string> args = {"--headless", "--device", "none", "--packet", packetFile, "--keys", keys};
+    std::vector<std::string> args = {"--headless", "--device", "none", "--packet",
+                                     packetFile,   "--keys",   keys};
     args.insert(args.end(), extra.begin(), extra.end());
     return args;
 }
@@ -49,22 +49,19 @@ ChildProcess::Options ShimmedEnvironment(const e2e::RuntimeFolder& folder, const
     // Under AddressSanitizer its runtime must otherwise be the first library loaded.
     const char* asan = std::getenv("ASAN_OPTIONS");
     o.env["ASAN_OPTIONS"] = std::string(asan ? asan : "") + ":verify_asan_link_order=0";
-    for (const auto& [name, value] : settings)
-        o.env[name] = value;
+    for (const auto& [name, value] : settings) o.env[name] = value;
     return o;
 }
 
 std::vector<double> SortedRates(const std::string& rateFile) {
     std::vector<double> rates;
-    for (const SavedRate& r : ReadRateFile(rateFile))
-        rates.push_back(r.rate);
+    for (const SavedRate& r : ReadRateFile(rateFile)) rates.push_back(r.rate);
     std::sort(rates.begin(), rates.end());
     return rates;
 }
 
 std::string TmpfsMount::Unavailable() {
-    if (geteuid() != 0)
-        return "mounting a tmpfs needs root";
+    if (geteuid() != 0) return "mounting a tmpfs needs root";
     try {
         TmpfsMount probe(1 << 20);
     } catch (const std::exception& e) {
@@ -90,13 +87,14 @@ TmpfsMount::~TmpfsMount() {
 
 void TmpfsMount::RemountReadOnly() {
     if (mount("tmpfs", m_path.c_str(), "tmpfs", MS_REMOUNT | MS_RDONLY, nullptr) != 0)
-        throw std::runtime_error("cannot remount " + m_path + " read-only: " + std::strerror(errno));
+        throw std::runtime_error("cannot remount " + m_path +
+                                 " read-only: " + std::strerror(errno));
 }
 
 void TmpfsMount::Fill() {
-    const int fd = open((m_path + "/filler").c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600);
-    if (fd < 0)
-        throw std::runtime_error("cannot create the filler in " + m_path);
+    const int fd =
+        open((m_path + "/filler").c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600);
+    if (fd < 0) throw std::runtime_error("cannot create the filler in " + m_path);
     const std::vector<char> block(4096, 'x');
     // Blocks, then single bytes, so that not even a small file fits afterwards.
     for (std::size_t size : {block.size(), std::size_t(1)}) {
@@ -117,15 +115,15 @@ std::size_t RuntimeBytes() {
 }
 
 bool SanitizerReported(const std::string& err) {
-    return err.find("Sanitizer") != std::string::npos || err.find("runtime error:") != std::string::npos;
+    return err.find("Sanitizer") != std::string::npos ||
+           err.find("runtime error:") != std::string::npos;
 }
 
 std::vector<std::string> FilesStartingWith(const std::string& folder, const std::string& prefix) {
     std::vector<std::string> names;
     for (const auto& entry : fs::directory_iterator(folder)) {
         const std::string name = entry.path().filename().string();
-        if (name.rfind(prefix, 0) == 0)
-            names.push_back(name);
+        if (name.rfind(prefix, 0) == 0) names.push_back(name);
     }
     std::sort(names.begin(), names.end());
     return names;

@@ -14,7 +14,8 @@ void Alter(TFieldDefs& defs, const PacketColumns& columns) {
         const TFieldDef& d = defs.Items(i);
         if (d.Name() == columns.without) continue;
         if (d.Name() == columns.retyped)
-            kept.emplace_back(d.Name(), d.DataType() == ftString ? ftFloat : ftString, d.DataType() == ftString ? 0 : 10);
+            kept.emplace_back(d.Name(), d.DataType() == ftString ? ftFloat : ftString,
+                              d.DataType() == ftString ? 0 : 10);
         else
             kept.push_back(d);
     }
@@ -35,7 +36,8 @@ OleVariant PaymentTypePacket(const std::vector<PaymentType>& types, const Packet
         table.FieldByName("CDTIPORECE").SetAsString(t.code);
         table.FieldByName("NMTIPORECE").SetAsString(t.name);
         table.FieldByName("IDTIPORECE").SetAsString(t.kind);
-        if (TField* index = table.FindField("CDINDICE"); index && !t.index.empty()) index->SetAsString(t.index);
+        if (TField* index = table.FindField("CDINDICE"); index && !t.index.empty())
+            index->SetAsString(t.index);
         table.Post();
     }
     return table.Data();

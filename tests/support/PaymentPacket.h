@@ -20,7 +20,9 @@ struct PaymentType {
 
 struct PacketColumns {
     std::string without;  // a column left out
-    std::string retyped;  // a column declared with another type: a text as a number, a number as a text
+    std::string
+        retyped;  // a column declared with another type: a text as a number, a number as a text
 };
 
-OleVariant PaymentTypePacket(const std::vector<PaymentType>& types, const PacketColumns& columns = {});
+OleVariant PaymentTypePacket(const std::vector<PaymentType>& types,
+                             const PacketColumns& columns = {});

@@ -33,7 +33,8 @@ Surface LoadPng(const std::string& path) {
 
 // 0xAARRGGBB of a pixel, colours un-premultiplied (a transparent pixel is 0).
 std::uint32_t Pixel(cairo_surface_t* s, int x, int y) {
-    const unsigned char* row = cairo_image_surface_get_data(s) + y * cairo_image_surface_get_stride(s);
+    const unsigned char* row =
+        cairo_image_surface_get_data(s) + y * cairo_image_surface_get_stride(s);
     std::uint32_t p = 0;
     if (cairo_image_surface_get_format(s) == CAIRO_FORMAT_RGB24) {
         p = reinterpret_cast<const std::uint32_t*>(row)[x] | 0xFF000000u;
@@ -45,7 +46,8 @@ std::uint32_t Pixel(cairo_surface_t* s, int x, int y) {
 int ChannelDistance(std::uint32_t a, std::uint32_t b) {
     int worst = 0;
     for (int shift = 0; shift < 32; shift += 8) {
-        const int d = std::abs(static_cast<int>((a >> shift) & 0xFF) - static_cast<int>((b >> shift) & 0xFF));
+        const int d =
+            std::abs(static_cast<int>((a >> shift) & 0xFF) - static_cast<int>((b >> shift) & 0xFF));
         worst = std::max(worst, d);
     }
     return worst;
@@ -67,8 +69,8 @@ std::string FirstDifference(const nlohmann::json& expected, const nlohmann::json
         const bool moreA = static_cast<bool>(std::getline(a, la));
         if (!moreE && !moreA) return "none";
         if (le != la || moreE != moreA)
-            return "line " + std::to_string(line) + ": expected " + (moreE ? le : "(end)") + "\n  got      " +
-                   (moreA ? la : "(end)");
+            return "line " + std::to_string(line) + ": expected " + (moreE ? le : "(end)") +
+                   "\n  got      " + (moreA ? la : "(end)");
     }
 }
 
@@ -91,10 +93,12 @@ testing::AssertionResult PicturesMatch(const std::string& expectedPng, const std
     if (!actual) return testing::AssertionFailure() << "cannot read the picture " << actualPng;
     const int width = cairo_image_surface_get_width(expected.get());
     const int height = cairo_image_surface_get_height(expected.get());
-    if (cairo_image_surface_get_width(actual.get()) != width || cairo_image_surface_get_height(actual.get()) != height)
-        return testing::AssertionFailure() << actualPng << " is " << cairo_image_surface_get_width(actual.get()) << "x"
-                                           << cairo_image_surface_get_height(actual.get()) << ", " << expectedPng
-                                           << " is " << width << "x" << height;
+    if (cairo_image_surface_get_width(actual.get()) != width ||
+        cairo_image_surface_get_height(actual.get()) != height)
+        return testing::AssertionFailure()
+               << actualPng << " is " << cairo_image_surface_get_width(actual.get()) << "x"
+               << cairo_image_surface_get_height(actual.get()) << ", " << expectedPng << " is "
+               << width << "x" << height;
     Surface diff(cairo_image_surface_create(CAIRO_FORMAT_ARGB32, width, height));
     unsigned char* diffData = cairo_image_surface_get_data(diff.get());
     const int diffStride = cairo_image_surface_get_stride(diff.get());
@@ -120,14 +124,15 @@ testing::AssertionResult PicturesMatch(const std::string& expectedPng, const std
     if (differing == 0) return testing::AssertionSuccess();
     cairo_surface_mark_dirty(diff.get());
     if (!diffPng.empty()) cairo_surface_write_to_png(diff.get(), diffPng.c_str());
-    return testing::AssertionFailure() << differing << " pixels of " << actualPng << " differ from " << expectedPng
-                                       << " by more than " << PixelTolerance << " (at most " << worst << "), within x "
-                                       << left << ".." << right << ", y " << top << ".." << bottom
-                                       << (diffPng.empty() ? "" : "; the differences: " + diffPng);
+    return testing::AssertionFailure()
+           << differing << " pixels of " << actualPng << " differ from " << expectedPng
+           << " by more than " << PixelTolerance << " (at most " << worst << "), within x " << left
+           << ".." << right << ", y " << top << ".." << bottom
+           << (diffPng.empty() ? "" : "; the differences: " + diffPng);
 }
 
-testing::AssertionResult MatchesReference(const std::string& folder, const std::string& name, const std::string& png,
-                                          const std::string& json) {
+testing::AssertionResult MatchesReference(const std::string& folder, const std::string& name,
+                                          const std::string& png, const std::string& json) {
     const std::string referencePng = folder + "/" + name + ".png";
     const std::string referenceJson = folder + "/" + name + ".json";
     if (Updating()) {
@@ -138,22 +143,28 @@ testing::AssertionResult MatchesReference(const std::string& folder, const std::
     }
     const auto keep = [&] {
         fs::create_directories(FailureFolder());
-        fs::copy_file(png, FailureFolder() + "/" + name + ".png", fs::copy_options::overwrite_existing);
-        fs::copy_file(json, FailureFolder() + "/" + name + ".json", fs::copy_options::overwrite_existing);
+        fs::copy_file(png, FailureFolder() + "/" + name + ".png",
+                      fs::copy_options::overwrite_existing);
+        fs::copy_file(json, FailureFolder() + "/" + name + ".json",
+                      fs::copy_options::overwrite_existing);
     };
     if (!fs::exists(referenceJson) || !fs::exists(referencePng)) {
         keep();
-        return testing::AssertionFailure() << "no reference " << name << " in " << folder
-                                           << " (COT_UPDATE_REFERENCES=1 writes it; see tests/README.md)";
+        return testing::AssertionFailure()
+               << "no reference " << name << " in " << folder
+               << " (COT_UPDATE_REFERENCES=1 writes it; see tests/README.md)";
     }
-    const nlohmann::json expectedTree = nlohmann::json::parse(ReadText(referenceJson), nullptr, false);
+    const nlohmann::json expectedTree =
+        nlohmann::json::parse(ReadText(referenceJson), nullptr, false);
     const nlohmann::json actualTree = nlohmann::json::parse(ReadText(json), nullptr, false);
-    if (expectedTree.is_discarded()) return testing::AssertionFailure() << referenceJson << " is not JSON";
+    if (expectedTree.is_discarded())
+        return testing::AssertionFailure() << referenceJson << " is not JSON";
     if (expectedTree != actualTree) {
         keep();
-        return testing::AssertionFailure() << "the tree of " << name << " differs from " << referenceJson << ", first at "
-                                           << FirstDifference(expectedTree, actualTree) << "\n(the snapshot is kept in "
-                                           << FailureFolder() << ")";
+        return testing::AssertionFailure()
+               << "the tree of " << name << " differs from " << referenceJson << ", first at "
+               << FirstDifference(expectedTree, actualTree) << "\n(the snapshot is kept in "
+               << FailureFolder() << ")";
     }
     fs::create_directories(FailureFolder());
     const std::string diffPng = FailureFolder() + "/" + name + ".diff.png";
@@ -168,19 +179,21 @@ testing::AssertionResult MatchesReferenceTree(const std::string& folder, const s
                                               const std::string& jsonText) {
     const std::string reference = folder + "/" + name + ".json";
     const nlohmann::json actual = nlohmann::json::parse(jsonText, nullptr, false);
-    if (actual.is_discarded()) return testing::AssertionFailure() << "the tree of " << name << " is not JSON";
+    if (actual.is_discarded())
+        return testing::AssertionFailure() << "the tree of " << name << " is not JSON";
     if (Updating()) {
         fs::create_directories(folder);
         std::ofstream(reference, std::ios::binary | std::ios::trunc) << actual.dump(2) << '\n';
         return testing::AssertionSuccess() << "reference " << name << " written";
     }
     if (!fs::exists(reference))
-        return testing::AssertionFailure() << "no reference " << name << " in " << folder
-                                           << " (COT_UPDATE_REFERENCES=1 writes it; see tests/README.md)";
+        return testing::AssertionFailure()
+               << "no reference " << name << " in " << folder
+               << " (COT_UPDATE_REFERENCES=1 writes it; see tests/README.md)";
     const nlohmann::json expected = nlohmann::json::parse(ReadText(reference), nullptr, false);
     if (expected == actual) return testing::AssertionSuccess();
-    return testing::AssertionFailure() << "the tree of " << name << " differs from " << reference << ", first at "
-                                       << FirstDifference(expected, actual);
+    return testing::AssertionFailure() << "the tree of " << name << " differs from " << reference
+                                       << ", first at " << FirstDifference(expected, actual);
 }
 
 }  // namespace referencesnapshot

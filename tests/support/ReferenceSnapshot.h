@@ -9,12 +9,12 @@
 //
 //   COT_UPDATE_REFERENCES=1 build/bin/capture_tests --gtest_filter=LayoutTest.*
 //
-// The tolerance: a pixel differs when one of its channels (alpha included, colours un-premultiplied)
-// is off by more than PixelTolerance of 255. Only the faint edge of antialiased ink moves by that
-// little when the rasteriser changes; any pixel beyond it fails the comparison, so a clipped
-// accent (a few pixels of ink gone), a missing glyph or a shifted line fails. On a failure the
-// snapshot, and a picture of the differing pixels in red over the reference, are kept in
-// build/reference-failures.
+// The tolerance: a pixel differs when one of its channels (alpha included, colours
+// un-premultiplied) is off by more than PixelTolerance of 255. Only the faint edge of antialiased
+// ink moves by that little when the rasteriser changes; any pixel beyond it fails the comparison,
+// so a clipped accent (a few pixels of ink gone), a missing glyph or a shifted line fails. On a
+// failure the snapshot, and a picture of the differing pixels in red over the reference, are kept
+// in build/reference-failures.
 #include <gtest/gtest.h>
 
 #include <string>

@@ -17,13 +17,17 @@ using referencesnapshot::PixelTolerance;
 namespace {
 
 // A 40x20 picture: white, with a navy bar where text would be, changed by `alter` (x, y, argb).
-std::string WritePicture(const std::string& name, int width, const std::function<void(std::uint32_t*, int)>& alter = {}) {
-    const std::string path = (fs::temp_directory_path() / ("refsnap-" + std::to_string(getpid()) + "-" + name + ".png")).string();
+std::string WritePicture(const std::string& name, int width,
+                         const std::function<void(std::uint32_t*, int)>& alter = {}) {
+    const std::string path =
+        (fs::temp_directory_path() / ("refsnap-" + std::to_string(getpid()) + "-" + name + ".png"))
+            .string();
     cairo_surface_t* s = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, width, 20);
     auto* data = reinterpret_cast<std::uint32_t*>(cairo_image_surface_get_data(s));
     const int stride = cairo_image_surface_get_stride(s) / 4;
     for (int y = 0; y < 20; ++y)
-        for (int x = 0; x < width; ++x) data[y * stride + x] = (y >= 8 && y < 12) ? 0xFF000080u : 0xFFFFFFFFu;
+        for (int x = 0; x < width; ++x)
+            data[y * stride + x] = (y >= 8 && y < 12) ? 0xFF000080u : 0xFFFFFFFFu;
     if (alter) alter(data, stride);
     cairo_surface_mark_dirty(s);
     cairo_surface_write_to_png(s, path.c_str());
@@ -44,16 +48,28 @@ TEST(PicturesMatch, WhatPassesAndWhatFails) {
     const Case cases[] = {
         {"the same picture", 40, {}, true},
         {"an antialiased edge a little lighter", 40,
-         [&](std::uint32_t* d, int stride) { d[7 * stride + 5] = 0xFF000000u | slight << 16 | slight << 8 | slight; }, true},
+         [&](std::uint32_t* d, int stride) {
+             d[7 * stride + 5] = 0xFF000000u | slight << 16 | slight << 8 | slight;
+         },
+         true},
         {"one pixel beyond the tolerance", 40,
-         [&](std::uint32_t* d, int stride) { d[7 * stride + 5] = 0xFF000000u | beyond << 16 | 0xFFFF; }, false},
-        // The top of an accent over the bar: three pixels of ink that are not there in the reference.
+         [&](std::uint32_t* d, int stride) {
+             d[7 * stride + 5] = 0xFF000000u | beyond << 16 | 0xFFFF;
+         },
+         false},
+        // The top of an accent over the bar: three pixels of ink that are not there in the
+        // reference.
         {"three pixels of ink more", 40,
          [](std::uint32_t* d, int stride) {
              for (int x = 10; x < 13; ++x) d[6 * stride + x] = 0xFF000080u;
          },
          false},
-        {"a pixel become transparent", 40, [](std::uint32_t* d, int stride) { d[0] = 0; (void)stride; }, false},
+        {"a pixel become transparent", 40,
+         [](std::uint32_t* d, int stride) {
+             d[0] = 0;
+             (void)stride;
+         },
+         false},
         {"another width", 41, {}, false},
     };
     for (const Case& c : cases) {

@@ -17,10 +17,12 @@ inline void SendScriptKeys(HWND window, std::string_view script) {
     const TInputScript parsed = TInputScript::Parse(script);
     for (const TInputScript::Step& step : parsed.Steps()) {
         if (step.kind != TInputScript::Step::Kind::Key)
-            throw std::invalid_argument("SendScriptKeys: only keys, not clicks or snapshots, at character " +
-                                        std::to_string(step.position));
+            throw std::invalid_argument(
+                "SendScriptKeys: only keys, not clicks or snapshots, at character " +
+                std::to_string(step.position));
         if (step.virtualKey) SendMessageA(window, WM_KEYDOWN, step.virtualKey, 0);
-        if (step.character) SendMessageA(window, WM_CHAR, static_cast<unsigned char>(step.character), 0);
+        if (step.character)
+            SendMessageA(window, WM_CHAR, static_cast<unsigned char>(step.character), 0);
         if (step.virtualKey) SendMessageA(window, WM_KEYUP, step.virtualKey, 0);
     }
 }

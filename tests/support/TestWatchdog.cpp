@@ -13,7 +13,8 @@ void TestWatchdog::Install(int seconds) {
 }
 
 void TestWatchdog::Allow(int seconds) {
-    if (!s_installed) throw std::logic_error("TestWatchdog::Allow: no watchdog installed (see TestMain.cpp)");
+    if (!s_installed)
+        throw std::logic_error("TestWatchdog::Allow: no watchdog installed (see TestMain.cpp)");
     s_installed->arm(seconds);
 }
 

@@ -29,10 +29,11 @@ void WritePacketJson(std::ostream& out, int paymentTypes) {
     out << "[";
     char record[256];
     for (int i = 0; i < paymentTypes; ++i) {
-        std::snprintf(record, sizeof record,
-                      R"(%s{"CDFILIAL": "0001", "CDTIPORECE": "%03d", "NMTIPORECE": "MOEDA %d", "IDTIPORECE": "%s", )"
-                      R"("CDINDICE": "X", "DSIMPFISCAL": "Tipo %d", "VRTAXAADMI": 1.5})",
-                      i ? ", " : "", i % 1000, i, i % 2 ? "1" : "6", i);
+        std::snprintf(
+            record, sizeof record,
+            R"(%s{"CDFILIAL": "0001", "CDTIPORECE": "%03d", "NMTIPORECE": "MOEDA %d", "IDTIPORECE": "%s", )"
+            R"("CDINDICE": "X", "DSIMPFISCAL": "Tipo %d", "VRTAXAADMI": 1.5})",
+            i ? ", " : "", i % 1000, i, i % 2 ? "1" : "6", i);
         out << record;
     }
     out << "]";
@@ -46,8 +47,9 @@ double RunToFirstPrompt(const std::string& packet, long& peakKiB) {
     if (pid == 0) {
         std::freopen("/dev/null", "w", stdout);
         std::freopen("/dev/null", "w", stderr);
-        execl(posHost.c_str(), posHost.c_str(), "--headless", "--locale", "C", "--device", "none", "--packet",
-              packet.c_str(), "--keys", "", "--grace", "0", static_cast<char*>(nullptr));
+        execl(posHost.c_str(), posHost.c_str(), "--headless", "--locale", "C", "--device", "none",
+              "--packet", packet.c_str(), "--keys", "", "--grace", "0",
+              static_cast<char*>(nullptr));
         _exit(127);
     }
     int status = 0;
@@ -55,7 +57,8 @@ double RunToFirstPrompt(const std::string& packet, long& peakKiB) {
     wait4(pid, &status, 0, &usage);
     const std::chrono::duration<double> elapsed = std::chrono::steady_clock::now() - start;
     if (!WIFEXITED(status) || WEXITSTATUS(status) != 3)
-        throw std::runtime_error("pos-host did not reach the first prompt (status " + std::to_string(status) + ")");
+        throw std::runtime_error("pos-host did not reach the first prompt (status " +
+                                 std::to_string(status) + ")");
     peakKiB = usage.ru_maxrss;
     return elapsed.count();
 }
@@ -70,20 +73,23 @@ void ToFirstPrompt(benchmark::State& state) {
         WritePacketJson(file, static_cast<int>(state.range(0)));
     }
     long peakKiB = 0;
-    for (auto _ : state)
-        state.SetIterationTime(RunToFirstPrompt(name, peakKiB));
+    for (auto _ : state) state.SetIterationTime(RunToFirstPrompt(name, peakKiB));
     unlink(name);
     state.counters["peak_MiB"] = static_cast<double>(peakKiB) / 1024.0;
     state.SetComplexityN(state.range(0));
 }
-BENCHMARK(ToFirstPrompt)->Arg(1000)->Arg(100000)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(5);
+BENCHMARK(ToFirstPrompt)
+    ->Arg(1000)
+    ->Arg(100000)
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(5);
 
 void PacketFromJson(benchmark::State& state) {
     std::ostringstream text;
     WritePacketJson(text, static_cast<int>(state.range(0)));
     const std::string json = text.str();
-    for (auto _ : state)
-        benchmark::DoNotOptimize(poshost::PacketFromJson(json, "bench.json"));
+    for (auto _ : state) benchmark::DoNotOptimize(poshost::PacketFromJson(json, "bench.json"));
     state.SetItemsProcessed(state.iterations() * state.range(0));
     state.SetComplexityN(state.range(0));
 }

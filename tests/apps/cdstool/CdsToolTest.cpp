@@ -2,12 +2,12 @@
 // forms, and bad input (a message on standard error and status 2).
 #include <gtest/gtest.h>
 
+#include <sys/wait.h>
+#include <unistd.h>
 #include <cmath>
 #include <filesystem>
 #include <fstream>
 #include <nlohmann/json.hpp>
-#include <sys/wait.h>
-#include <unistd.h>
 
 #include "data/TRecordLayout.h"
 #include "platform/db/TClientDataSet.h"
@@ -31,7 +31,9 @@ ToolRun cdstool(const std::vector<std::string>& args, const fs::path& scratch) {
     const fs::path outFile = scratch / "stdout", errFile = scratch / "stderr";
     const pid_t pid = ::fork();
     if (pid == 0) {
-        if (!std::freopen(outFile.c_str(), "w", stdout) || !std::freopen(errFile.c_str(), "w", stderr)) ::_exit(127);
+        if (!std::freopen(outFile.c_str(), "w", stdout) ||
+            !std::freopen(errFile.c_str(), "w", stderr))
+            ::_exit(127);
         std::vector<char*> argv{const_cast<char*>(CDSTOOL_PATH)};
         for (const auto& a : args) argv.push_back(const_cast<char*>(a.c_str()));
         argv.push_back(nullptr);
@@ -68,7 +70,9 @@ struct Scratch {
 std::string writeAllKinds(const fs::path& file) {
     TClientDataSet ds(nullptr);
     TFieldDef& code = ds.FieldDefs().Add("CDTIPORECE", ftString, 3);
-    code.SetDisplayLabel("C\xF3" "digo");
+    code.SetDisplayLabel(
+        "C\xF3"
+        "digo");
     code.SetDisplayWidth(3);
     ds.FieldDefs().Add("NMTIPORECE", ftString, 40).SetVisible(false);
     ds.FieldDefs().Add("VRCOTACAO", ftFloat);
@@ -76,7 +80,8 @@ std::string writeAllKinds(const fs::path& file) {
     ds.FieldDefs().Add("DTCOTACAO", ftDate);
     ds.FieldDefs().Add("DisplayOK", ftBoolean);
     ds.CreateDataSet();
-    const auto add = [&](const char* c, const char* n, double v, std::int64_t i, TDateTime d, bool b) {
+    const auto add = [&](const char* c, const char* n, double v, std::int64_t i, TDateTime d,
+                         bool b) {
         ds.Append();
         ds.FieldByName("CDTIPORECE").SetAsString(c);
         ds.FieldByName("NMTIPORECE").SetAsString(n);
@@ -121,7 +126,8 @@ TEST(CdsTool, FromJsonOfToJsonGivesBackTheSameFile) {
     moedas.SaveToFile(rates);
     const ToolRun json2 = cdstool({"to-json", rates}, s.dir);
     ASSERT_EQ(json2.status, 0) << json2.err;
-    const ToolRun back2 = cdstool({"from-json", s.Write("m.json", json2.out), (s.dir / "m.cds").string()}, s.dir);
+    const ToolRun back2 =
+        cdstool({"from-json", s.Write("m.json", json2.out), (s.dir / "m.cds").string()}, s.dir);
     ASSERT_EQ(back2.status, 0) << back2.err;
     EXPECT_EQ(slurp(s.dir / "m.cds"), slurp(rates));
 }
@@ -131,8 +137,10 @@ TEST(CdsTool, JsonFormHasFieldsThenRecords) {
     const ToolRun run = cdstool({"to-json", writeAllKinds(s.dir / "all.cds")}, s.dir);
     ASSERT_EQ(run.status, 0) << run.err;
     const auto doc = nlohmann::json::parse(run.out);
-    EXPECT_EQ(doc["fields"][0],
-              nlohmann::json::parse(R"({"name": "CDTIPORECE", "type": "string", "size": 3, "label": "Código", "visible": true, "displayWidth": 3})"));
+    EXPECT_EQ(
+        doc["fields"][0],
+        nlohmann::json::parse(
+            R"({"name": "CDTIPORECE", "type": "string", "size": 3, "label": "Código", "visible": true, "displayWidth": 3})"));
     EXPECT_EQ(doc["fields"][1]["visible"], false);
     EXPECT_EQ(doc["fields"][2]["type"], "float");
     EXPECT_FALSE(doc["fields"][2].contains("size"));
@@ -143,13 +151,15 @@ TEST(CdsTool, JsonFormHasFieldsThenRecords) {
     EXPECT_TRUE(std::signbit(doc["records"][1]["VRCOTACAO"].get<double>()));
     EXPECT_EQ(doc["records"][2]["VRCOTACAO"].get<double>(), 0.1 + 0.2);
     EXPECT_TRUE(doc["records"][2]["NMTIPORECE"].is_null());
-    EXPECT_EQ(doc["records"][3], nlohmann::json::parse(R"({"CDTIPORECE": null, "NMTIPORECE": null, "VRCOTACAO": null,
+    EXPECT_EQ(doc["records"][3],
+              nlohmann::json::parse(R"({"CDTIPORECE": null, "NMTIPORECE": null, "VRCOTACAO": null,
         "NRCONTA": null, "DTCOTACAO": null, "DisplayOK": null})"));
 }
 
 TEST(CdsTool, ShowAndCsv) {
     Scratch s;
-    const std::string json = R"({"fields": [{"name": "CDTIPORECE", "type": "string", "size": 3, "label": "Código"},
+    const std::string json =
+        R"({"fields": [{"name": "CDTIPORECE", "type": "string", "size": 3, "label": "Código"},
         {"name": "NMTIPORECE", "type": "string", "size": 40, "visible": false}, {"name": "VRCOTACAO", "type": "float"}],
         "records": [{"CDTIPORECE": "009", "NMTIPORECE": "EURO, \"comum\"", "VRCOTACAO": 6.25}, {"CDTIPORECE": "4"}]})";
     const std::string file = (s.dir / "t.cds").string();
@@ -157,21 +167,23 @@ TEST(CdsTool, ShowAndCsv) {
 
     const ToolRun show = cdstool({"show", file}, s.dir);
     ASSERT_EQ(show.status, 0) << show.err;
-    EXPECT_EQ(show.out, "Arquivo: " + file + "\n"
-                        "Campos (3):\n"
-                        "# | nome       | tipo   | tamanho | rótulo     | visível | largura\n"
-                        "1 | CDTIPORECE | string | 3       | Código     | sim     | 3\n"
-                        "2 | NMTIPORECE | string | 40      | NMTIPORECE | não     | 40\n"
-                        "3 | VRCOTACAO  | float  |         | VRCOTACAO  | sim     | 10\n"
-                        "\n"
-                        "Registros (2):\n"
-                        "CDTIPORECE | NMTIPORECE    | VRCOTACAO\n"
-                        "009        | EURO, \"comum\" | 6.25\n"
-                        "4          |               |\n");
+    EXPECT_EQ(show.out, "Arquivo: " + file +
+                            "\n"
+                            "Campos (3):\n"
+                            "# | nome       | tipo   | tamanho | rótulo     | visível | largura\n"
+                            "1 | CDTIPORECE | string | 3       | Código     | sim     | 3\n"
+                            "2 | NMTIPORECE | string | 40      | NMTIPORECE | não     | 40\n"
+                            "3 | VRCOTACAO  | float  |         | VRCOTACAO  | sim     | 10\n"
+                            "\n"
+                            "Registros (2):\n"
+                            "CDTIPORECE | NMTIPORECE    | VRCOTACAO\n"
+                            "009        | EURO, \"comum\" | 6.25\n"
+                            "4          |               |\n");
 
     const ToolRun csv = cdstool({"to-csv", file}, s.dir);
     ASSERT_EQ(csv.status, 0) << csv.err;
-    EXPECT_EQ(csv.out, "CDTIPORECE,NMTIPORECE,VRCOTACAO\r\n009,\"EURO, \"\"comum\"\"\",6.25\r\n4,,\r\n");
+    EXPECT_EQ(csv.out,
+              "CDTIPORECE,NMTIPORECE,VRCOTACAO\r\n009,\"EURO, \"\"comum\"\"\",6.25\r\n4,,\r\n");
 }
 
 TEST(CdsTool, BadInputIsAMessageAndStatusTwo) {
@@ -183,19 +195,27 @@ TEST(CdsTool, BadInputIsAMessageAndStatusTwo) {
         {"not JSON", "{\"fields\": [", "JSON inválido"},
         {"unknown type", R"({"fields": [{"name": "A", "type": "money"}], "records": []})",
          "campo 1 (A): tipo desconhecido \"money\""},
-        {"text longer than its field", R"({"fields": [{"name": "A", "type": "string", "size": 3}], "records": [{"A": "ABCD"}]})",
+        {"text longer than its field",
+         R"({"fields": [{"name": "A", "type": "string", "size": 3}], "records": [{"A": "ABCD"}]})",
          "registro 1, campo A: O texto para o campo 'A' tem 4 caracteres, mais que os 3 do campo"},
-        {"character outside 1252", R"({"fields": [{"name": "A", "type": "string", "size": 3}], "records": [{"A": "Ω"}]})",
+        {"character outside 1252",
+         R"({"fields": [{"name": "A", "type": "string", "size": 3}], "records": [{"A": "Ω"}]})",
          "registro 1, campo A: o texto \"Ω\" tem um caractere fora da página de código 1252"},
-        {"string without size", R"({"fields": [{"name": "A", "type": "string"}]})", "campo 1 (A): um campo string precisa de \"size\""},
-        {"unknown field in a record", R"({"fields": [{"name": "A", "type": "float"}], "records": [{"B": 1}]})",
+        {"string without size", R"({"fields": [{"name": "A", "type": "string"}]})",
+         "campo 1 (A): um campo string precisa de \"size\""},
+        {"unknown field in a record",
+         R"({"fields": [{"name": "A", "type": "float"}], "records": [{"B": 1}]})",
          "registro 1: campo desconhecido \"B\""},
-        {"wrong kind of value", R"({"fields": [{"name": "A", "type": "float"}], "records": [{"A": "1,5"}]})",
+        {"wrong kind of value",
+         R"({"fields": [{"name": "A", "type": "float"}], "records": [{"A": "1,5"}]})",
          "registro 1, campo A: esperado um número, encontrado \"1,5\""},
-        {"impossible date", R"({"fields": [{"name": "D", "type": "date"}], "records": [{"D": "2024-02-30"}]})",
+        {"impossible date",
+         R"({"fields": [{"name": "D", "type": "date"}], "records": [{"D": "2024-02-30"}]})",
          "registro 1, campo D: data inválida \"2024-02-30\" (esperado aaaa-mm-dd)"},
-        {"unknown key", R"({"fields": [{"name": "A", "type": "float", "lable": "x"}]})", "campo 1 (A): chave desconhecida \"lable\""},
-        {"no fields", R"({"fields": [], "records": []})", "\"fields\" deve ser uma lista não vazia"},
+        {"unknown key", R"({"fields": [{"name": "A", "type": "float", "lable": "x"}]})",
+         "campo 1 (A): chave desconhecida \"lable\""},
+        {"no fields", R"({"fields": [], "records": []})",
+         "\"fields\" deve ser uma lista não vazia"},
     };
     Scratch s;
     const std::string out = (s.dir / "out.cds").string();
@@ -254,10 +274,13 @@ TEST(CdsTool, ControlCharactersReachTheTerminalEscaped) {
     ASSERT_EQ(toJson.status, 0) << toJson.err;
     EXPECT_NE(toJson.out.find(R"("EURO\u001b[31m\u0007")"), std::string::npos) << toJson.out;
 
-    const ToolRun bad =
-        cdstool({"from-json", s.Write("bad.json", R"({"fields": [{"name": "A", "type": "float"}], "records": [{"\u001b]0;x\u0007": 1}]})"),
-                 (s.dir / "out.cds").string()},
-                s.dir);
+    const ToolRun bad = cdstool(
+        {"from-json",
+         s.Write(
+             "bad.json",
+             R"({"fields": [{"name": "A", "type": "float"}], "records": [{"\u001b]0;x\u0007": 1}]})"),
+         (s.dir / "out.cds").string()},
+        s.dir);
     EXPECT_EQ(bad.status, 2);
     EXPECT_NE(bad.err.find("campo desconhecido \"\\x1B]0;x\\x07\""), std::string::npos) << bad.err;
 

@@ -99,7 +99,8 @@ TEST_F(MensagemTest, TheObserverSeesEveryArgumentAndTheAnswerAndTheHookAnswersIn
 
     // An observer of its own replaces the journal's until the journal observes again.
     std::vector<TMensagemEntrada> seen;
-    TMensagemObservador journals = SetMensagemObservador([&](const TMensagemEntrada& x) { seen.push_back(x); });
+    TMensagemObservador journals =
+        SetMensagemObservador([&](const TMensagemEntrada& x) { seen.push_back(x); });
     EXPECT_TRUE(journals);
     SetMensagemHook([](const TMensagemChamada&) { return true; });
     EXPECT_TRUE(Mensagem("outro", "", "N", "S", tmPergunta, "", "", 3, nullptr));
@@ -152,8 +153,7 @@ TEST_F(MensagemTest, SitsCentredOverTheActiveWindowAndKeepsInputFromIt) {
         GetWindowRect(owner, &o);
         EXPECT_NEAR((d.left + d.right) / 2, (o.left + o.right) / 2, 1);
         EXPECT_NEAR((d.top + d.bottom) / 2, (o.top + o.bottom) / 2, 1);
-        EXPECT_EQ(Headless().window(dialog)->params.owner, owner)
-            << "not transient for it";
+        EXPECT_EQ(Headless().window(dialog)->params.owner, owner) << "not transient for it";
         EXPECT_FALSE(Headless().window(dialog)->shape.empty()) << "no rounded region";
         EXPECT_FALSE(IsWindowEnabled(owner));
         // The operator taps the window below and types on it: nothing may reach it.

@@ -26,7 +26,7 @@ TEST(DataSetOrder, InsertAndAppendRelativeToTheCurrentRecord) {
     t.ds->Post();
     EXPECT_EQ(t.code->AsString(), "D");
     t.ds->First();
-    t.ds->Next();  // on D
+    t.ds->Next();          // on D
     t.InsertCodes({"C"});  // in front of D
     t.ds->First();
     t.InsertCodes({"A"});  // in front of B
@@ -183,7 +183,9 @@ TEST(DataSetLife, ErrorsNameTheFieldAndTheDataSet) {
         t.code->SetAsString("X");  // not editing
         FAIL() << "no error";
     } catch (const EDatabaseError& e) {
-        EXPECT_EQ(e.Message(), "cdsMoedas: O campo 'CDTIPORECE' s\xF3 pode ser alterado em edi\xE7\xE3o ou inser\xE7\xE3o");
+        EXPECT_EQ(e.Message(),
+                  "cdsMoedas: O campo 'CDTIPORECE' s\xF3 pode ser alterado em edi\xE7\xE3o ou "
+                  "inser\xE7\xE3o");
     }
     TClientDataSet other(nullptr);
     other.IndexDefs().Add("idx", "NOPE");

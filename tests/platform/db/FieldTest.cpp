@@ -116,10 +116,13 @@ TEST(FieldValues, TextLongerThanTheFieldIsRefusedWhole) {
         t.name->SetAsString(forty + "X");
         FAIL() << "no error";
     } catch (const EDatabaseError& e) {
-        EXPECT_EQ(e.Message(), "cdsMoedas: O texto para o campo 'NMTIPORECE' tem 41 caracteres, mais que os 40 do campo");
+        EXPECT_EQ(e.Message(),
+                  "cdsMoedas: O texto para o campo 'NMTIPORECE' tem 41 caracteres, mais que os 40 "
+                  "do campo");
     }
     EXPECT_EQ(t.name->AsString(), forty);  // the earlier value stays
-    EXPECT_THROW(t.name->SetAsString("a\x81"), EDatabaseError);  // a byte that 1252 leaves undefined
+    EXPECT_THROW(t.name->SetAsString("a\x81"),
+                 EDatabaseError);  // a byte that 1252 leaves undefined
 }
 
 TEST(FieldAttributes, DefaultsAndLimits) {

@@ -1,23 +1,23 @@
 // Files: round trips, and the atomic replace under every fault we can cause, as root too.
 #include <gtest/gtest.h>
 
+#include <fcntl.h>
+#include <grp.h>
+#include <sys/file.h>
+#include <sys/mount.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
 #include <algorithm>
 #include <atomic>
 #include <cerrno>
 #include <chrono>
 #include <csignal>
 #include <cstring>
-#include <fcntl.h>
 #include <filesystem>
 #include <fstream>
-#include <grp.h>
 #include <random>
-#include <sys/file.h>
-#include <sys/mount.h>
-#include <sys/stat.h>
-#include <sys/wait.h>
 #include <thread>
-#include <unistd.h>
 
 #include "platform/db/AtomicFile.h"
 #include "platform/db/EDatabaseError.h"
@@ -51,7 +51,8 @@ Bytes readBytes(const AnsiString& file) {
 std::vector<std::string> temporaries(const fs::path& dir) {
     std::vector<std::string> found;
     for (const auto& entry : fs::directory_iterator(dir)) {
-        if (entry.path().filename().string().find(".tmp-") != std::string::npos) found.push_back(entry.path().filename());
+        if (entry.path().filename().string().find(".tmp-") != std::string::npos)
+            found.push_back(entry.path().filename());
     }
     return found;
 }
@@ -108,7 +109,8 @@ TEST(Files, LoadErrorsNameTheFile) {
         ds.LoadFromFile(missing);
         FAIL() << "no error";
     } catch (const EInOutError& e) {
-        EXPECT_EQ(e.Message(), "N\xE3o foi poss\xEDvel ler o arquivo '" + missing + "': " + std::strerror(ENOENT));
+        EXPECT_EQ(e.Message(), "N\xE3o foi poss\xEDvel ler o arquivo '" + missing +
+                                   "': " + std::strerror(ENOENT));
     }
     std::ofstream(missing) << "not a packet";
     try {
@@ -116,7 +118,8 @@ TEST(Files, LoadErrorsNameTheFile) {
         FAIL() << "no error";
     } catch (const EDatabaseError& e) {
         EXPECT_EQ(e.Message(), "cdsParametrosQla: Arquivo '" + missing +
-                                   "': Pacote de dados inv\xE1lido no byte 0: identificador inv\xE1lido: n\xE3o \xE9 um pacote de dados");
+                                   "': Pacote de dados inv\xE1lido no byte 0: identificador "
+                                   "inv\xE1lido: n\xE3o \xE9 um pacote de dados");
     }
     EXPECT_THROW(ds.LoadFromFile(dir.path.string()), EInOutError);  // a directory
     EXPECT_FALSE(ds.Active());
@@ -141,7 +144,8 @@ TEST(Files, ReadRefusesWhatIsNoFileOrTooLargeBeforeReadingIt) {
         std::string expected;
     } cases[] = {
         {dir.File("exact"), "read 1048576 bytes"},  // the limit itself is allowed
-        {dir.File("over"), lead + dir.File("over") + "': arquivo grande demais (o limite \xE9 de 1 MiB)"},
+        {dir.File("over"),
+         lead + dir.File("over") + "': arquivo grande demais (o limite \xE9 de 1 MiB)"},
         // Nobody writes the FIFO: opening it for reading would wait for ever.
         {dir.File("fifo"), lead + dir.File("fifo") + "': n\xE3o \xE9 um arquivo comum"},
         {"/dev/zero", lead + "/dev/zero': n\xE3o \xE9 um arquivo comum"},
@@ -161,7 +165,8 @@ TEST(Files, ReadRefusesWhatIsNoFileOrTooLargeBeforeReadingIt) {
         ::close(out[1]);
         std::string got;
         char buffer[512];
-        for (ssize_t n; (n = ::read(out[0], buffer, sizeof buffer)) > 0;) got.append(buffer, static_cast<std::size_t>(n));
+        for (ssize_t n; (n = ::read(out[0], buffer, sizeof buffer)) > 0;)
+            got.append(buffer, static_cast<std::size_t>(n));
         ::close(out[0]);
         int status = 0;
         ::waitpid(child, &status, 0);
@@ -178,9 +183,11 @@ TEST(Files, SaveWhereNoFileCanBeCreated) {
     dbtest::RateTable t;
     fill(t, 'A', 1);
     const AnsiString target = dir.File("plain") + "/cdsMoedas.cds";
-    EXPECT_EQ(saveError(*t.ds, target), "N\xE3o foi poss\xEDvel gravar o arquivo '" + target + "': " + std::strerror(ENOTDIR));
+    EXPECT_EQ(saveError(*t.ds, target), "N\xE3o foi poss\xEDvel gravar o arquivo '" + target +
+                                            "': " + std::strerror(ENOTDIR));
     const AnsiString directory = dir.path.string();
-    EXPECT_EQ(saveError(*t.ds, directory), "N\xE3o foi poss\xEDvel gravar o arquivo '" + directory + "': " + std::strerror(EISDIR));
+    EXPECT_EQ(saveError(*t.ds, directory), "N\xE3o foi poss\xEDvel gravar o arquivo '" + directory +
+                                               "': " + std::strerror(EISDIR));
     EXPECT_EQ(temporaries(dir.path).size(), 0u);
 }
 
@@ -188,7 +195,18 @@ namespace {
 
 // Replaceable system calls that fail the way a case asks.
 struct Fault {
-    enum Kind { None, OpenFails, WriteFails, WriteShortThenFails, WriteOneByte, WriteNothing, FsyncFails, FolderFsyncFails, CloseFails, RenameFails };
+    enum Kind {
+        None,
+        OpenFails,
+        WriteFails,
+        WriteShortThenFails,
+        WriteOneByte,
+        WriteNothing,
+        FsyncFails,
+        FolderFsyncFails,
+        CloseFails,
+        RenameFails
+    };
     static inline Kind kind = None;
     static inline int error = 0;
     static inline int writes = 0;
@@ -200,17 +218,21 @@ struct Fault {
     static long write(int fd, const void* d, std::size_t n) {
         ++writes;
         switch (kind) {
-        case WriteFails: return errno = error, -1;
-        case WriteShortThenFails:
-            if (writes > 1) return errno = error, -1;
-            return AtomicFile::SystemCalls().write(fd, d, n / 2);
-        case WriteOneByte: return AtomicFile::SystemCalls().write(fd, d, 1);
-        case WriteNothing: return 0;
-        default: return AtomicFile::SystemCalls().write(fd, d, n);
+            case WriteFails:
+                return errno = error, -1;
+            case WriteShortThenFails:
+                if (writes > 1) return errno = error, -1;
+                return AtomicFile::SystemCalls().write(fd, d, n / 2);
+            case WriteOneByte:
+                return AtomicFile::SystemCalls().write(fd, d, 1);
+            case WriteNothing:
+                return 0;
+            default:
+                return AtomicFile::SystemCalls().write(fd, d, n);
         }
     }
     static int fsync(int fd) {
-        struct stat st{};
+        struct stat st {};
         const bool folder = ::fstat(fd, &st) == 0 && S_ISDIR(st.st_mode);
         if (kind == FsyncFails || (kind == FolderFsyncFails && folder)) return errno = error, -1;
         return AtomicFile::SystemCalls().fsync(fd);
@@ -226,9 +248,14 @@ struct Fault {
     }
 };
 
-const AtomicFile::Calls faultyCalls{Fault::open, Fault::write, Fault::fsync, Fault::close, Fault::rename,
-                                    [](const char* p) { return AtomicFile::SystemCalls().unlink(p); },
-                                    AtomicFile::SystemCalls().flock};
+const AtomicFile::Calls faultyCalls{
+    Fault::open,
+    Fault::write,
+    Fault::fsync,
+    Fault::close,
+    Fault::rename,
+    [](const char* p) { return AtomicFile::SystemCalls().unlink(p); },
+    AtomicFile::SystemCalls().flock};
 
 struct FaultyCallsInstalled {
     FaultyCallsInstalled() { AtomicFile::SetCallsForTesting(&faultyCalls); }
@@ -269,7 +296,8 @@ TEST(Files, EveryFailedStepLeavesTheEarlierFileAsItWas) {
         Fault::kind = c.kind;
         Fault::error = c.error;
         Fault::writes = 0;
-        EXPECT_EQ(saveError(*after.ds, target), "N\xE3o foi poss\xEDvel gravar o arquivo '" + target + "': " + std::strerror(c.error));
+        EXPECT_EQ(saveError(*after.ds, target), "N\xE3o foi poss\xEDvel gravar o arquivo '" +
+                                                    target + "': " + std::strerror(c.error));
         EXPECT_EQ(readBytes(target), earlier);
         EXPECT_TRUE(temporaries(dir.path).empty());
     }
@@ -323,13 +351,16 @@ TEST(Files, FullDiskOnARealFileSystem) {
     const Bytes earlier = readBytes(target);
     dbtest::RateTable big;
     fill(big, 'B', 4000);  // well over the 64 KiB of the file system
-    EXPECT_EQ(saveError(*big.ds, target), "N\xE3o foi poss\xEDvel gravar o arquivo '" + target + "': " + std::strerror(ENOSPC));
+    EXPECT_EQ(saveError(*big.ds, target),
+              "N\xE3o foi poss\xEDvel gravar o arquivo '" + target + "': " + std::strerror(ENOSPC));
     EXPECT_EQ(readBytes(target), earlier);
     EXPECT_TRUE(temporaries(mountPoint).empty());
 
     // Read-only: creation fails for root too.
-    ASSERT_EQ(::mount("tmpfs", mountPoint.c_str(), "tmpfs", MS_REMOUNT | MS_RDONLY, "size=64k"), 0) << std::strerror(errno);
-    EXPECT_EQ(saveError(*small.ds, target), "N\xE3o foi poss\xEDvel gravar o arquivo '" + target + "': " + std::strerror(EROFS));
+    ASSERT_EQ(::mount("tmpfs", mountPoint.c_str(), "tmpfs", MS_REMOUNT | MS_RDONLY, "size=64k"), 0)
+        << std::strerror(errno);
+    EXPECT_EQ(saveError(*small.ds, target),
+              "N\xE3o foi poss\xEDvel gravar o arquivo '" + target + "': " + std::strerror(EROFS));
     EXPECT_EQ(readBytes(target), earlier);
 }
 
@@ -345,10 +376,11 @@ TEST(Files, AFailedFolderFlushAfterTheRenameIsASaveWithAWarning) {
 
     std::vector<AtomicFile::Outcome> seen;
     Bytes observedBytes;
-    AtomicFile::SetObserver([&](const AtomicFile::Outcome& o, const std::uint8_t* d, std::size_t n) {
-        seen.push_back(o);
-        observedBytes.assign(d, d + n);
-    });
+    AtomicFile::SetObserver(
+        [&](const AtomicFile::Outcome& o, const std::uint8_t* d, std::size_t n) {
+            seen.push_back(o);
+            observedBytes.assign(d, d + n);
+        });
     FaultyCallsInstalled faulty;
     Fault::kind = Fault::FolderFsyncFails;
     Fault::error = EIO;
@@ -359,13 +391,16 @@ TEST(Files, AFailedFolderFlushAfterTheRenameIsASaveWithAWarning) {
     ASSERT_EQ(seen.size(), 1u);
     EXPECT_FALSE(seen[0].durable);
     EXPECT_EQ(seen[0].warning, "Aviso: o arquivo '" + target +
-                                   "' foi gravado, mas n\xE3o foi poss\xEDvel confirmar que a grava\xE7\xE3o resiste a uma "
-                                   "queda de energia: " + std::strerror(EIO));
+                                   "' foi gravado, mas n\xE3o foi poss\xEDvel confirmar que a "
+                                   "grava\xE7\xE3o resiste a uma "
+                                   "queda de energia: " +
+                                   std::strerror(EIO));
     EXPECT_TRUE(temporaries(dir.path).empty());
 
     // Without an observer the warning still reaches someone: the process's stderr.
     testing::internal::CaptureStderr();
-    const AtomicFile::Outcome direct = AtomicFile::Replace(target, observedBytes.data(), observedBytes.size());
+    const AtomicFile::Outcome direct =
+        AtomicFile::Replace(target, observedBytes.data(), observedBytes.size());
     const std::string err = testing::internal::GetCapturedStderr();
     EXPECT_FALSE(direct.durable);
     EXPECT_NE(err.find("foi gravado, mas"), std::string::npos) << err;
@@ -383,7 +418,7 @@ TEST(Files, LeftoversOfEarlierSavesGoBeforeAnythingIsWritten) {
     if (child == 0) ::_exit(0);
     ::waitpid(child, nullptr, 0);
     const std::vector<std::string> leftovers = {
-        "cdsMoedas.cds.tmp-" + std::to_string(child) + "-0000beef",      // its pid is free
+        "cdsMoedas.cds.tmp-" + std::to_string(child) + "-0000beef",        // its pid is free
         "cdsMoedas.cds.tmp-" + std::to_string(::getppid()) + "-0000cafe",  // a running pid
         "cdsMoedas.cds.tmp-garbage",
     };
@@ -401,12 +436,16 @@ TEST(Files, LeftoversOfEarlierSavesGoBeforeAnythingIsWritten) {
         AtomicFile::SystemCalls().open,
         [](int fd, const void* d, std::size_t n) {
             if (atFirstWrite->empty()) {
-                for (const auto& e : fs::directory_iterator(*watched)) atFirstWrite->push_back(e.path().filename());
+                for (const auto& e : fs::directory_iterator(*watched))
+                    atFirstWrite->push_back(e.path().filename());
             }
             return AtomicFile::SystemCalls().write(fd, d, n);
         },
-        AtomicFile::SystemCalls().fsync, AtomicFile::SystemCalls().close, AtomicFile::SystemCalls().rename,
-        AtomicFile::SystemCalls().unlink, AtomicFile::SystemCalls().flock};
+        AtomicFile::SystemCalls().fsync,
+        AtomicFile::SystemCalls().close,
+        AtomicFile::SystemCalls().rename,
+        AtomicFile::SystemCalls().unlink,
+        AtomicFile::SystemCalls().flock};
     AtomicFile::SetCallsForTesting(&watching);
     dbtest::RateTable t;
     fill(t, 'A', 1);
@@ -414,10 +453,12 @@ TEST(Files, LeftoversOfEarlierSavesGoBeforeAnythingIsWritten) {
     AtomicFile::SetCallsForTesting(nullptr);
 
     for (const auto& name : leftovers) {
-        EXPECT_EQ(std::count(found.begin(), found.end(), name), 0) << name << " was still there at the first write";
+        EXPECT_EQ(std::count(found.begin(), found.end(), name), 0)
+            << name << " was still there at the first write";
         EXPECT_FALSE(fs::exists(dir.path / name)) << name;
     }
-    EXPECT_TRUE(fs::exists(dir.path / otherTarget)) << "another file's temporary is not ours to judge";
+    EXPECT_TRUE(fs::exists(dir.path / otherTarget))
+        << "another file's temporary is not ours to judge";
 }
 
 TEST(Files, ALeftoverCannotKeepAFullDiskFull) {
@@ -456,8 +497,9 @@ public:
             const int folder = ::open(dir.c_str(), O_RDONLY | O_DIRECTORY);
             if (folder < 0 || ::flock(folder, LOCK_EX) != 0) ::_exit(10);
             const fs::path temporary = dir / "cdsMoedas.cds.tmp-999999-0000feed";
-            std::ofstream(temporary, std::ios::binary).write(reinterpret_cast<const char*>(contents.data()),
-                                                              static_cast<std::streamsize>(contents.size()));
+            std::ofstream(temporary, std::ios::binary)
+                .write(reinterpret_cast<const char*>(contents.data()),
+                       static_cast<std::streamsize>(contents.size()));
             char c = 'r';
             if (::write(ready[1], &c, 1) != 1) ::_exit(11);
             if (!finishes) ::pause();
@@ -511,7 +553,8 @@ TEST(Files, SavesIntoOneFolderWaitForEachOtherAndTheLastWinsWhole) {
     });
     std::this_thread::sleep_for(std::chrono::milliseconds(300));
     EXPECT_FALSE(done) << "the save did not wait for the writer holding the folder";
-    EXPECT_TRUE(fs::exists(dir.path / "cdsMoedas.cds.tmp-999999-0000feed")) << "a live writer's temporary was removed";
+    EXPECT_TRUE(fs::exists(dir.path / "cdsMoedas.cds.tmp-999999-0000feed"))
+        << "a live writer's temporary was removed";
     EXPECT_EQ(writer.Finish(), 0) << "the other writer could not put its table in place";
     saving.join();
     EXPECT_EQ(error, "no error");
@@ -527,9 +570,10 @@ TEST(Files, AFolderHeldTooLongRefusesTheSaveAndNamesWhy) {
     t.ds->SaveToFile(target);
     const Bytes earlier = readBytes(target);
     WriterInAnotherProcess stuck(dir.path, earlier, false);
-    EXPECT_EQ(saveError(*t.ds, target), "N\xE3o foi poss\xEDvel gravar o arquivo '" + target +
-                                            "': outra grava\xE7\xE3o na mesma pasta n\xE3o terminou em " +
-                                            std::to_string(AtomicFile::LockWaitSeconds) + " segundos");
+    EXPECT_EQ(saveError(*t.ds, target),
+              "N\xE3o foi poss\xEDvel gravar o arquivo '" + target +
+                  "': outra grava\xE7\xE3o na mesma pasta n\xE3o terminou em " +
+                  std::to_string(AtomicFile::LockWaitSeconds) + " segundos");
     EXPECT_EQ(readBytes(target), earlier);
 }
 
@@ -539,9 +583,12 @@ TEST(Files, AFolderWithoutLocksIsSavedIntoAndItsTemporariesAreLeftAlone) {
     TempDir dir;
     const std::string foreign = "cdsMoedas.cds.tmp-42-0000aaaa";
     std::ofstream(dir.path / foreign) << "another machine's save under way";
-    static const AtomicFile::Calls noLocks{AtomicFile::SystemCalls().open,  AtomicFile::SystemCalls().write,
-                                           AtomicFile::SystemCalls().fsync, AtomicFile::SystemCalls().close,
-                                           AtomicFile::SystemCalls().rename, AtomicFile::SystemCalls().unlink,
+    static const AtomicFile::Calls noLocks{AtomicFile::SystemCalls().open,
+                                           AtomicFile::SystemCalls().write,
+                                           AtomicFile::SystemCalls().fsync,
+                                           AtomicFile::SystemCalls().close,
+                                           AtomicFile::SystemCalls().rename,
+                                           AtomicFile::SystemCalls().unlink,
                                            [](int, int) { return errno = ENOLCK, -1; }};
     AtomicFile::SetCallsForTesting(&noLocks);
     dbtest::RateTable t;
@@ -556,8 +603,9 @@ TEST(Files, AFolderWithoutLocksIsSavedIntoAndItsTemporariesAreLeftAlone) {
 TEST(Files, ASaveThroughASymbolicLinkReplacesTheLinksTarget) {
     struct Case {
         const char* what;
-        std::vector<std::pair<std::string, std::string>> links;  // link name in the save folder -> what it points to
-        std::string finalTarget;                                  // relative to the shared folder
+        std::vector<std::pair<std::string, std::string>>
+            links;                // link name in the save folder -> what it points to
+        std::string finalTarget;  // relative to the shared folder
     };
     const Case cases[] = {
         {"absolute", {{"cdsMoedas.cds", "@/moedas.cds"}}, "moedas.cds"},
@@ -595,7 +643,8 @@ TEST(Files, ASaveThroughASymbolicLinkReplacesTheLinksTarget) {
     fs::create_symlink("a", loop.path / "b");
     dbtest::RateTable t;
     fill(t, 'L', 1);
-    EXPECT_EQ(saveError(*t.ds, loop.File("a")), "N\xE3o foi poss\xEDvel gravar o arquivo '" + loop.File("a") + "': " + std::strerror(ELOOP));
+    EXPECT_EQ(saveError(*t.ds, loop.File("a")), "N\xE3o foi poss\xEDvel gravar o arquivo '" +
+                                                    loop.File("a") + "': " + std::strerror(ELOOP));
     EXPECT_TRUE(temporaries(loop.path).empty());
 }
 
@@ -609,7 +658,7 @@ TEST(Files, AReplacedFileKeepsItsOwnerGroupAndMode) {
     ASSERT_EQ(::chown(target.c_str(), 4321, 8765), 0);
     ASSERT_EQ(::chmod(target.c_str(), 02640), 0);  // set-gid too: a change of owner would clear it
     t.ds->SaveToFile(target);
-    struct stat st{};
+    struct stat st {};
     ASSERT_EQ(::stat(target.c_str(), &st), 0);
     EXPECT_EQ(st.st_uid, 4321u);
     EXPECT_EQ(st.st_gid, 8765u);
@@ -672,7 +721,8 @@ TEST(Files, KilledInTheMiddleOfSavesTheFileIsAlwaysOneTableWhole) {
     const auto started = std::chrono::steady_clock::now();
     b.ds->SaveToFile(dir.File("probe.cds"));
     a.ds->SaveToFile(dir.File("probe.cds"));
-    const auto cycle = std::chrono::duration_cast<std::chrono::microseconds>(std::chrono::steady_clock::now() - started);
+    const auto cycle = std::chrono::duration_cast<std::chrono::microseconds>(
+        std::chrono::steady_clock::now() - started);
     fs::remove(dir.path / "probe.cds");
     std::mt19937 random(20240315);
     std::uniform_int_distribution<long> delay(0, 3 * cycle.count() + 1000);  // microseconds
@@ -699,7 +749,8 @@ TEST(Files, KilledInTheMiddleOfSavesTheFileIsAlwaysOneTableWhole) {
         ASSERT_TRUE(WIFSIGNALED(status)) << "the saving child ended by itself: " << status;
 
         const Bytes now = readBytes(target);
-        ASSERT_TRUE(now == packetA || now == packetB) << "round " << rounds << ": " << now.size() << " bytes";
+        ASSERT_TRUE(now == packetA || now == packetB)
+            << "round " << rounds << ": " << now.size() << " bytes";
         (now == packetA ? sawA : sawB)++;
         if (!temporaries(dir.path).empty()) ++killedMidSave;
         TClientDataSet loaded(nullptr);
@@ -711,7 +762,8 @@ TEST(Files, KilledInTheMiddleOfSavesTheFileIsAlwaysOneTableWhole) {
     EXPECT_GT(killedMidSave, 0);
     EXPECT_GT(sawA, 0);
     EXPECT_GT(sawB, 0);
-    std::printf("%d rounds: old table %d, new table %d, killed mid-save %d\n", rounds, sawA, sawB, killedMidSave);
+    std::printf("%d rounds: old table %d, new table %d, killed mid-save %d\n", rounds, sawA, sawB,
+                killedMidSave);
     // The killed children's temporaries go with the next save.
     a.ds->SaveToFile(target);
     EXPECT_TRUE(temporaries(dir.path).empty());

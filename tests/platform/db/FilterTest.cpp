@@ -30,7 +30,8 @@ struct PaymentTypes {
         add("001", "6", 0, "", 0, false);
         add("5", "", 3, "CHEQUE", 0, false);
     }
-    void add(const char* code, const char* kind, double fee, const char* name, TDateTime day, bool on) {
+    void add(const char* code, const char* kind, double fee, const char* name, TDateTime day,
+             bool on) {
         ds.Append();
         ds.FieldByName("CDTIPORECE").SetAsString(code);
         ds.FieldByName("IDTIPORECE").SetAsString(kind);
@@ -42,7 +43,8 @@ struct PaymentTypes {
     }
     Codes Walk() {
         Codes seen;
-        for (ds.First(); !ds.Eof(); ds.Next()) seen.push_back(ds.FieldByName("CDTIPORECE").AsString());
+        for (ds.First(); !ds.Eof(); ds.Next())
+            seen.push_back(ds.FieldByName("CDTIPORECE").AsString());
         return seen;
     }
 };
@@ -115,19 +117,36 @@ TEST(Filter, BadExpressionsNameThePosition) {
         const char* expression;
         const char* message;
     } cases[] = {
-        {"IDTIPORECE = ", "Filtro inv\xE1lido na posi\xE7\xE3o 14: esperado um operando, encontrado o fim da express\xE3o"},
+        {"IDTIPORECE = ",
+         "Filtro inv\xE1lido na posi\xE7\xE3o 14: esperado um operando, encontrado o fim da "
+         "express\xE3o"},
         {"IDTIPORECE = '6", "Filtro inv\xE1lido na posi\xE7\xE3o 14: texto sem a aspa final"},
         {"IDTIPO = '6'", "Filtro inv\xE1lido na posi\xE7\xE3o 1: campo 'IDTIPO' n\xE3o encontrado"},
-        {"(IDTIPORECE = '6'", "Filtro inv\xE1lido na posi\xE7\xE3o 18: esperado \")\", encontrado o fim da express\xE3o"},
-        {"IDTIPORECE = '6')", "Filtro inv\xE1lido na posi\xE7\xE3o 17: esperado o fim da express\xE3o, encontrado \")\""},
-        {"IDTIPORECE = 6", "Filtro inv\xE1lido na posi\xE7\xE3o 12: n\xE3o \xE9 poss\xEDvel comparar texto com n\xFAmero"},
-        {"IDTIPORECE", "Filtro inv\xE1lido na posi\xE7\xE3o 1: esperada uma condi\xE7\xE3o, encontrado um valor de tipo texto"},
-        {"IDTIPORECE = '6' AND", "Filtro inv\xE1lido na posi\xE7\xE3o 21: esperado um operando, encontrado o fim da express\xE3o"},
-        {"IDTIPORECE == '6'", "Filtro inv\xE1lido na posi\xE7\xE3o 13: esperado um operando, encontrado \"=\""},
-        {"IDTIPORECE = '6' # 1", "Filtro inv\xE1lido na posi\xE7\xE3o 18: caractere inesperado \"#\""},
-        {"DTCOTACAO = 'ontem'", "Filtro inv\xE1lido na posi\xE7\xE3o 13: 'ontem' n\xE3o \xE9 uma data v\xE1lida"},
-        {"VRTAXAADMI = 1.2.3", "Filtro inv\xE1lido na posi\xE7\xE3o 14: n\xFAmero inv\xE1lido \"1.2.3\""},
-        {"'6' IS NULL", "Filtro inv\xE1lido na posi\xE7\xE3o 5: IS NULL s\xF3 se aplica a um campo"},
+        {"(IDTIPORECE = '6'",
+         "Filtro inv\xE1lido na posi\xE7\xE3o 18: esperado \")\", encontrado o fim da "
+         "express\xE3o"},
+        {"IDTIPORECE = '6')",
+         "Filtro inv\xE1lido na posi\xE7\xE3o 17: esperado o fim da express\xE3o, encontrado "
+         "\")\""},
+        {"IDTIPORECE = 6",
+         "Filtro inv\xE1lido na posi\xE7\xE3o 12: n\xE3o \xE9 poss\xEDvel comparar texto com "
+         "n\xFAmero"},
+        {"IDTIPORECE",
+         "Filtro inv\xE1lido na posi\xE7\xE3o 1: esperada uma condi\xE7\xE3o, encontrado um valor "
+         "de tipo texto"},
+        {"IDTIPORECE = '6' AND",
+         "Filtro inv\xE1lido na posi\xE7\xE3o 21: esperado um operando, encontrado o fim da "
+         "express\xE3o"},
+        {"IDTIPORECE == '6'",
+         "Filtro inv\xE1lido na posi\xE7\xE3o 13: esperado um operando, encontrado \"=\""},
+        {"IDTIPORECE = '6' # 1",
+         "Filtro inv\xE1lido na posi\xE7\xE3o 18: caractere inesperado \"#\""},
+        {"DTCOTACAO = 'ontem'",
+         "Filtro inv\xE1lido na posi\xE7\xE3o 13: 'ontem' n\xE3o \xE9 uma data v\xE1lida"},
+        {"VRTAXAADMI = 1.2.3",
+         "Filtro inv\xE1lido na posi\xE7\xE3o 14: n\xFAmero inv\xE1lido \"1.2.3\""},
+        {"'6' IS NULL",
+         "Filtro inv\xE1lido na posi\xE7\xE3o 5: IS NULL s\xF3 se aplica a um campo"},
     };
     PaymentTypes t;
     t.ds.SetFilter("IDTIPORECE = '6'");

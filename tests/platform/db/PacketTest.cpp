@@ -21,7 +21,10 @@ namespace {
 PacketTable sampleTable() {
     PacketTable t;
     t.fields = {
-        {"CDTIPORECE", ftString, 3, "C\xF3" "digo", true, 3},
+        {"CDTIPORECE", ftString, 3,
+         "C\xF3"
+         "digo",
+         true, 3},
         {"VRCOTACAO", ftFloat, 0, "", false, 0},
         {"NRCONTA", ftInteger, 0, "", true, 0},
         {"DTCOTACAO", ftDate, 0, "Dia", true, 10},
@@ -85,11 +88,15 @@ TEST(PacketCodec, RoundTripKeepsEveryKindAndEmptyField) {
 
 TEST(PacketCodec, LayoutIsLittleEndianWithTheDocumentedOffsets) {
     const Bytes b = oneTextField({AnsiString("xy")});
-    const Bytes expectedHead = {'C', 'D', 'S', 0x1A, 1, 0, static_cast<std::uint8_t>(b.size()), 0, 0, 0, 1, 0,
-                                1, 'A', 1, 3, 0, 0, 1, 0, 0, 1, 0, 0, 0, 0, 2, 0, 'x', 'y'};
+    const Bytes expectedHead = {'C', 'D', 'S', 0x1A, 1, 0, static_cast<std::uint8_t>(b.size()),
+                                0,   0,   0,   1,    0, 1, 'A',
+                                1,   3,   0,   0,    1, 0, 0,
+                                1,   0,   0,   0,    0, 2, 0,
+                                'x', 'y'};
     ASSERT_EQ(b.size(), expectedHead.size() + 4);
     EXPECT_EQ(Bytes(b.begin(), b.end() - 4), expectedHead);
-    EXPECT_EQ(b.back(), static_cast<std::uint8_t>(crc32(0, b.data(), static_cast<uInt>(b.size() - 4)) >> 24));
+    EXPECT_EQ(b.back(),
+              static_cast<std::uint8_t>(crc32(0, b.data(), static_cast<uInt>(b.size() - 4)) >> 24));
 }
 
 TEST(PacketCodec, MalformedPacketsSayWhatAndWhere) {
@@ -114,41 +121,110 @@ TEST(PacketCodec, MalformedPacketsSayWhatAndWhere) {
          "byte 35: 1 bytes a mais depois do fim do pacote"},
         {"impossible size", [](Bytes& b) { b[6] = 3; },
          "byte 6: tamanho de pacote imposs\xEDvel: 3"},
-        {"bad checksum", [](Bytes& b) { b[28] = 'z'; },
-         nullptr},
-        {"no fields", [](Bytes& b) { b[10] = 0; fixCrc(b); },
+        {"bad checksum", [](Bytes& b) { b[28] = 'z'; }, nullptr},
+        {"no fields",
+         [](Bytes& b) {
+             b[10] = 0;
+             fixCrc(b);
+         },
          "byte 10: n\xFAmero de campos imposs\xEDvel: 0"},
-        {"too many fields", [](Bytes& b) { b[11] = 0x10; fixCrc(b); },
+        {"too many fields",
+         [](Bytes& b) {
+             b[11] = 0x10;
+             fixCrc(b);
+         },
          "byte 10: n\xFAmero de campos imposs\xEDvel: 4097"},
-        {"name length 0", [](Bytes& b) { b[12] = 0; fixCrc(b); },
+        {"name length 0",
+         [](Bytes& b) {
+             b[12] = 0;
+             fixCrc(b);
+         },
          "byte 12: tamanho de nome de campo imposs\xEDvel: 0"},
-        {"name past the end", [](Bytes& b) { b[12] = 60; fixCrc(b); },
+        {"name past the end",
+         [](Bytes& b) {
+             b[12] = 60;
+             fixCrc(b);
+         },
          "byte 13: truncado: o nome de campo precisa de 60 bytes, restam 18"},
-        {"control character in name", [](Bytes& b) { b[13] = 1; fixCrc(b); },
+        {"control character in name",
+         [](Bytes& b) {
+             b[13] = 1;
+             fixCrc(b);
+         },
          "byte 13: nome de campo inv\xE1lido: '\x01'"},
-        {"unknown type", [](Bytes& b) { b[14] = 9; fixCrc(b); },
+        {"unknown type",
+         [](Bytes& b) {
+             b[14] = 9;
+             fixCrc(b);
+         },
          "byte 14: tipo de campo desconhecido 9 no campo 'A'"},
-        {"text size 0", [](Bytes& b) { b[15] = 0; fixCrc(b); },
+        {"text size 0",
+         [](Bytes& b) {
+             b[15] = 0;
+             fixCrc(b);
+         },
          "byte 15: tamanho 0 imposs\xEDvel para o campo 'A' (string)"},
-        {"size on a float", [](Bytes& b) { b[14] = 3; fixCrc(b); },
+        {"size on a float",
+         [](Bytes& b) {
+             b[14] = 3;
+             fixCrc(b);
+         },
          "byte 15: tamanho 3 imposs\xEDvel para o campo 'A' (float)"},
-        {"unknown flag", [](Bytes& b) { b[18] = 3; fixCrc(b); },
+        {"unknown flag",
+         [](Bytes& b) {
+             b[18] = 3;
+             fixCrc(b);
+         },
          "byte 18: atributos desconhecidos 3 no campo 'A'"},
-        {"enormous record count", [](Bytes& b) { b[24] = 0xFF; fixCrc(b); },
+        {"enormous record count",
+         [](Bytes& b) {
+             b[24] = 0xFF;
+             fixCrc(b);
+         },
          "byte 21: n\xFAmero de registros imposs\xEDvel: 4278190081 para 6 bytes restantes"},
-        {"fewer records than counted", [](Bytes& b) { b[21] = 2; fixCrc(b); },
+        {"fewer records than counted",
+         [](Bytes& b) {
+             b[21] = 2;
+             fixCrc(b);
+         },
          "byte 31: truncado: o mapa de campos vazios precisa de 1 bytes, restam 0"},
-        {"bitmap marks a missing field", [](Bytes& b) { b[25] = 0x80; fixCrc(b); },
+        {"bitmap marks a missing field",
+         [](Bytes& b) {
+             b[25] = 0x80;
+             fixCrc(b);
+         },
          "byte 25: mapa de campos vazios marca campos que n\xE3o existem"},
-        {"text longer than its field", [](Bytes& b) { b[26] = 4; fixCrc(b); },
+        {"text longer than its field",
+         [](Bytes& b) {
+             b[26] = 4;
+             fixCrc(b);
+         },
          "byte 26: texto de 4 caracteres no campo 'A' de tamanho 3"},
-        {"empty text value", [](Bytes& b) { b[26] = 0; fixCrc(b); },
+        {"empty text value",
+         [](Bytes& b) {
+             b[26] = 0;
+             fixCrc(b);
+         },
          "byte 26: texto de 0 caracteres no campo 'A' de tamanho 3"},
-        {"text past the end", [](Bytes& b) { b.erase(b.begin() + 29, b.begin() + 31); fixSize(b); fixCrc(b); },
+        {"text past the end",
+         [](Bytes& b) {
+             b.erase(b.begin() + 29, b.begin() + 31);
+             fixSize(b);
+             fixCrc(b);
+         },
          "byte 28: truncado: o texto precisa de 3 bytes, restam 1"},
-        {"undefined 1252 byte", [](Bytes& b) { b[29] = 0x81; fixCrc(b); },
+        {"undefined 1252 byte",
+         [](Bytes& b) {
+             b[29] = 0x81;
+             fixCrc(b);
+         },
          "byte 28: texto do campo 'A' com byte indefinido em 1252: 129"},
-        {"bytes after the records", [](Bytes& b) { b.insert(b.end() - 4, 7); fixSize(b); fixCrc(b); },
+        {"bytes after the records",
+         [](Bytes& b) {
+             b.insert(b.end() - 4, 7);
+             fixSize(b);
+             fixCrc(b);
+         },
          "byte 31: 1 bytes a mais depois dos registros"},
     };
     for (const Case& c : cases) {
@@ -159,7 +235,11 @@ TEST(PacketCodec, MalformedPacketsSayWhatAndWhere) {
         if (c.message) {
             EXPECT_EQ(message, AnsiString("Pacote de dados inv\xE1lido no ") + c.message);
         } else {
-            EXPECT_EQ(message.rfind("Pacote de dados inv\xE1lido no byte 31: soma de verifica\xE7\xE3o 0x", 0), 0u) << message;
+            EXPECT_EQ(
+                message.rfind(
+                    "Pacote de dados inv\xE1lido no byte 31: soma de verifica\xE7\xE3o 0x", 0),
+                0u)
+                << message;
         }
     }
 }
@@ -171,13 +251,15 @@ TEST(PacketCodec, RecordsThatWouldCostFarMoreMemoryThanTheirBytesAreRefusedUpFro
     // ever held here.
     const auto emptyRecords = [](std::size_t fields, std::size_t records) {
         PacketTable t;
-        for (std::size_t i = 0; i < fields; ++i) t.fields.push_back({"F" + std::to_string(i), ftString, 10, "", true, 0});
+        for (std::size_t i = 0; i < fields; ++i)
+            t.fields.push_back({"F" + std::to_string(i), ftString, 10, "", true, 0});
         t.records.assign(1, std::vector<FieldValue>(fields));
         const Bytes one = DataPacket::Encode(t);
         const std::size_t bitmap = (fields + 7) / 8, countAt = one.size() - 4 - bitmap - 4;
         Bytes b(one.begin(), one.begin() + static_cast<long>(countAt));
         for (int i = 0; i < 4; ++i) b.push_back(static_cast<std::uint8_t>(records >> (8 * i)));
-        for (std::size_t r = 0; r < records; ++r) b.insert(b.end(), one.end() - 4 - static_cast<long>(bitmap), one.end() - 4);
+        for (std::size_t r = 0; r < records; ++r)
+            b.insert(b.end(), one.end() - 4 - static_cast<long>(bitmap), one.end() - 4);
         b.resize(b.size() + 4);
         fixSize(b);
         fixCrc(b);
@@ -194,7 +276,8 @@ TEST(PacketCodec, RecordsThatWouldCostFarMoreMemoryThanTheirBytesAreRefusedUpFro
         {1024, 5000, true},   // 650 KB that would cost 195 MiB
     };
     for (const auto& c : cases) {
-        SCOPED_TRACE(std::to_string(c.fields) + " fields, " + std::to_string(c.records) + " records");
+        SCOPED_TRACE(std::to_string(c.fields) + " fields, " + std::to_string(c.records) +
+                     " records");
         const Bytes b = emptyRecords(c.fields, c.records);
         const std::string error = decodeError(b);
         if (!c.refused) {
@@ -202,10 +285,12 @@ TEST(PacketCodec, RecordsThatWouldCostFarMoreMemoryThanTheirBytesAreRefusedUpFro
             continue;
         }
         const std::size_t countAt = b.size() - 4 - c.records * ((c.fields + 7) / 8) - 4;
-        EXPECT_GT(c.records * DataPacket::RecordMemory(c.fields), DataPacket::MemoryAllowance(b.size()));
+        EXPECT_GT(c.records * DataPacket::RecordMemory(c.fields),
+                  DataPacket::MemoryAllowance(b.size()));
         const std::uint64_t mib = (c.records * DataPacket::RecordMemory(c.fields)) >> 20;
-        EXPECT_EQ(error, "Pacote de dados inv\xE1lido no byte " + std::to_string(countAt) + ": " + std::to_string(c.records) +
-                             " registros em " + std::to_string(b.size()) + " bytes ocupariam " + std::to_string(mib) +
+        EXPECT_EQ(error, "Pacote de dados inv\xE1lido no byte " + std::to_string(countAt) + ": " +
+                             std::to_string(c.records) + " registros em " +
+                             std::to_string(b.size()) + " bytes ocupariam " + std::to_string(mib) +
                              " MiB de mem\xF3ria, mais do que um pacote desse tamanho justifica");
     }
 }
@@ -219,11 +304,14 @@ TEST(PacketCodec, DatesAndBooleansOutOfRange) {
     Bytes b = good;
     b[38] = 0x7F;
     fixCrc(b);
-    EXPECT_EQ(decodeError(b), "Pacote de dados inv\xE1lido no byte 35: data imposs\xEDvel 2130706433 no campo 'D'");
+    EXPECT_EQ(decodeError(b),
+              "Pacote de dados inv\xE1lido no byte 35: data imposs\xEDvel 2130706433 no campo 'D'");
     b = good;
     b[39] = 2;
     fixCrc(b);
-    EXPECT_EQ(decodeError(b), "Pacote de dados inv\xE1lido no byte 39: valor l\xF3gico imposs\xEDvel 2 no campo 'B'");
+    EXPECT_EQ(
+        decodeError(b),
+        "Pacote de dados inv\xE1lido no byte 39: valor l\xF3gico imposs\xEDvel 2 no campo 'B'");
 }
 
 TEST(PacketCodec, EncodeRefusesWhatDecodeWouldRefuse) {
@@ -244,7 +332,9 @@ TEST(PacketCodec, EncodeRefusesWhatDecodeWouldRefuse) {
 
 namespace {
 
-OleVariant packetOf(PacketTable t) { return OleVariant(DataPacket::Encode(t)); }
+OleVariant packetOf(PacketTable t) {
+    return OleVariant(DataPacket::Encode(t));
+}
 
 PacketTable rateTableShape() {
     PacketTable t;
@@ -317,9 +407,11 @@ TEST(PacketDataSet, DeclaredFieldsMustComeAsDeclared) {
         {"missing field", [](PacketTable& t) { t.fields.erase(t.fields.begin() + 2); },
          "cdsMoedas: Campo 'VRCOTACAO' ausente no pacote de dados (esperado: n\xFAmero)"},
         {"wrong type", [](PacketTable& t) { t.fields[3].type = ftString, t.fields[3].size = 10; },
-         "cdsMoedas: Campo 'DTCOTACAO' do pacote de dados: esperado data, encontrado texto de 10 caracteres"},
+         "cdsMoedas: Campo 'DTCOTACAO' do pacote de dados: esperado data, encontrado texto de 10 "
+         "caracteres"},
         {"wrong size", [](PacketTable& t) { t.fields[0].size = 4; },
-         "cdsMoedas: Campo 'CDTIPORECE' do pacote de dados: esperado texto de 3 caracteres, encontrado texto de 4 caracteres"},
+         "cdsMoedas: Campo 'CDTIPORECE' do pacote de dados: esperado texto de 3 caracteres, "
+         "encontrado texto de 4 caracteres"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -332,9 +424,12 @@ TEST(PacketDataSet, DeclaredFieldsMustComeAsDeclared) {
         EXPECT_EQ(t.Walk(), (std::vector<AnsiString>{"OLD"}));  // kept what it held
     }
     dbtest::RateTable t;
-    EXPECT_EQ(setDataError(*t.ds, OleVariant(AnsiString("abc"))), "cdsMoedas: O valor atribu\xED" "do n\xE3o \xE9 um pacote de dados");
+    EXPECT_EQ(setDataError(*t.ds, OleVariant(AnsiString("abc"))),
+              "cdsMoedas: O valor atribu\xED"
+              "do n\xE3o \xE9 um pacote de dados");
     EXPECT_EQ(setDataError(*t.ds, OleVariant(Bytes{1, 2, 3})),
-              "cdsMoedas: Pacote de dados inv\xE1lido no byte 0: truncado: o identificador precisa de 4 bytes, restam 3");
+              "cdsMoedas: Pacote de dados inv\xE1lido no byte 0: truncado: o identificador precisa "
+              "de 4 bytes, restam 3");
 }
 
 TEST(PacketDataSet, ExtraFieldsAreDroppedAndOrderDoesNotMatter) {

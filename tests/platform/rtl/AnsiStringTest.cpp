@@ -14,7 +14,9 @@ using ::testing::HasSubstr;
 
 namespace {
 
-bool IsHole(int byte) { return byte == 0x81 || byte == 0x8D || byte == 0x8F || byte == 0x90 || byte == 0x9D; }
+bool IsHole(int byte) {
+    return byte == 0x81 || byte == 0x8D || byte == 0x8F || byte == 0x90 || byte == 0x9D;
+}
 
 // The C library's converter, as a witness the conversions do not use: a byte's UTF-8, or nothing
 // when it refuses the byte.
@@ -102,7 +104,9 @@ TEST(AnsiString, CharactersOfTheSystemsTexts) {
         {"Não", "N\xE3o"},
         {"cotação", "cota\xE7\xE3o"},
         {"€ 1,50", "\x80 1,50"},
-        {"“aspas”", "\x93" "aspas\x94"},
+        {"“aspas”",
+         "\x93"
+         "aspas\x94"},
         {"", ""},
     };
     for (const Case& c : cases) {
@@ -135,7 +139,8 @@ TEST(AnsiString, UnconvertibleTextsNameTheByteAndItsOffset) {
             Utf8ToAnsi(c.utf8);
             ADD_FAILURE() << "no error for " << c.byte;
         } catch (const EConvertError& e) {
-            EXPECT_THAT(e.Message(), AllOf(HasSubstr(c.byte), HasSubstr(std::string("posição"_ansi) + " " + c.offset),
+            EXPECT_THAT(e.Message(), AllOf(HasSubstr(c.byte),
+                                           HasSubstr(std::string("posição"_ansi) + " " + c.offset),
                                            HasSubstr(c.what)));
         }
     }

@@ -17,13 +17,14 @@ TEST(Dates, EncodeCountsDaysSince18991230) {
         double serial;
     };
     const Case cases[] = {
-        {1899, 12, 30, 0},     {1899, 12, 29, -1},       {1900, 1, 1, 2},     {1900, 2, 28, 60},
-        {1900, 3, 1, 61},      // no 29 February 1900
-        {1970, 1, 1, 25569},   {2000, 2, 29, 36585},     {2024, 12, 17, 45643},
-        {1600, 3, 1, -109511}, {1, 1, 1, -693593},       {9999, 12, 31, 2958465},
+        {1899, 12, 30, 0},     {1899, 12, 29, -1},   {1900, 1, 1, 2},
+        {1900, 2, 28, 60},     {1900, 3, 1, 61},  // no 29 February 1900
+        {1970, 1, 1, 25569},   {2000, 2, 29, 36585}, {2024, 12, 17, 45643},
+        {1600, 3, 1, -109511}, {1, 1, 1, -693593},   {9999, 12, 31, 2958465},
     };
     for (const Case& c : cases) {
-        EXPECT_EQ(EncodeDate(c.year, c.month, c.day), c.serial) << c.year << "-" << c.month << "-" << c.day;
+        EXPECT_EQ(EncodeDate(c.year, c.month, c.day), c.serial)
+            << c.year << "-" << c.month << "-" << c.day;
         int y = 0, m = 0, d = 0;
         DecodeDate(c.serial, y, m, d);
         EXPECT_EQ(y * 10000 + m * 100 + d, c.year * 10000 + c.month * 100 + c.day) << c.serial;
@@ -46,7 +47,8 @@ TEST(Dates, ImpossibleDatesAreErrors) {
     const Case cases[] = {{2023, 2, 29}, {1900, 2, 29}, {2024, 13, 1}, {2024, 0, 1},
                           {2024, 4, 31}, {2024, 1, 0},  {0, 1, 1},     {10000, 1, 1}};
     for (const Case& c : cases)
-        EXPECT_THROW(EncodeDate(c.year, c.month, c.day), EConvertError) << c.year << "-" << c.month << "-" << c.day;
+        EXPECT_THROW(EncodeDate(c.year, c.month, c.day), EConvertError)
+            << c.year << "-" << c.month << "-" << c.day;
     EXPECT_NO_THROW(EncodeDate(2024, 2, 29));
     EXPECT_NO_THROW(EncodeDate(2000, 2, 29));
 }
@@ -126,8 +128,8 @@ TEST_F(DateText, FormatDateTimeLetters) {
     const Case cases[] = {
         {"dd/mm/yyyy hh:nn:ss", "05/03/2024 09:07:03"},
         {"d/m/yy h:n:s", "5/3/24 9:7:3"},
-        {"hh:mm", "09:07"},              // m after h is the minute
-        {"hh\"h\"mm", "09h07"},          // and stays so across quoted text
+        {"hh:mm", "09:07"},      // m after h is the minute
+        {"hh\"h\"mm", "09h07"},  // and stays so across quoted text
         {"yyyymmdd", "20240305"},
         {"'dia' d", "dia 5"},
         {"hh:nn:ss.zzz", "09:07:03.045"},

@@ -79,7 +79,8 @@ TEST(FormatSettingsAtStartup, ComeFromTheEnvironmentsLocale) {
         // A locale that is not installed must not stop the program: it runs under C.
         {"LC_ALL=xx_YY.UTF-8", ".\n,\n/\nmm/dd/yy\n"},
     };
-    for (const Case& c : cases) EXPECT_EQ(StartupSettings(c.environment), c.expected) << c.environment;
+    for (const Case& c : cases)
+        EXPECT_EQ(StartupSettings(c.environment), c.expected) << c.environment;
 }
 
 }  // namespace

@@ -12,10 +12,13 @@ namespace {
 // The test program registers itself, as the host program does.
 TModuleRegistration registration;
 
-int FunctionOfTheProgram() { return 1; }
+int FunctionOfTheProgram() {
+    return 1;
+}
 
 TEST(Modules, AHandleIsTheModuleThatHoldsAnAddress) {
-    EXPECT_EQ(ModuleOfAddress(reinterpret_cast<const void*>(&FunctionOfTheProgram)), MainInstance());
+    EXPECT_EQ(ModuleOfAddress(reinterpret_cast<const void*>(&FunctionOfTheProgram)),
+              MainInstance());
     EXPECT_EQ(ModuleOfAddress(&registration), MainInstance());
     const HMODULE units = ModuleOfAddress(reinterpret_cast<const void*>(&UnitLog));
     EXPECT_NE(units, MainInstance());
@@ -25,17 +28,20 @@ TEST(Modules, AHandleIsTheModuleThatHoldsAnAddress) {
 TEST(Modules, FileNames) {
     EXPECT_EQ(ModuleFileName(MainInstance()), RTL_TEST_EXE);
     EXPECT_EQ(ModuleFileName(nullptr), RTL_TEST_EXE);
-    EXPECT_EQ(ModuleFileName(ModuleOfAddress(reinterpret_cast<const void*>(&UnitLog))), RTL_TEST_UNITS);
+    EXPECT_EQ(ModuleFileName(ModuleOfAddress(reinterpret_cast<const void*>(&UnitLog))),
+              RTL_TEST_UNITS);
     static const int notAModule = 0;
-    EXPECT_THROW(ModuleFileName(reinterpret_cast<HMODULE>(reinterpret_cast<std::uintptr_t>(&notAModule) + 1)),
+    EXPECT_THROW(ModuleFileName(
+                     reinterpret_cast<HMODULE>(reinterpret_cast<std::uintptr_t>(&notAModule) + 1)),
                  EOSError);
 }
 
 TEST(Modules, TheProgramIsInTheListOnce) {
     RegisterModule(MainInstance());  // a second registration changes nothing
     const auto modules = Modules();
-    const auto count = std::count_if(modules.begin(), modules.end(),
-                                     [](const TLibModule& m) { return m.Instance == MainInstance(); });
+    const auto count = std::count_if(modules.begin(), modules.end(), [](const TLibModule& m) {
+        return m.Instance == MainInstance();
+    });
     ASSERT_EQ(count, 1);
     const auto it = std::find_if(modules.begin(), modules.end(),
                                  [](const TLibModule& m) { return m.Instance == MainInstance(); });

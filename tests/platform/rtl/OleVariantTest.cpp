@@ -43,9 +43,14 @@ TEST(OleVariant, KindsAndTheReadsEachAllows) {
         EXPECT_EQ(c.value.IsEmpty(), c.type == TVarType::varEmpty);
         EXPECT_EQ(c.value.IsNull(), c.type == TVarType::varNull);
         for (const auto& [asked, read] : reads) {
-            const bool allowed = asked == c.type || (asked == TVarType::varDouble && c.type == TVarType::varInteger);
-            if (allowed) EXPECT_NO_THROW(read(c.value)) << static_cast<int>(c.type) << " as " << static_cast<int>(asked);
-            else EXPECT_THROW(read(c.value), EVariantError) << static_cast<int>(c.type) << " as " << static_cast<int>(asked);
+            const bool allowed =
+                asked == c.type || (asked == TVarType::varDouble && c.type == TVarType::varInteger);
+            if (allowed)
+                EXPECT_NO_THROW(read(c.value))
+                    << static_cast<int>(c.type) << " as " << static_cast<int>(asked);
+            else
+                EXPECT_THROW(read(c.value), EVariantError)
+                    << static_cast<int>(c.type) << " as " << static_cast<int>(asked);
         }
     }
 }

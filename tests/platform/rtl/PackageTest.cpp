@@ -1,9 +1,9 @@
 #include "platform/rtl/Package.h"
 
 #include <dlfcn.h>
-#include <unistd.h>
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <cstdio>
@@ -39,7 +39,9 @@ std::optional<TLibModule> Registered(HMODULE module) {
     return std::nullopt;
 }
 
-std::string Text(std::span<const std::uint8_t> bytes) { return {reinterpret_cast<const char*>(bytes.data()), bytes.size()}; }
+std::string Text(std::span<const std::uint8_t> bytes) {
+    return {reinterpret_cast<const char*>(bytes.data()), bytes.size()};
+}
 
 // Each test starts with an empty unit log and the C message locale, and leaves the
 // environment's language variables as it found them.
@@ -48,13 +50,15 @@ protected:
     void SetUp() override {
         for (const char* var : kVars) {
             const char* value = std::getenv(var);
-            m_saved.emplace_back(value != nullptr ? std::optional<std::string>(value) : std::nullopt);
+            m_saved.emplace_back(value != nullptr ? std::optional<std::string>(value)
+                                                  : std::nullopt);
         }
         SetLanguage("C", nullptr, nullptr);
         UnitLog().clear();
     }
     void TearDown() override {
-        for (std::size_t i = 0; i < std::size(kVars); ++i) Set(kVars[i], m_saved[i] ? m_saved[i]->c_str() : nullptr);
+        for (std::size_t i = 0; i < std::size(kVars); ++i)
+            Set(kVars[i], m_saved[i] ? m_saved[i]->c_str() : nullptr);
     }
     static void SetLanguage(const char* all, const char* messages, const char* lang) {
         Set("LC_ALL", all);
@@ -64,8 +68,10 @@ protected:
 
 private:
     static void Set(const char* var, const char* value) {
-        if (value != nullptr) setenv(var, value, 1);
-        else unsetenv(var);
+        if (value != nullptr)
+            setenv(var, value, 1);
+        else
+            unsetenv(var);
     }
     static constexpr const char* kVars[] = {"LC_ALL", "LC_MESSAGES", "LANG"};
     std::vector<std::optional<std::string>> m_saved;
@@ -79,7 +85,8 @@ TEST_F(Packages, ASharedUnitIsInitialisedByTheFirstAndFinalisedByTheLast) {
     UnloadPackage(a);
     EXPECT_THAT(UnitLog(), ElementsAre("init Shared", "init A", "init B", "fin A"));
     UnloadPackage(b);
-    EXPECT_THAT(UnitLog(), ElementsAre("init Shared", "init A", "init B", "fin A", "fin B", "fin Shared"));
+    EXPECT_THAT(UnitLog(),
+                ElementsAre("init Shared", "init A", "init B", "fin A", "fin B", "fin Shared"));
     EXPECT_FALSE(IsLoaded(RTL_TEST_PKGA));
     EXPECT_FALSE(IsLoaded(RTL_TEST_PKGB));
 }
@@ -89,7 +96,8 @@ TEST_F(Packages, UnloadingInTheOtherOrder) {
     const HMODULE b = LoadPackage(RTL_TEST_PKGB);
     UnloadPackage(b);
     UnloadPackage(a);
-    EXPECT_THAT(UnitLog(), ElementsAre("init Shared", "init A", "init B", "fin B", "fin A", "fin Shared"));
+    EXPECT_THAT(UnitLog(),
+                ElementsAre("init Shared", "init A", "init B", "fin B", "fin A", "fin Shared"));
 }
 
 TEST_F(Packages, ARepeatedInitialisationDoesNothing) {
@@ -143,7 +151,8 @@ TEST_F(Packages, ARelativeFileNameIsAnchoredWhenLoaded) {
 
 TEST_F(Packages, ExeFileNameInsideAPackageIsTheProgram) {
     const HMODULE a = LoadPackage(RTL_TEST_PKGA);
-    const auto exeFileName = reinterpret_cast<const char* (*)()>(GetPackageProc(a, "PackageExeFileName"));
+    const auto exeFileName =
+        reinterpret_cast<const char* (*)()>(GetPackageProc(a, "PackageExeFileName"));
     ASSERT_NE(exeFileName, nullptr);
     EXPECT_STREQ(exeFileName(), RTL_TEST_EXE);
     UnloadPackage(a);
@@ -155,7 +164,8 @@ TEST_F(Packages, GetPackageProcOnlyAnswersWithTheModulesOwnSymbols) {
     // The package links the unit library, so dlsym on the package would find this one.
     ASSERT_NE(dlsym(RTLD_DEFAULT, "UnitLibraryMarker"), nullptr);
     EXPECT_EQ(GetPackageProc(a, "UnitLibraryMarker"), nullptr);
-    EXPECT_EQ(GetPackageProc(units, "UnitLibraryMarker"), reinterpret_cast<void*>(&UnitLibraryMarker));
+    EXPECT_EQ(GetPackageProc(units, "UnitLibraryMarker"),
+              reinterpret_cast<void*>(&UnitLibraryMarker));
     EXPECT_EQ(GetPackageProc(a, "NoSuchExport"), nullptr);
     EXPECT_EQ(GetPackageProc(nullptr, "Initialize"), nullptr);
     UnloadPackage(a);
@@ -183,16 +193,19 @@ TEST_F(Packages, FilesThatAreNotPackages) {
 
     EXPECT_THAT(MessageOfLoad("/nonexistent/libnothing.so"),
                 AllOf(HasSubstr("/nonexistent/libnothing.so"), HasSubstr("No such file")));
-    EXPECT_THAT(MessageOfLoad("/tmp/\x81.so"), HasSubstr("0x81"));  // the name itself does not convert
+    EXPECT_THAT(MessageOfLoad("/tmp/\x81.so"),
+                HasSubstr("0x81"));  // the name itself does not convert
 }
 
 TEST_F(Packages, AnExportThatOnlyADependencyHasIsMissing) {
-    EXPECT_THAT(MessageOfLoad(RTL_TEST_MISSING), AllOf(HasSubstr(RTL_TEST_MISSING), HasSubstr("Finalize")));
+    EXPECT_THAT(MessageOfLoad(RTL_TEST_MISSING),
+                AllOf(HasSubstr(RTL_TEST_MISSING), HasSubstr("Finalize")));
     EXPECT_FALSE(IsLoaded(RTL_TEST_MISSING));
 }
 
 TEST_F(Packages, AFailingUnitUndoesTheLoad) {
-    EXPECT_THAT(MessageOfLoad(RTL_TEST_FAILING), AllOf(HasSubstr(RTL_TEST_FAILING), HasSubstr("unidade quebrada")));
+    EXPECT_THAT(MessageOfLoad(RTL_TEST_FAILING),
+                AllOf(HasSubstr(RTL_TEST_FAILING), HasSubstr("unidade quebrada")));
     EXPECT_THAT(UnitLog(), ElementsAre("init Shared", "init Failing", "fin Shared"));
     EXPECT_FALSE(IsLoaded(RTL_TEST_FAILING));
     for (const TLibModule& m : Modules()) EXPECT_NE(m.FileName, RTL_TEST_FAILING);
@@ -223,7 +236,9 @@ TEST_F(Packages, ResourcesAndVersionByModuleHandle) {
     EXPECT_EQ(v.CodePage, 1252);
     EXPECT_EQ(v.Strings.size(), 2u);
     EXPECT_EQ(v.Strings.at("CompanyName"), "Loja Exemplo Ltda.");
-    EXPECT_EQ(v.Strings.at("FileDescription"), "Pacote de teste: cota\xE7\xF5" "es");  // read as 1252
+    EXPECT_EQ(v.Strings.at("FileDescription"),
+              "Pacote de teste: cota\xE7\xF5"
+              "es");  // read as 1252
     UnloadPackage(b);
     UnloadPackage(a);
 }
@@ -241,8 +256,10 @@ TEST_F(Packages, TheLocalisedResourceModuleIsChosenByTheUsersLanguage) {
         {"pt_BR.UTF-8", nullptr, nullptr, RTL_TEST_PKGA, ".pt_BR", "Olá de A\n"},
         {nullptr, "pt_BR.UTF-8", "C", RTL_TEST_PKGA, ".pt_BR", "Olá de A\n"},
         {nullptr, nullptr, "pt_BR", RTL_TEST_PKGA, ".pt_BR", "Olá de A\n"},
-        {"C", "pt_BR.UTF-8", "pt_BR.UTF-8", RTL_TEST_PKGA, "", "Hello from A\n"},  // LC_ALL comes first
-        {"pt_PT.UTF-8", nullptr, nullptr, RTL_TEST_PKGA, "", "Hello from A\n"},  // neither .pt_PT nor .pt
+        {"C", "pt_BR.UTF-8", "pt_BR.UTF-8", RTL_TEST_PKGA, "",
+         "Hello from A\n"},  // LC_ALL comes first
+        {"pt_PT.UTF-8", nullptr, nullptr, RTL_TEST_PKGA, "",
+         "Hello from A\n"},  // neither .pt_PT nor .pt
         {"pt_PT.UTF-8", nullptr, nullptr, RTL_TEST_PKGB, ".pt", "Olá de B (pt)\n"},
         {"pt_BR.UTF-8@x", nullptr, nullptr, RTL_TEST_PKGB, ".pt", "Olá de B (pt)\n"},
         {nullptr, nullptr, nullptr, RTL_TEST_PKGA, "", "Hello from A\n"},
@@ -261,7 +278,8 @@ TEST_F(Packages, TheLocalisedResourceModuleIsChosenByTheUsersLanguage) {
         }
         EXPECT_EQ(FindResourceHInstance(m), entry->ResInstance);
         EXPECT_EQ(Text(LoadResource(m, "TEXT", "GREETING")), c.greeting) << resourceFile;
-        if (std::string(c.package) == RTL_TEST_PKGA) {  // what the resource module lacks comes from the module
+        if (std::string(c.package) ==
+            RTL_TEST_PKGA) {  // what the resource module lacks comes from the module
             EXPECT_EQ(ReadVersionInfo(m).VersionText, "6.25.011");
         }
         UnloadPackage(m);
@@ -271,12 +289,24 @@ TEST_F(Packages, TheLocalisedResourceModuleIsChosenByTheUsersLanguage) {
 
 // The unit table protocol alone, with tables built here.
 std::vector<std::string> g_log;
-void InitX() { g_log.emplace_back("init X"); }
-void FinX() { g_log.emplace_back("fin X"); }
-void InitY() { g_log.emplace_back("init Y"); }
-void FinY() { g_log.emplace_back("fin Y"); }
-void InitZ() { g_log.emplace_back("init Z"); }
-void FinZ() { g_log.emplace_back("fin Z"); }
+void InitX() {
+    g_log.emplace_back("init X");
+}
+void FinX() {
+    g_log.emplace_back("fin X");
+}
+void InitY() {
+    g_log.emplace_back("init Y");
+}
+void FinY() {
+    g_log.emplace_back("fin Y");
+}
+void InitZ() {
+    g_log.emplace_back("init Z");
+}
+void FinZ() {
+    g_log.emplace_back("fin Z");
+}
 bool g_failInit = false, g_failFin = false;
 void InitFails() {
     g_log.emplace_back("init F");

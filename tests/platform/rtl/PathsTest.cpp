@@ -23,7 +23,8 @@ TEST(Paths, Parts) {
         {"/opt/pdv/", "/opt/pdv", "/opt/pdv/", ""},
         {"pos-host", "", "", "pos-host"},
         {"", "", "", ""},
-        {"/lojas/S\xE3o Paulo/cdsMoedas.cds", "/lojas/S\xE3o Paulo", "/lojas/S\xE3o Paulo/", "cdsMoedas.cds"},
+        {"/lojas/S\xE3o Paulo/cdsMoedas.cds", "/lojas/S\xE3o Paulo", "/lojas/S\xE3o Paulo/",
+         "cdsMoedas.cds"},
     };
     for (const Case& c : cases) {
         EXPECT_EQ(ExtractFileDir(c.path), c.dir) << c.path;
@@ -63,7 +64,8 @@ protected:
 TEST_F(FileTests, ExistenceConvertsTheNameTo1252First) {
     const AnsiString file = m_dir + "/cota\xE7\xE3o.cds";
     EXPECT_TRUE(FileExists(file));
-    EXPECT_FALSE(FileExists(m_dir + "/cota\xC3\xA7\xC3\xA3o.cds"));  // the UTF-8 bytes read as 1252 name another file
+    EXPECT_FALSE(FileExists(
+        m_dir + "/cota\xC3\xA7\xC3\xA3o.cds"));  // the UTF-8 bytes read as 1252 name another file
     EXPECT_FALSE(FileExists(m_dir + "/pasta"));
     EXPECT_FALSE(FileExists(m_dir + "/nada.cds"));
     EXPECT_FALSE(FileExists(""));

@@ -14,11 +14,14 @@ using ::testing::HasSubstr;
 
 namespace {
 
-std::string Text(std::span<const std::uint8_t> bytes) { return {reinterpret_cast<const char*>(bytes.data()), bytes.size()}; }
+std::string Text(std::span<const std::uint8_t> bytes) {
+    return {reinterpret_cast<const char*>(bytes.data()), bytes.size()};
+}
 
 TEST(Resources, EmbeddedInTheProgramAndFoundByHandle) {
     EXPECT_EQ(Text(LoadResource(MainInstance(), "TEXT", "HELLO")), "hello, resources");
-    EXPECT_EQ(Text(LoadResource(MainInstance(), "text", "Hello")), "hello, resources");  // case does not matter
+    EXPECT_EQ(Text(LoadResource(MainInstance(), "text", "Hello")),
+              "hello, resources");  // case does not matter
     EXPECT_EQ(LoadResource(MainInstance(), "RCDATA", "EMPTY").size(), 0u);
     EXPECT_EQ(Text(LoadResource(MainInstance(), "TEXT", "GENERATED")), "made at build time");
     EXPECT_TRUE(HasResource(MainInstance(), "RCDATA", "EMPTY"));
@@ -30,7 +33,8 @@ TEST(Resources, AMissingResourceNamesTypeNameAndFile) {
         LoadResource(MainInstance(), "AVI", "SHOWAVI");
         ADD_FAILURE() << "no error";
     } catch (const EResNotFound& e) {
-        EXPECT_THAT(e.Message(), AllOf(HasSubstr("AVI"), HasSubstr("\"SHOWAVI\""), HasSubstr(RTL_TEST_EXE)));
+        EXPECT_THAT(e.Message(),
+                    AllOf(HasSubstr("AVI"), HasSubstr("\"SHOWAVI\""), HasSubstr(RTL_TEST_EXE)));
     }
 }
 

@@ -4,6 +4,7 @@
 #include "platform/rtl/FormatSettings.h"
 
 int main() {
-    std::printf("%c\n%c\n%c\n%s\n", DecimalSeparator, ThousandSeparator, DateSeparator, ShortDateFormat.c_str());
+    std::printf("%c\n%c\n%c\n%s\n", DecimalSeparator, ThousandSeparator, DateSeparator,
+                ShortDateFormat.c_str());
     return 0;
 }

@@ -110,9 +110,9 @@ TEST_F(SysUtils, StrToFloatReadsTheCurrentSeparator) {
         double value;
     };
     const Case cases[] = {
-        {"12,", 12.0}, {",5", 0.5},   {"1,5", 1.5},      {"-3,25", -3.25}, {"+7", 7.0},
-        {"0", 0.0},    {"007,50", 7.5}, {" 42 ", 42.0},  {"\t1,25\r\n", 1.25},
-        {"1,5E3", 1500.0}, {"2e-2", 0.02}, {"1234567,892", 1234567.892},
+        {"12,", 12.0},        {",5", 0.5},       {"1,5", 1.5},    {"-3,25", -3.25},
+        {"+7", 7.0},          {"0", 0.0},        {"007,50", 7.5}, {" 42 ", 42.0},
+        {"\t1,25\r\n", 1.25}, {"1,5E3", 1500.0}, {"2e-2", 0.02},  {"1234567,892", 1234567.892},
     };
     for (const Case& c : cases) {
         EXPECT_DOUBLE_EQ(StrToFloat(c.text), c.value) << c.text;
@@ -123,12 +123,14 @@ TEST_F(SysUtils, StrToFloatReadsTheCurrentSeparator) {
 }
 
 TEST_F(SysUtils, TextsThatAreNotNumbersAreErrorsQuotingThem) {
-    for (const char* text : {"", "abc", "1,2,3", "1.5", ",", "-", "+,", "1,5x", "1 5", "1e", "1.000,5", "1e999", "--1"}) {
+    for (const char* text : {"", "abc", "1,2,3", "1.5", ",", "-", "+,", "1,5x", "1 5", "1e",
+                             "1.000,5", "1e999", "--1"}) {
         try {
             StrToFloat(text);
             ADD_FAILURE() << "read '" << text << "'";
         } catch (const EConvertError& e) {
-            EXPECT_EQ(e.Message(), "'" + std::string(text) + "' n\xE3o \xE9 um valor num\xE9rico v\xE1lido");
+            EXPECT_EQ(e.Message(),
+                      "'" + std::string(text) + "' n\xE3o \xE9 um valor num\xE9rico v\xE1lido");
         }
         double v = 99;
         EXPECT_FALSE(TryStrToFloat(text, v)) << text;
@@ -145,7 +147,11 @@ TEST_F(SysUtils, Integers) {
         std::int64_t value;
     };
     const Case cases[] = {
-        {"42", 42}, {" -7 ", -7}, {"+3", 3}, {"$FF", 255}, {"0x10", 16},
+        {"42", 42},
+        {" -7 ", -7},
+        {"+3", 3},
+        {"$FF", 255},
+        {"0x10", 16},
         {"-9223372036854775808", std::numeric_limits<std::int64_t>::min()},
         {"9223372036854775807", std::numeric_limits<std::int64_t>::max()},
     };
@@ -171,8 +177,9 @@ TEST(Texts, TrimCopyUpperCase) {
         const char* expected;
     };
     const Case cases[] = {{2, 3, "bcd"}, {1, 100, "abcdef"}, {0, 2, "ab"}, {-1, 2, "ab"},
-                          {6, 1, "f"},   {7, 1, ""},         {3, 0, ""},  {3, -1, ""}};
-    for (const Case& c : cases) EXPECT_EQ(Copy("abcdef", c.index, c.count), c.expected) << c.index << "," << c.count;
+                          {6, 1, "f"},   {7, 1, ""},         {3, 0, ""},   {3, -1, ""}};
+    for (const Case& c : cases)
+        EXPECT_EQ(Copy("abcdef", c.index, c.count), c.expected) << c.index << "," << c.count;
     EXPECT_EQ(Copy("", 1, 1), "");
 
     EXPECT_EQ(UpperCase("a\xE7\xE3o abc"), "A\xE7\xE3O ABC");

@@ -18,7 +18,13 @@ const PackageInfoTable table{"FailingInit", 2, units};
 
 #define PACKAGE_EXPORT __attribute__((visibility("default")))
 extern "C" {
-PACKAGE_EXPORT void Initialize() { InitializePackage(table); }
-PACKAGE_EXPORT void Finalize() { FinalizePackage(table); }
-PACKAGE_EXPORT const PackageInfoTable* GetPackageInfoTable() { return &table; }
+PACKAGE_EXPORT void Initialize() {
+    InitializePackage(table);
+}
+PACKAGE_EXPORT void Finalize() {
+    FinalizePackage(table);
+}
+PACKAGE_EXPORT const PackageInfoTable* GetPackageInfoTable() {
+    return &table;
+}
 }

@@ -6,6 +6,10 @@ const PackageInfoTable table{"MissingFinalize", 0, nullptr};
 }
 
 extern "C" {
-void Initialize() { InitializePackage(table); }
-const PackageInfoTable* GetPackageInfoTable() { return &table; }
+void Initialize() {
+    InitializePackage(table);
+}
+const PackageInfoTable* GetPackageInfoTable() {
+    return &table;
+}
 }

@@ -6,17 +6,27 @@
 namespace {
 TModuleRegistration registration;
 
-void Init() { LogUnit("init A"); }
-void Fin() { LogUnit("fin A"); }
+void Init() {
+    LogUnit("init A");
+}
+void Fin() {
+    LogUnit("fin A");
+}
 const TPackageUnit UnitA{"A", Init, Fin};
 const TPackageUnit* const units[] = {&SharedUnit, &UnitA};
 const PackageInfoTable table{"PackageA", 2, units};
 }  // namespace
 
 extern "C" {
-void Initialize() { InitializePackage(table); }
-void Finalize() { FinalizePackage(table); }
-const PackageInfoTable* GetPackageInfoTable() { return &table; }
+void Initialize() {
+    InitializePackage(table);
+}
+void Finalize() {
+    FinalizePackage(table);
+}
+const PackageInfoTable* GetPackageInfoTable() {
+    return &table;
+}
 
 // What the runtime answers when asked from inside a loaded module.
 const char* PackageExeFileName() {
@@ -24,5 +34,7 @@ const char* PackageExeFileName() {
     name = ExeFileName();
     return name.c_str();
 }
-HMODULE PackageInstance() { return ModuleOfAddress(&table); }
+HMODULE PackageInstance() {
+    return ModuleOfAddress(&table);
+}
 }

@@ -9,5 +9,7 @@ const PackageInfoTable table{"ProtocolProvider", 0, nullptr};
 extern "C" {
 void Initialize() {}
 void Finalize() {}
-const PackageInfoTable* GetPackageInfoTable() { return &table; }
+const PackageInfoTable* GetPackageInfoTable() {
+    return &table;
+}
 }

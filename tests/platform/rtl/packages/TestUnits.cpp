@@ -5,13 +5,21 @@ std::vector<std::string>& UnitLog() {
     return log;
 }
 
-void LogUnit(const char* what) { UnitLog().emplace_back(what); }
+void LogUnit(const char* what) {
+    UnitLog().emplace_back(what);
+}
 
 namespace {
-void SharedInit() { LogUnit("init Shared"); }
-void SharedFin() { LogUnit("fin Shared"); }
+void SharedInit() {
+    LogUnit("init Shared");
+}
+void SharedFin() {
+    LogUnit("fin Shared");
+}
 }  // namespace
 
 const TPackageUnit SharedUnit{"Shared", SharedInit, SharedFin};
 
-extern "C" int UnitLibraryMarker() { return 42; }
+extern "C" int UnitLibraryMarker() {
+    return 42;
+}
