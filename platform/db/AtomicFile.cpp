@@ -17,6 +17,7 @@
 #include "platform/db/DbTexts.h"
 #include "platform/rtl/EConvertError.h"
 #include "platform/rtl/EInOutError.h"
+#include "platform/rtl/SysUtils.h"
 
 namespace db {
 
@@ -52,9 +53,9 @@ std::string systemPath(const AnsiString& fileName, bool writing) {
     try {
         return AnsiToUtf8(fileName);
     } catch (const EConvertError&) {
-        const AnsiString reason = "nome de arquivo inválido"_ansi;
-        throw EInOutError(writing ? texts::CannotWriteFile(fileName, reason)
-                                  : texts::CannotReadFile(fileName, reason));
+        const AnsiString reason = FormatText(texts::BadFileName);
+        throw EInOutError(writing ? FormatText(texts::CannotWriteFile, {fileName, reason})
+                                  : FormatText(texts::CannotReadFile, {fileName, reason}));
     }
 }
 
@@ -186,22 +187,26 @@ std::vector<std::uint8_t> AtomicFile::Read(const AnsiString& fileName, std::size
     const std::string path = systemPath(fileName, false);
     // Without blocking: opening a FIFO that nobody writes would wait for ever.
     const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
-    if (fd < 0) throw EInOutError(texts::CannotReadFile(fileName, texts::SystemReason(errno)));
+    if (fd < 0)
+        throw EInOutError(
+            FormatText(texts::CannotReadFile, {fileName, detail::SystemReason(errno)}));
     struct Closer {
         int fd;
         ~Closer() { ::close(fd); }
     } closer{fd};
     struct stat st {};
     if (::fstat(fd, &st) != 0)
-        throw EInOutError(texts::CannotReadFile(fileName, texts::SystemReason(errno)));
-    if (!S_ISREG(st.st_mode)) throw EInOutError(texts::NotARegularFile(fileName));
+        throw EInOutError(
+            FormatText(texts::CannotReadFile, {fileName, detail::SystemReason(errno)}));
+    if (!S_ISREG(st.st_mode)) throw EInOutError(FormatText(texts::NotARegularFile, {fileName}));
     if (static_cast<std::uint64_t>(st.st_size) > limit)
-        throw EInOutError(texts::FileTooLarge(fileName, limit));
+        throw EInOutError(FormatText(texts::FileTooLarge, {fileName, std::to_string(limit >> 20)}));
     std::vector<std::uint8_t> bytes;
     try {
         bytes.resize(static_cast<std::size_t>(st.st_size));
     } catch (const std::bad_alloc&) {
-        throw EInOutError(texts::CannotReadFile(fileName, texts::SystemReason(ENOMEM)));
+        throw EInOutError(
+            FormatText(texts::CannotReadFile, {fileName, detail::SystemReason(ENOMEM)}));
     }
     std::size_t have = 0;
     for (;;) {
@@ -211,9 +216,12 @@ std::vector<std::uint8_t> AtomicFile::Read(const AnsiString& fileName, std::size
             const ssize_t n = ::read(fd, &probe, 1);
             if (n < 0 && errno == EINTR) continue;
             if (n < 0)
-                throw EInOutError(texts::CannotReadFile(fileName, texts::SystemReason(errno)));
+                throw EInOutError(
+                    FormatText(texts::CannotReadFile, {fileName, detail::SystemReason(errno)}));
             if (n == 0) break;
-            if (bytes.size() >= limit) throw EInOutError(texts::FileTooLarge(fileName, limit));
+            if (bytes.size() >= limit)
+                throw EInOutError(
+                    FormatText(texts::FileTooLarge, {fileName, std::to_string(limit >> 20)}));
             bytes.push_back(probe);
             ++have;
             bytes.resize(std::min(limit, bytes.size() + 65536));
@@ -222,7 +230,8 @@ std::vector<std::uint8_t> AtomicFile::Read(const AnsiString& fileName, std::size
         const ssize_t n = ::read(fd, bytes.data() + have, bytes.size() - have);
         if (n < 0) {
             if (errno == EINTR) continue;
-            throw EInOutError(texts::CannotReadFile(fileName, texts::SystemReason(errno)));
+            throw EInOutError(
+                FormatText(texts::CannotReadFile, {fileName, detail::SystemReason(errno)}));
         }
         if (n == 0) break;
         have += static_cast<std::size_t>(n);
@@ -235,7 +244,8 @@ AtomicFile::Outcome AtomicFile::Replace(const AnsiString& fileName, const std::u
                                         std::size_t size) {
     const Calls& calls = *activeCalls.load();
     const auto fail = [&](int error) {
-        throw EInOutError(texts::CannotWriteFile(fileName, texts::SystemReason(error)));
+        throw EInOutError(
+            FormatText(texts::CannotWriteFile, {fileName, detail::SystemReason(error)}));
     };
     const std::string path = followLinks(systemPath(fileName, true), fail);
     const std::size_t slash = path.rfind('/');
@@ -245,7 +255,9 @@ AtomicFile::Outcome AtomicFile::Replace(const AnsiString& fileName, const std::u
     if (base.empty()) fail(EISDIR);
 
     FolderLock folder(dir, calls, fail, [&] {
-        throw EInOutError(texts::CannotWriteFile(fileName, texts::FolderBusy(LockWaitSeconds)));
+        throw EInOutError(FormatText(
+            texts::CannotWriteFile,
+            {fileName, FormatText(texts::FolderBusy, {std::to_string(LockWaitSeconds)})}));
     });
 
     // A replaced file keeps its owner, group and permissions; a new one gets 0644 less the umask.
@@ -303,7 +315,7 @@ AtomicFile::Outcome AtomicFile::Replace(const AnsiString& fileName, const std::u
     outcome.target = path;
     if (calls.fsync(folder.fd()) != 0 && errno != EINVAL) {
         outcome.durable = false;
-        outcome.warning = texts::NotDurable(fileName, texts::SystemReason(errno));
+        outcome.warning = FormatText(texts::NotDurable, {fileName, detail::SystemReason(errno)});
     }
     folder.Release();
     report(outcome, data, size);

@@ -38,12 +38,12 @@
 #include <zlib.h>
 #include <bit>
 #include <cmath>
-#include <cstdio>
 #include <cstring>
 
 #include "platform/db/DbTexts.h"
 #include "platform/db/EDatabaseError.h"
 #include "platform/db/FieldRules.h"
+#include "platform/rtl/SysUtils.h"
 
 namespace db {
 
@@ -51,14 +51,6 @@ namespace {
 
 AnsiString num(std::uint64_t n) {
     return std::to_string(n);
-}
-AnsiString hex32(std::uint32_t n) {
-    char text[16];
-    std::snprintf(text, sizeof text, "0x%08X", n);
-    return text;
-}
-AnsiString quoted(const AnsiString& text) {
-    return "'" + text + "'";
 }
 
 std::uint32_t crcOf(const std::uint8_t* data, std::size_t size) {
@@ -83,12 +75,12 @@ public:
     std::size_t Remaining() const noexcept { return m_limit - m_pos; }
 
     [[noreturn]] void Fail(std::size_t offset, const AnsiString& what) const {
-        throw EDatabaseError(texts::BadPacket(offset, what));
+        throw EDatabaseError(FormatText(texts::BadPacket, {num(offset), what}));
     }
     void Need(std::size_t count, const char* what) const {
         if (Remaining() < count) {
-            Fail(m_pos, "truncado: "_ansi + Utf8ToAnsi(what) + " precisa de " + num(count) +
-                            " bytes, restam "_ansi + num(Remaining()));
+            Fail(m_pos, FormatText(texts::PacketTruncated,
+                                   {FormatText(what), num(count), num(Remaining())}));
         }
     }
     std::uint8_t U8(const char* what) {
@@ -137,45 +129,42 @@ private:
 PacketField readDescriptor(Reader& in, const std::vector<PacketField>& earlier) {
     PacketField field;
     const std::size_t nameAt = in.Pos();
-    const std::uint8_t nameLength = in.U8("o tamanho do nome de campo");
+    const std::uint8_t nameLength = in.U8(texts::PartNameLength);
     if (nameLength == 0 || nameLength > rules::MaxNameLength) {
-        in.Fail(nameAt, "tamanho de nome de campo impossível: "_ansi + num(nameLength));
+        in.Fail(nameAt, FormatText(texts::PacketBadNameLength, {num(nameLength)}));
     }
-    field.name = in.Text(nameLength, "o nome de campo");
+    field.name = in.Text(nameLength, texts::PartName);
     if (!rules::ValidName(field.name))
-        in.Fail(nameAt + 1, "nome de campo inválido: "_ansi + quoted(field.name));
+        in.Fail(nameAt + 1, FormatText(texts::PacketBadFieldName, {field.name}));
     for (const PacketField& other : earlier) {
         if (rules::EqualNames(other.name, field.name))
-            in.Fail(nameAt + 1, "campo "_ansi + quoted(field.name) + " repetido");
+            in.Fail(nameAt + 1, FormatText(texts::PacketDuplicateField, {field.name}));
     }
     const std::size_t typeAt = in.Pos();
-    const std::uint8_t type = in.U8("o tipo de campo");
+    const std::uint8_t type = in.U8(texts::PartType);
     if (!rules::ValidType(type)) {
-        in.Fail(typeAt,
-                "tipo de campo desconhecido "_ansi + num(type) + " no campo " + quoted(field.name));
+        in.Fail(typeAt, FormatText(texts::PacketUnknownType, {num(type), field.name}));
     }
     field.type = static_cast<TFieldType>(type);
     const std::size_t sizeAt = in.Pos();
-    const std::uint16_t size = in.U16("o tamanho de campo");
+    const std::uint16_t size = in.U16(texts::PartSize);
     if (!rules::ValidSize(field.type, size)) {
-        in.Fail(sizeAt, "tamanho "_ansi + num(size) + " impossível para o campo "_ansi +
-                            quoted(field.name) + " (" + FieldTypeName(field.type) + ")");
+        in.Fail(sizeAt, FormatText(texts::PacketBadFieldSize,
+                                   {num(size), field.name, FieldTypeName(field.type)}));
     }
     field.size = size;
-    const std::uint8_t labelLength = in.U8("o tamanho do rótulo");
+    const std::uint8_t labelLength = in.U8(texts::PartLabelLength);
     const std::size_t labelAt = in.Pos();
-    field.displayLabel = in.Text(labelLength, "o rótulo");
+    field.displayLabel = in.Text(labelLength, texts::PartLabel);
     if (auto bad = rules::Undefined1252(field.displayLabel)) {
-        in.Fail(labelAt, "rótulo do campo "_ansi + quoted(field.name) +
-                             " com byte indefinido em 1252: " + num(*bad));
+        in.Fail(labelAt, FormatText(texts::PacketLabelNot1252, {field.name, num(*bad)}));
     }
     const std::size_t flagsAt = in.Pos();
-    const std::uint8_t flags = in.U8("os atributos de campo");
+    const std::uint8_t flags = in.U8(texts::PartFlags);
     if ((flags & ~1u) != 0)
-        in.Fail(flagsAt,
-                "atributos desconhecidos "_ansi + num(flags) + " no campo " + quoted(field.name));
+        in.Fail(flagsAt, FormatText(texts::PacketUnknownFlags, {num(flags), field.name}));
     field.visible = (flags & 1u) != 0;
-    field.displayWidth = in.U16("a largura de exibição");
+    field.displayWidth = in.U16(texts::PartDisplayWidth);
     return field;
 }
 
@@ -183,40 +172,36 @@ FieldValue readValue(Reader& in, const PacketField& field) {
     const std::size_t at = in.Pos();
     switch (field.type) {
         case ftString: {
-            const std::uint16_t length = in.U16("o tamanho do texto");
+            const std::uint16_t length = in.U16(texts::PartTextLength);
             if (length == 0 || length > field.size) {
-                in.Fail(at, "texto de "_ansi + num(length) + " caracteres no campo " +
-                                quoted(field.name) + " de tamanho " +
-                                num(static_cast<std::uint64_t>(field.size)));
+                in.Fail(at, FormatText(texts::PacketBadTextLength,
+                                       {num(length), field.name,
+                                        num(static_cast<std::uint64_t>(field.size))}));
             }
-            AnsiString text = in.Text(length, "o texto");
+            AnsiString text = in.Text(length, texts::PartText);
             if (auto bad = rules::Undefined1252(text)) {
-                in.Fail(at + 2, "texto do campo "_ansi + quoted(field.name) +
-                                    " com byte indefinido em 1252: " + num(*bad));
+                in.Fail(at + 2, FormatText(texts::PacketTextNot1252, {field.name, num(*bad)}));
             }
             return text;
         }
         case ftInteger:
-            return static_cast<std::int64_t>(in.U64("o inteiro"));
+            return static_cast<std::int64_t>(in.U64(texts::PartInteger));
         case ftFloat:
-            return std::bit_cast<double>(in.U64("o número"));
+            return std::bit_cast<double>(in.U64(texts::PartNumber));
         case ftDate: {
-            const auto day = static_cast<std::int32_t>(in.U32("a data"));
+            const auto day = static_cast<std::int32_t>(in.U32(texts::PartDate));
             if (day < rules::MinDay || day > rules::MaxDay) {
-                in.Fail(at, "data impossível "_ansi + std::to_string(day) + " no campo " +
-                                quoted(field.name));
+                in.Fail(at, FormatText(texts::PacketBadDate, {std::to_string(day), field.name}));
             }
             return static_cast<double>(day);
         }
         case ftBoolean: {
-            const std::uint8_t b = in.U8("o valor lógico");
-            if (b > 1)
-                in.Fail(at, "valor lógico impossível "_ansi + num(b) + " no campo " +
-                                quoted(field.name));
+            const std::uint8_t b = in.U8(texts::PartBoolean);
+            if (b > 1) in.Fail(at, FormatText(texts::PacketBadBoolean, {num(b), field.name}));
             return b == 1;
         }
         default:
-            in.Fail(at, "tipo de campo desconhecido"_ansi);
+            in.Fail(at, FormatText(texts::PacketUnknownTypeAlone));
     }
 }
 
@@ -240,29 +225,28 @@ void putText(std::vector<std::uint8_t>& out, const AnsiString& text) {
 }
 
 [[noreturn]] void failWrite(const AnsiString& what) {
-    throw EDatabaseError(texts::PacketWrite(what));
+    throw EDatabaseError(FormatText(texts::PacketWrite, {what}));
 }
 
 void checkField(const PacketField& field, const std::vector<PacketField>& fields,
                 std::size_t index) {
     if (!rules::ValidName(field.name))
-        failWrite("nome de campo inválido: "_ansi + quoted(field.name));
+        failWrite(FormatText(texts::PacketBadFieldName, {field.name}));
     for (std::size_t i = 0; i < index; ++i) {
         if (rules::EqualNames(fields[i].name, field.name))
-            failWrite("campo "_ansi + quoted(field.name) + " repetido");
+            failWrite(FormatText(texts::PacketDuplicateField, {field.name}));
     }
-    if (!rules::ValidType(field.type))
-        failWrite("tipo inválido no campo "_ansi + quoted(field.name));
+    if (!rules::ValidType(field.type)) failWrite(FormatText(texts::WriteBadType, {field.name}));
     if (!rules::ValidSize(field.type, field.size)) {
-        failWrite("tamanho "_ansi + num(static_cast<std::uint64_t>(field.size)) +
-                  " impossível para o campo "_ansi + quoted(field.name));
+        failWrite(FormatText(texts::WriteBadSize,
+                             {num(static_cast<std::uint64_t>(field.size)), field.name}));
     }
     if (field.displayLabel.size() > static_cast<std::size_t>(rules::MaxLabelLength) ||
         rules::Undefined1252(field.displayLabel)) {
-        failWrite("rótulo inválido no campo "_ansi + quoted(field.name));
+        failWrite(FormatText(texts::WriteBadLabel, {field.name}));
     }
     if (field.displayWidth < 0 || field.displayWidth > rules::MaxDisplayWidth) {
-        failWrite("largura de exibição inválida no campo "_ansi + quoted(field.name));
+        failWrite(FormatText(texts::WriteBadDisplayWidth, {field.name}));
     }
 }
 
@@ -271,9 +255,10 @@ void checkField(const PacketField& field, const std::vector<PacketField>& fields
 DataPacket::Writer::Writer(const std::vector<PacketField>& fields, std::size_t recordCount)
     : m_fields(fields), m_announced(recordCount) {
     if (fields.empty() || fields.size() > static_cast<std::size_t>(MaxFields)) {
-        failWrite("número de campos impossível: "_ansi + num(fields.size()));
+        failWrite(FormatText(texts::PacketBadFieldCount, {num(fields.size())}));
     }
-    if (recordCount > 0xFFFFFFFFu) failWrite("registros demais: "_ansi + num(recordCount));
+    if (recordCount > 0xFFFFFFFFu)
+        failWrite(FormatText(texts::WriteTooManyRecords, {num(recordCount)}));
     m_bytes.reserve(256);
     for (std::uint8_t b : Magic) m_bytes.push_back(b);
     put16(m_bytes, Version);
@@ -295,11 +280,9 @@ DataPacket::Writer::Writer(const std::vector<PacketField>& fields, std::size_t r
 }
 
 void DataPacket::Writer::Add(const std::vector<FieldValue>& record) {
-    if (m_added == m_announced)
-        failWrite("registros a mais que os "_ansi + num(m_announced) + " anunciados");
+    if (m_added == m_announced) failWrite(FormatText(texts::WriteExtraRecord, {num(m_announced)}));
     if (record.size() != m_fields.size())
-        failWrite("registro com "_ansi + num(record.size()) + " valores para " +
-                  num(m_fields.size()) + " campos");
+        failWrite(FormatText(texts::WriteRecordWidth, {num(record.size()), num(m_fields.size())}));
     const std::size_t bitmapAt = m_bytes.size();
     m_bytes.resize(bitmapAt + (m_fields.size() + 7) / 8, 0);
     for (std::size_t i = 0; i < m_fields.size(); ++i) {
@@ -312,18 +295,17 @@ void DataPacket::Writer::Add(const std::vector<FieldValue>& record) {
             m_bytes[bitmapAt + i / 8] |= static_cast<std::uint8_t>(1u << (i % 8));
             continue;
         }
-        const auto wrongKind = [&] {
-            failWrite("valor de outro tipo no campo "_ansi + quoted(f.name));
-        };
+        const auto wrongKind = [&] { failWrite(FormatText(texts::WriteWrongKind, {f.name})); };
         switch (f.type) {
             case ftString: {
                 if (!std::holds_alternative<AnsiString>(v)) wrongKind();
                 const AnsiString& text = std::get<AnsiString>(v);
                 if (text.size() > static_cast<std::size_t>(f.size)) {
-                    failWrite(texts::TextTooLong(f.name, text.size(), f.size));
+                    failWrite(FormatText(texts::TextTooLong,
+                                         {f.name, num(text.size()), std::to_string(f.size)}));
                 }
                 if (auto bad = rules::Undefined1252(text))
-                    failWrite(texts::TextNot1252(f.name, *bad));
+                    failWrite(FormatText(texts::TextNot1252, {f.name, IntToHex(*bad, 2)}));
                 put16(m_bytes, static_cast<std::uint16_t>(text.size()));
                 putText(m_bytes, text);
                 break;
@@ -340,7 +322,7 @@ void DataPacket::Writer::Add(const std::vector<FieldValue>& record) {
                 if (!std::holds_alternative<double>(v)) wrongKind();
                 const double day = std::get<double>(v);
                 if (!(day >= rules::MinDay && day <= rules::MaxDay) || day != std::trunc(day)) {
-                    failWrite(texts::DateOutOfRange(f.name));
+                    failWrite(FormatText(texts::DateOutOfRange, {f.name}));
                 }
                 put32(m_bytes, static_cast<std::uint32_t>(static_cast<std::int32_t>(day)));
                 break;
@@ -358,9 +340,9 @@ void DataPacket::Writer::Add(const std::vector<FieldValue>& record) {
 
 std::vector<std::uint8_t> DataPacket::Writer::Finish() {
     if (m_added != m_announced)
-        failWrite(num(m_added) + " registros para os "_ansi + num(m_announced) + " anunciados");
+        failWrite(FormatText(texts::WriteRecordCount, {num(m_added), num(m_announced)}));
     const std::size_t total = m_bytes.size() + 4;
-    if (total > 0xFFFFFFFFu) failWrite("pacote de "_ansi + num(total) + " bytes grande demais");
+    if (total > 0xFFFFFFFFu) failWrite(FormatText(texts::WriteTooBig, {num(total)}));
     for (int i = 0; i < 4; ++i)
         m_bytes[6 + static_cast<std::size_t>(i)] = static_cast<std::uint8_t>(total >> (8 * i));
     put32(m_bytes, crcOf(m_bytes.data(), m_bytes.size()));
@@ -386,22 +368,18 @@ PacketTable DataPacket::Decode(const std::uint8_t* data, std::size_t size) {
     if (data == nullptr) size = 0;
     {
         Reader head(data, size);
-        const std::uint8_t* magic = head.Bytes(4, "o identificador");
-        if (std::memcmp(magic, Magic, 4) != 0)
-            head.Fail(0, "identificador inválido: não é um pacote de dados"_ansi);
-        const std::uint16_t version = head.U16("a versão");
+        const std::uint8_t* magic = head.Bytes(4, texts::PartMagic);
+        if (std::memcmp(magic, Magic, 4) != 0) head.Fail(0, FormatText(texts::PacketBadMagic));
+        const std::uint16_t version = head.U16(texts::PartVersion);
         if (version != Version)
-            head.Fail(4, "versão "_ansi + num(version) + " não suportada (esperada "_ansi +
-                             num(Version) + ")");
-        const std::uint32_t declared = head.U32("o tamanho do pacote");
-        if (declared < MinSize) head.Fail(6, "tamanho de pacote impossível: "_ansi + num(declared));
+            head.Fail(4, FormatText(texts::PacketBadVersion, {num(version), num(Version)}));
+        const std::uint32_t declared = head.U32(texts::PartPacketSize);
+        if (declared < MinSize) head.Fail(6, FormatText(texts::PacketBadSize, {num(declared)}));
         if (size < declared) {
-            head.Fail(size, "truncado: o pacote declara "_ansi + num(declared) + " bytes e tem " +
-                                num(size));
+            head.Fail(size, FormatText(texts::PacketShort, {num(declared), num(size)}));
         }
         if (size > declared)
-            head.Fail(declared,
-                      num(size - declared) + " bytes a mais depois do fim do pacote"_ansi);
+            head.Fail(declared, FormatText(texts::PacketTrailing, {num(size - declared)}));
     }
     const std::size_t limit = size - 4;
     const std::uint32_t stored = static_cast<std::uint32_t>(data[limit]) |
@@ -410,43 +388,43 @@ PacketTable DataPacket::Decode(const std::uint8_t* data, std::size_t size) {
                                  (static_cast<std::uint32_t>(data[limit + 3]) << 24);
     const std::uint32_t computed = crcOf(data, limit);
     if (stored != computed) {
-        throw EDatabaseError(texts::BadPacket(limit, "soma de verificação "_ansi + hex32(stored) +
-                                                         " não confere (calculada "_ansi +
-                                                         hex32(computed) + ")"));
+        const AnsiString what =
+            FormatText(texts::PacketBadChecksum, {IntToHex(stored, 8), IntToHex(computed, 8)});
+        throw EDatabaseError(FormatText(texts::BadPacket, {num(limit), what}));
     }
 
     Reader in(data, limit);
-    in.Bytes(10, "o cabeçalho");
+    in.Bytes(10, texts::PartHeader);
     PacketTable table;
     const std::size_t countAt = in.Pos();
-    const std::uint16_t fieldCount = in.U16("o número de campos");
+    const std::uint16_t fieldCount = in.U16(texts::PartFieldCount);
     if (fieldCount == 0 || fieldCount > MaxFields)
-        in.Fail(countAt, "número de campos impossível: "_ansi + num(fieldCount));
+        in.Fail(countAt, FormatText(texts::PacketBadFieldCount, {num(fieldCount)}));
     table.fields.reserve(fieldCount);
     for (int i = 0; i < fieldCount; ++i) table.fields.push_back(readDescriptor(in, table.fields));
 
     const std::size_t recordsAt = in.Pos();
-    const std::uint32_t recordCount = in.U32("o número de registros");
+    const std::uint32_t recordCount = in.U32(texts::PartRecordCount);
     const std::size_t bitmapSize = (table.fields.size() + 7) / 8;
     // Each record takes at least its bitmap: a count beyond what the bytes can hold is refused
     // before anything is allocated for it.
     if (recordCount > in.Remaining() / bitmapSize) {
-        in.Fail(recordsAt, "número de registros impossível: "_ansi + num(recordCount) + " para " +
-                               num(in.Remaining()) + " bytes restantes");
+        in.Fail(recordsAt,
+                FormatText(texts::PacketBadRecordCount, {num(recordCount), num(in.Remaining())}));
     }
     // A record of empty fields is a few bytes here and a value slot per field in memory: a
     // packet of nothing but such records would cost hundreds of times its size.
     const std::uint64_t cost = std::uint64_t(recordCount) * RecordMemory(table.fields.size());
     if (cost > MemoryAllowance(size))
-        in.Fail(recordsAt, texts::PacketTooCostly(recordCount, size, cost >> 20));
+        in.Fail(recordsAt,
+                FormatText(texts::PacketTooCostly, {num(recordCount), num(size), num(cost >> 20)}));
     table.records.reserve(recordCount);
     const unsigned spareBits = static_cast<unsigned>(bitmapSize * 8 - table.fields.size());
     for (std::uint32_t r = 0; r < recordCount; ++r) {
         const std::size_t bitmapAt = in.Pos();
-        const std::uint8_t* bitmap = in.Bytes(bitmapSize, "o mapa de campos vazios");
+        const std::uint8_t* bitmap = in.Bytes(bitmapSize, texts::PartBitmap);
         if (spareBits > 0 && (bitmap[bitmapSize - 1] >> (8 - spareBits)) != 0) {
-            in.Fail(bitmapAt + bitmapSize - 1,
-                    "mapa de campos vazios marca campos que não existem"_ansi);
+            in.Fail(bitmapAt + bitmapSize - 1, FormatText(texts::PacketBadBitmap));
         }
         std::vector<FieldValue> record(table.fields.size());
         for (std::size_t i = 0; i < table.fields.size(); ++i) {
@@ -456,7 +434,7 @@ PacketTable DataPacket::Decode(const std::uint8_t* data, std::size_t size) {
         table.records.push_back(std::move(record));
     }
     if (in.Remaining() != 0)
-        in.Fail(in.Pos(), num(in.Remaining()) + " bytes a mais depois dos registros"_ansi);
+        in.Fail(in.Pos(), FormatText(texts::PacketTrailingRecords, {num(in.Remaining())}));
     return table;
 }
 

@@ -50,22 +50,24 @@ TDateTime ParseDate(const AnsiString& raw) {
     char separator = 0;
     for (char c : text) {
         if (std::isdigit(static_cast<unsigned char>(c))) {
-            if (count == 3 || digits[count] == 4) throw EConvertError(db::texts::NotADate(raw));
+            if (count == 3 || digits[count] == 4)
+                throw EConvertError(FormatText(db::texts::NotADate, {raw}));
             parts[count] = parts[count] * 10 + (c - '0');
             ++digits[count];
         } else {
-            if (digits[count] == 0 || count == 2) throw EConvertError(db::texts::NotADate(raw));
+            if (digits[count] == 0 || count == 2)
+                throw EConvertError(FormatText(db::texts::NotADate, {raw}));
             if (separator == 0) separator = c;
-            if (c != separator) throw EConvertError(db::texts::NotADate(raw));
+            if (c != separator) throw EConvertError(FormatText(db::texts::NotADate, {raw}));
             ++count;
         }
     }
-    if (count != 2 || digits[2] == 0) throw EConvertError(db::texts::NotADate(raw));
+    if (count != 2 || digits[2] == 0) throw EConvertError(FormatText(db::texts::NotADate, {raw}));
     int year, month, day;
     if (separator == '-' && digits[0] == 4) {
         year = parts[0], month = parts[1], day = parts[2];
     } else {
-        if (separator != DateSeparator) throw EConvertError(db::texts::NotADate(raw));
+        if (separator != DateSeparator) throw EConvertError(FormatText(db::texts::NotADate, {raw}));
         // The order of the letters d, m and y in the short format decides which part is which.
         int order[3] = {0, 1, 2};  // positions of day, month, year
         int next = 0;
@@ -84,7 +86,7 @@ TDateTime ParseDate(const AnsiString& raw) {
     try {
         return EncodeDate(year, month, day);
     } catch (const EConvertError&) {
-        throw EConvertError(db::texts::NotADate(raw));
+        throw EConvertError(FormatText(db::texts::NotADate, {raw}));
     }
 }
 

@@ -9,6 +9,7 @@
 #include "platform/db/EDatabaseError.h"
 #include "platform/db/FieldRules.h"
 #include "platform/rtl/EConvertError.h"
+#include "platform/rtl/SysUtils.h"
 
 namespace db {
 
@@ -19,13 +20,13 @@ enum class Kind { Text, Number, Date, Boolean };
 AnsiString kindName(Kind kind) {
     switch (kind) {
         case Kind::Text:
-            return "texto"_ansi;
+            return FormatText(texts::KindText);
         case Kind::Number:
-            return "número"_ansi;
+            return FormatText(texts::KindNumber);
         case Kind::Date:
-            return "data"_ansi;
+            return FormatText(texts::KindDate);
         default:
-            return "lógico"_ansi;
+            return FormatText(texts::KindBoolean);
     }
 }
 
@@ -210,27 +211,27 @@ public:
     }
 
     Node Parse() {
-        if (m_tok.type == Tok::End) fail(1, "expressão vazia"_ansi);
+        if (m_tok.type == Tok::End) fail(1, FormatText(texts::FilterEmpty));
         Node root = parseOr();
         if (m_tok.type != Tok::End)
-            fail(m_tok.pos, "esperado o fim da expressão, encontrado "_ansi + describe(m_tok));
+            fail(m_tok.pos, FormatText(texts::FilterExpectedEnd, {describe(m_tok)}));
         requireBoolean(*root, 1);
         return root;
     }
 
 private:
     [[noreturn]] void fail(std::size_t pos, const AnsiString& what) const {
-        throw EDatabaseError(texts::BadFilter(pos, what));
+        throw EDatabaseError(FormatText(texts::BadFilter, {std::to_string(pos), what}));
     }
 
     static AnsiString describe(const Token& t) {
         switch (t.type) {
             case Tok::End:
-                return "o fim da expressão"_ansi;
+                return FormatText(texts::FilterFoundEnd);
             case Tok::Text:
-                return "'" + t.text + "'";
+                return FormatText(texts::FilterFoundText, {t.text});
             default:
-                return "\"" + t.text + "\"";
+                return FormatText(texts::FilterFoundToken, {t.text});
         }
     }
 
@@ -274,7 +275,7 @@ private:
             AnsiString text;
             ++m_at;
             for (;;) {
-                if (m_at >= m_src.size()) fail(m_tok.pos, "texto sem a aspa final"_ansi);
+                if (m_at >= m_src.size()) fail(m_tok.pos, FormatText(texts::FilterUnclosedText));
                 if (m_src[m_at] == '\'') {
                     if (m_at + 1 < m_src.size() && m_src[m_at + 1] == '\'') {
                         text += '\'';
@@ -307,22 +308,21 @@ private:
             m_at += length;
             return;
         }
-        fail(m_tok.pos, "caractere inesperado "_ansi + "\"" + AnsiString(1, c) + "\"");
+        fail(m_tok.pos, FormatText(texts::FilterUnexpectedChar, {AnsiString(1, c)}));
     }
 
     void enter(std::size_t pos) {
-        if (++m_depth > FilterExpression::MaxDepth) fail(pos, "expressão aninhada demais"_ansi);
+        if (++m_depth > FilterExpression::MaxDepth) fail(pos, FormatText(texts::FilterTooDeep));
     }
 
     // Evaluation and destruction recurse along chains of AND and OR: their length is bounded too.
     void countNode(std::size_t pos) {
-        if (++m_nodes > FilterExpression::MaxTerms) fail(pos, "expressão longa demais"_ansi);
+        if (++m_nodes > FilterExpression::MaxTerms) fail(pos, FormatText(texts::FilterTooLong));
     }
 
     void requireBoolean(const FilterNode& node, std::size_t pos) const {
         if (node.kind != Kind::Boolean)
-            fail(pos,
-                 "esperada uma condição, encontrado um valor de tipo "_ansi + kindName(node.kind));
+            fail(pos, FormatText(texts::FilterNotCondition, {kindName(node.kind)}));
     }
 
     Node parseOr() {
@@ -374,7 +374,7 @@ private:
         std::size_t fieldIndex = 0;
         Node left = parseOperand(&fieldIndex);
         if (keyword("IS")) {
-            if (!leftIsField) fail(m_tok.pos, "IS NULL só se aplica a um campo"_ansi);
+            if (!leftIsField) fail(m_tok.pos, FormatText(texts::FilterIsNullNotField));
             advance();
             bool negated = false;
             if (keyword("NOT")) {
@@ -382,7 +382,7 @@ private:
                 advance();
             }
             if (!keyword("NULL"))
-                fail(m_tok.pos, "esperado NULL, encontrado "_ansi + describe(m_tok));
+                fail(m_tok.pos, FormatText(texts::FilterExpectedNull, {describe(m_tok)}));
             advance();
             return std::make_unique<IsNullNode>(fieldIndex, negated);
         }
@@ -394,8 +394,8 @@ private:
         left = coerce(std::move(left), right->kind, leftPos);
         right = coerce(std::move(right), left->kind, rightPos);
         if (left->kind != right->kind) {
-            fail(opTok.pos, "não é possível comparar "_ansi + kindName(left->kind) + " com " +
-                                kindName(right->kind));
+            fail(opTok.pos, FormatText(texts::FilterCannotCompare,
+                                       {kindName(left->kind), kindName(right->kind)}));
         }
         Op op = Op::Eq;
         if (opTok.text == "<>")
@@ -419,7 +419,7 @@ private:
         try {
             day = rules::ParseDate(literal->text);
         } catch (const EConvertError&) {
-            fail(pos, texts::NotADate(literal->text));
+            fail(pos, FormatText(texts::NotADate, {literal->text}));
         }
         return std::make_unique<LiteralNode>(Kind::Date, AnsiString(), day, false);
     }
@@ -437,7 +437,7 @@ private:
                 advance();
                 Node inner = parseOr();
                 if (m_tok.type != Tok::RParen)
-                    fail(m_tok.pos, "esperado \")\", encontrado "_ansi + describe(m_tok));
+                    fail(m_tok.pos, FormatText(texts::FilterExpectedParen, {describe(m_tok)}));
                 advance();
                 --m_depth;
                 return inner;
@@ -450,7 +450,7 @@ private:
                 const char* end = t.text.data() + t.text.size();
                 const auto result = std::from_chars(t.text.data(), end, value);
                 if (result.ec != std::errc() || result.ptr != end)
-                    fail(t.pos, "número inválido \""_ansi + t.text + "\"");
+                    fail(t.pos, FormatText(texts::FilterBadNumber, {t.text}));
                 advance();
                 return std::make_unique<LiteralNode>(Kind::Number, AnsiString(), value, false);
             }
@@ -461,7 +461,7 @@ private:
                     return std::make_unique<LiteralNode>(Kind::Boolean, AnsiString(), 0.0, value);
                 }
                 if (isReserved())
-                    fail(t.pos, "esperado um operando, encontrado "_ansi + describe(t));
+                    fail(t.pos, FormatText(texts::FilterExpectedOperand, {describe(t)}));
                 for (std::size_t i = 0; i < m_columns.size(); ++i) {
                     if (rules::EqualNames(m_columns[i].name, t.text)) {
                         if (fieldIndex) *fieldIndex = i;
@@ -469,10 +469,10 @@ private:
                         return std::make_unique<FieldNode>(kindOf(m_columns[i].type), i);
                     }
                 }
-                throw EDatabaseError(texts::FilterFieldNotFound(t.pos, t.text));
+                fail(t.pos, FormatText(texts::FilterFieldNotFound, {t.text}));
             }
             default:
-                fail(t.pos, "esperado um operando, encontrado "_ansi + describe(t));
+                fail(t.pos, FormatText(texts::FilterExpectedOperand, {describe(t)}));
         }
     }
 

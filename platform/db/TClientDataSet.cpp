@@ -70,15 +70,15 @@ TClientDataSet::~TClientDataSet() {
 }
 
 AnsiString TClientDataSet::lead() const {
-    return db::texts::DataSetLead(Name());
+    return db::detail::DataSetLead(Name());
 }
 
 // --- fields
 
 void TClientDataSet::attachField(TField* field) {
-    if (Active()) throw EDatabaseError(lead() + db::texts::DataSetOpen());
+    if (Active()) throw EDatabaseError(lead() + FormatText(db::texts::DataSetOpen));
     if (!field->FieldName().empty() && FindField(field->FieldName())) {
-        throw EDatabaseError(lead() + db::texts::DuplicateField(field->FieldName()));
+        throw EDatabaseError(lead() + FormatText(db::texts::DuplicateField, {field->FieldName()}));
     }
     field->m_index = static_cast<int>(m_fields.size());
     m_fields.push_back(field);
@@ -99,7 +99,9 @@ void TClientDataSet::detachField(TField* field) {
 
 TField& TClientDataSet::Fields(int index) const {
     if (index < 0 || index >= FieldCount())
-        throw EDatabaseError(lead() + db::texts::FieldIndexOutOfRange(index, FieldCount()));
+        throw EDatabaseError(lead() +
+                             FormatText(db::texts::FieldIndexOutOfRange,
+                                        {std::to_string(index), std::to_string(FieldCount() - 1)}));
     return *m_fields[static_cast<std::size_t>(index)];
 }
 
@@ -112,7 +114,7 @@ TField* TClientDataSet::FindField(const AnsiString& name) const noexcept {
 
 TField& TClientDataSet::FieldByName(const AnsiString& name) const {
     TField* field = FindField(name);
-    if (!field) throw EDatabaseError(lead() + db::texts::FieldNotFound(name));
+    if (!field) throw EDatabaseError(lead() + FormatText(db::texts::FieldNotFound, {name}));
     return *field;
 }
 
@@ -145,7 +147,7 @@ void TClientDataSet::makeOwnField(const TFieldDef& def) {
             field = new TBooleanField(this);
             break;
         default:
-            throw EDatabaseError(lead() + db::texts::BadFieldType(def.Name()));
+            throw EDatabaseError(lead() + FormatText(db::texts::BadFieldType, {def.Name()}));
     }
     try {
         field->SetFieldName(def.Name());
@@ -185,13 +187,14 @@ std::vector<int> TClientDataSet::resolveIndex(const db::TableColumns& columns) c
     std::vector<int> keys;
     if (m_indexName.empty()) return keys;
     const TIndexDef* def = m_indexDefs.Find(m_indexName);
-    if (!def) throw EDatabaseError(db::texts::IndexNotFound(m_indexName));
+    if (!def) throw EDatabaseError(FormatText(db::texts::IndexNotFound, {m_indexName}));
     for (const AnsiString& fieldName : splitFields(def->Fields())) {
         auto it = std::find_if(columns.begin(), columns.end(), [&](const db::TableColumn& c) {
             return db::rules::EqualNames(c.name, fieldName);
         });
         if (it == columns.end())
-            throw EDatabaseError(db::texts::IndexFieldNotFound(def->Name(), fieldName));
+            throw EDatabaseError(
+                FormatText(db::texts::IndexFieldNotFound, {def->Name(), fieldName}));
         keys.push_back(static_cast<int>(it - columns.begin()));
     }
     return keys;
@@ -252,7 +255,7 @@ bool TClientDataSet::visible(std::uint32_t id) const {
 // --- life
 
 void TClientDataSet::checkActive() const {
-    if (!Active()) throw EDatabaseError(lead() + db::texts::DataSetClosed());
+    if (!Active()) throw EDatabaseError(lead() + FormatText(db::texts::DataSetClosed));
 }
 
 void TClientDataSet::checkBrowseMode() {
@@ -270,9 +273,10 @@ void TClientDataSet::open(std::unique_ptr<RecordStore> store, std::vector<int> i
 }
 
 void TClientDataSet::CreateDataSet() {
-    if (Active()) throw EDatabaseError(lead() + db::texts::DataSetOpen());
+    if (Active()) throw EDatabaseError(lead() + FormatText(db::texts::DataSetOpen));
     if (m_fields.empty()) {
-        if (m_fieldDefs.Count() == 0) throw EDatabaseError(lead() + db::texts::NoFields());
+        if (m_fieldDefs.Count() == 0)
+            throw EDatabaseError(lead() + FormatText(db::texts::NoFields));
         try {
             for (int i = 0; i < m_fieldDefs.Count(); ++i) makeOwnField(m_fieldDefs.Items(i));
         } catch (...) {
@@ -285,7 +289,7 @@ void TClientDataSet::CreateDataSet() {
         [&] {
             for (const TField* f : m_fields) {
                 if (!db::rules::ValidName(f->FieldName()))
-                    throw EDatabaseError(db::texts::BadFieldName(f->FieldName()));
+                    throw EDatabaseError(FormatText(db::texts::BadFieldName, {f->FieldName()}));
             }
             const db::TableColumns table = columns();
             auto keys = resolveIndex(table);
@@ -297,7 +301,7 @@ void TClientDataSet::CreateDataSet() {
 
 void TClientDataSet::Open() {
     if (Active()) return;
-    throw EDatabaseError(lead() + db::texts::NothingToOpen());
+    throw EDatabaseError(lead() + FormatText(db::texts::NothingToOpen));
 }
 
 void TClientDataSet::Close() {
@@ -424,7 +428,7 @@ const FieldValue& TClientDataSet::readValue(const TField& field) const {
 void TClientDataSet::writeValue(const TField& field, FieldValue value) {
     checkActive();
     if (m_state != dsInsert && m_state != dsEdit)
-        throw EDatabaseError(lead() + db::texts::NotEditing(field.FieldName()));
+        throw EDatabaseError(lead() + FormatText(db::texts::NotEditing, {field.FieldName()}));
     m_buffer[static_cast<std::size_t>(field.m_index)] = std::move(value);
 }
 
@@ -457,16 +461,18 @@ void TClientDataSet::takePacket(db::PacketTable&& table) {
         // packet's other columns are dropped.
         std::vector<std::size_t> columnOf;
         for (const TField* f : m_fields) {
-            const auto expected = db::texts::KindName(f->DataType(), f->Size());
+            const auto expected = db::detail::KindName(f->DataType(), f->Size());
             auto it = std::find_if(table.fields.begin(), table.fields.end(),
                                    [&](const db::PacketField& p) {
                                        return db::rules::EqualNames(p.name, f->FieldName());
                                    });
             if (it == table.fields.end())
-                throw EDatabaseError(db::texts::PacketFieldMissing(f->FieldName(), expected));
+                throw EDatabaseError(
+                    FormatText(db::texts::PacketFieldMissing, {f->FieldName(), expected}));
             if (it->type != f->DataType() || (f->DataType() == ftString && it->size != f->Size())) {
-                throw EDatabaseError(db::texts::PacketFieldMismatch(
-                    f->FieldName(), expected, db::texts::KindName(it->type, it->size)));
+                throw EDatabaseError(FormatText(
+                    db::texts::PacketFieldMismatch,
+                    {f->FieldName(), expected, db::detail::KindName(it->type, it->size)}));
             }
             columnOf.push_back(static_cast<std::size_t>(it - table.fields.begin()));
         }
@@ -517,13 +523,13 @@ void TClientDataSet::loadPacket(const AnsiString& lead, const std::uint8_t* data
         led(lead, [&] { takePacket(db::DataPacket::Decode(data, size)); });
     } catch (const std::bad_alloc&) {
         // Outside input must never end the process: the caller gets the library's error.
-        throw EDatabaseError(lead + db::texts::OutOfMemory());
+        throw EDatabaseError(lead + FormatText(db::texts::OutOfMemory));
     }
 }
 
 void TClientDataSet::SetData(const OleVariant& data) {
     if (data.VarType() != TVarType::varArray)
-        throw EDatabaseError(lead() + db::texts::PacketNotBytes());
+        throw EDatabaseError(lead() + FormatText(db::texts::PacketNotBytes));
     const auto& bytes = data.AsBytes();
     loadPacket(lead(), bytes.data(), bytes.size());
 }
@@ -531,11 +537,12 @@ void TClientDataSet::SetData(const OleVariant& data) {
 void TClientDataSet::LoadFromFile(const AnsiString& fileName) {
     const std::vector<std::uint8_t> bytes = db::AtomicFile::Read(fileName);
     // "Arquivo '<name>': " before the packet's own message.
-    loadPacket(lead() + db::texts::InFile(fileName, ""), bytes.data(), bytes.size());
+    loadPacket(lead() + FormatText(db::texts::InFile, {fileName, ""}), bytes.data(), bytes.size());
 }
 
 void TClientDataSet::SaveToFile(const AnsiString& fileName, TDataPacketFormat format) {
-    if (format != dfBinary) throw EDatabaseError(lead() + db::texts::FormatNotSupported());
+    if (format != dfBinary)
+        throw EDatabaseError(lead() + FormatText(db::texts::FormatNotSupported));
     checkActive();
     checkBrowseMode();
     const OleVariant packet = Data();

@@ -17,7 +17,7 @@ using db::FieldValue;
 namespace {
 
 AnsiString lead(const TField& field) {
-    return field.DataSet() ? db::texts::DataSetLead(field.DataSet()->Name()) : AnsiString();
+    return field.DataSet() ? db::detail::DataSetLead(field.DataSet()->Name()) : AnsiString();
 }
 
 bool parseBoolean(const AnsiString& raw, bool& value) {
@@ -35,11 +35,21 @@ bool parseBoolean(const AnsiString& raw, bool& value) {
     return false;
 }
 
+// The field cannot be read as, or be given, a value of `kind`, one of the Kind... texts.
+[[noreturn]] void refuseRead(const TField& field, const char* kind) {
+    throw EDatabaseError(lead(field) +
+                         FormatText(db::texts::CannotRead, {field.FieldName(), FormatText(kind)}));
+}
+[[noreturn]] void refuseWrite(const TField& field, const char* kind) {
+    throw EDatabaseError(lead(field) +
+                         FormatText(db::texts::CannotWrite, {field.FieldName(), FormatText(kind)}));
+}
+
 std::int64_t roundToInteger(double value, const AnsiString& field) {
     const double r = std::round(value);
     // 2^63 is exactly representable; anything at or beyond it does not fit.
     if (!(r >= -9223372036854775808.0 && r < 9223372036854775808.0)) {
-        throw EDatabaseError(db::texts::IntegerOutOfRange(field));
+        throw EDatabaseError(FormatText(db::texts::IntegerOutOfRange, {field}));
     }
     return static_cast<std::int64_t>(r);
 }
@@ -55,22 +65,21 @@ TField::~TField() {
 
 void TField::SetFieldName(const AnsiString& name) {
     if (name == m_fieldName) return;
-    if (!db::rules::ValidName(name)) throw EDatabaseError(db::texts::BadFieldName(name));
+    if (!db::rules::ValidName(name))
+        throw EDatabaseError(FormatText(db::texts::BadFieldName, {name}));
     if (m_dataSet) {
         if (m_dataSet->Active())
-            throw EDatabaseError(db::texts::DataSetLead(m_dataSet->Name()) +
-                                 db::texts::DataSetOpen());
+            throw EDatabaseError(lead(*this) + FormatText(db::texts::DataSetOpen));
         TField* other = m_dataSet->FindField(name);
         if (other && other != this)
-            throw EDatabaseError(db::texts::DataSetLead(m_dataSet->Name()) +
-                                 db::texts::DuplicateField(name));
+            throw EDatabaseError(lead(*this) + FormatText(db::texts::DuplicateField, {name}));
     }
     m_fieldName = name;
 }
 
 void TField::setSize(int size) {
     if (m_dataSet && m_dataSet->Active()) {
-        throw EDatabaseError(db::texts::DataSetLead(m_dataSet->Name()) + db::texts::DataSetOpen());
+        throw EDatabaseError(lead(*this) + FormatText(db::texts::DataSetOpen));
     }
     m_size = size;
 }
@@ -97,23 +106,24 @@ int TField::DisplayWidth() const noexcept {
 
 void TField::SetDisplayWidth(int width) {
     if (width < 0 || width > db::rules::MaxDisplayWidth)
-        throw EDatabaseError(db::texts::BadDisplayWidth(m_fieldName, width));
+        throw EDatabaseError(
+            FormatText(db::texts::BadDisplayWidth, {m_fieldName, std::to_string(width)}));
     m_displayWidth = width;
 }
 
 void TField::SetDataSet(TClientDataSet* dataSet) {
     if (dataSet == m_dataSet) return;
     if (m_dataSet && m_dataSet->Active()) {
-        throw EDatabaseError(db::texts::DataSetLead(m_dataSet->Name()) + db::texts::DataSetOpen());
+        throw EDatabaseError(lead(*this) + FormatText(db::texts::DataSetOpen));
     }
     if (dataSet) {
         // Checked before the old link goes, so that a refusal leaves it as it was.
         if (dataSet->Active())
-            throw EDatabaseError(db::texts::DataSetLead(dataSet->Name()) +
-                                 db::texts::DataSetOpen());
+            throw EDatabaseError(db::detail::DataSetLead(dataSet->Name()) +
+                                 FormatText(db::texts::DataSetOpen));
         if (!m_fieldName.empty() && dataSet->FindField(m_fieldName)) {
-            throw EDatabaseError(db::texts::DataSetLead(dataSet->Name()) +
-                                 db::texts::DuplicateField(m_fieldName));
+            throw EDatabaseError(db::detail::DataSetLead(dataSet->Name()) +
+                                 FormatText(db::texts::DuplicateField, {m_fieldName}));
         }
     }
     if (m_dataSet) m_dataSet->detachField(this);
@@ -126,17 +136,17 @@ int TField::Index() const noexcept {
 }
 
 bool TField::IsNull() const {
-    if (!m_dataSet) throw EDatabaseError(db::texts::FieldNotLinked(m_fieldName));
+    if (!m_dataSet) throw EDatabaseError(FormatText(db::texts::FieldNotLinked, {m_fieldName}));
     return std::holds_alternative<std::monostate>(m_dataSet->readValue(*this));
 }
 
 void TField::Clear() {
-    if (!m_dataSet) throw EDatabaseError(db::texts::FieldNotLinked(m_fieldName));
+    if (!m_dataSet) throw EDatabaseError(FormatText(db::texts::FieldNotLinked, {m_fieldName}));
     m_dataSet->writeValue(*this, FieldValue{});
 }
 
 AnsiString TField::AsString() const {
-    if (!m_dataSet) throw EDatabaseError(db::texts::FieldNotLinked(m_fieldName));
+    if (!m_dataSet) throw EDatabaseError(FormatText(db::texts::FieldNotLinked, {m_fieldName}));
     const FieldValue& v = m_dataSet->readValue(*this);
     if (std::holds_alternative<std::monostate>(v)) return AnsiString();
     switch (m_dataType) {
@@ -156,9 +166,8 @@ AnsiString TField::AsString() const {
 }
 
 double TField::AsFloat() const {
-    if (!m_dataSet) throw EDatabaseError(db::texts::FieldNotLinked(m_fieldName));
-    if (m_dataType == ftBoolean)
-        throw EDatabaseError(lead(*this) + db::texts::CannotRead(m_fieldName, "número"_ansi));
+    if (!m_dataSet) throw EDatabaseError(FormatText(db::texts::FieldNotLinked, {m_fieldName}));
+    if (m_dataType == ftBoolean) refuseRead(*this, db::texts::KindNumber);
     const FieldValue& v = m_dataSet->readValue(*this);
     if (std::holds_alternative<std::monostate>(v)) return 0.0;
     switch (m_dataType) {
@@ -170,14 +179,14 @@ double TField::AsFloat() const {
         case ftInteger:
             return static_cast<double>(std::get<std::int64_t>(v));
         default:
-            throw EDatabaseError(lead(*this) + db::texts::CannotRead(m_fieldName, "número"_ansi));
+            refuseRead(*this, db::texts::KindNumber);
     }
 }
 
 std::int64_t TField::AsInteger() const {
-    if (!m_dataSet) throw EDatabaseError(db::texts::FieldNotLinked(m_fieldName));
+    if (!m_dataSet) throw EDatabaseError(FormatText(db::texts::FieldNotLinked, {m_fieldName}));
     if (m_dataType == ftBoolean || m_dataType == ftDate) {
-        throw EDatabaseError(lead(*this) + db::texts::CannotRead(m_fieldName, "inteiro"_ansi));
+        refuseRead(*this, db::texts::KindInteger);
     }
     const FieldValue& v = m_dataSet->readValue(*this);
     if (std::holds_alternative<std::monostate>(v)) return 0;
@@ -189,14 +198,14 @@ std::int64_t TField::AsInteger() const {
         case ftInteger:
             return std::get<std::int64_t>(v);
         default:
-            throw EDatabaseError(lead(*this) + db::texts::CannotRead(m_fieldName, "inteiro"_ansi));
+            refuseRead(*this, db::texts::KindInteger);
     }
 }
 
 bool TField::AsBoolean() const {
-    if (!m_dataSet) throw EDatabaseError(db::texts::FieldNotLinked(m_fieldName));
+    if (!m_dataSet) throw EDatabaseError(FormatText(db::texts::FieldNotLinked, {m_fieldName}));
     if (m_dataType != ftBoolean && m_dataType != ftString) {
-        throw EDatabaseError(lead(*this) + db::texts::CannotRead(m_fieldName, "lógico"_ansi));
+        refuseRead(*this, db::texts::KindBoolean);
     }
     const FieldValue& v = m_dataSet->readValue(*this);
     if (std::holds_alternative<std::monostate>(v)) return false;
@@ -209,17 +218,17 @@ bool TField::AsBoolean() const {
                 std::toupper(static_cast<unsigned char>(std::get<AnsiString>(v)[0])));
             if (c == 'T' || c == 'Y' || c == 'S') return true;
             if (c == 'F' || c == 'N') return false;
-            throw EConvertError(db::texts::NotABoolean(std::get<AnsiString>(v)));
+            throw EConvertError(FormatText(db::texts::NotABoolean, {std::get<AnsiString>(v)}));
         }
         default:
-            throw EDatabaseError(lead(*this) + db::texts::CannotRead(m_fieldName, "lógico"_ansi));
+            refuseRead(*this, db::texts::KindBoolean);
     }
 }
 
 TDateTime TField::AsDateTime() const {
-    if (!m_dataSet) throw EDatabaseError(db::texts::FieldNotLinked(m_fieldName));
+    if (!m_dataSet) throw EDatabaseError(FormatText(db::texts::FieldNotLinked, {m_fieldName}));
     if (m_dataType != ftDate && m_dataType != ftString) {
-        throw EDatabaseError(lead(*this) + db::texts::CannotRead(m_fieldName, "data"_ansi));
+        refuseRead(*this, db::texts::KindDate);
     }
     const FieldValue& v = m_dataSet->readValue(*this);
     if (std::holds_alternative<std::monostate>(v)) return 0.0;
@@ -229,12 +238,12 @@ TDateTime TField::AsDateTime() const {
         case ftString:
             return db::rules::ParseDate(std::get<AnsiString>(v));
         default:
-            throw EDatabaseError(lead(*this) + db::texts::CannotRead(m_fieldName, "data"_ansi));
+            refuseRead(*this, db::texts::KindDate);
     }
 }
 
 void TField::SetAsString(const AnsiString& value) {
-    if (!m_dataSet) throw EDatabaseError(db::texts::FieldNotLinked(m_fieldName));
+    if (!m_dataSet) throw EDatabaseError(FormatText(db::texts::FieldNotLinked, {m_fieldName}));
     if (value.empty()) {
         m_dataSet->writeValue(*this, FieldValue{});
         return;
@@ -242,12 +251,14 @@ void TField::SetAsString(const AnsiString& value) {
     switch (m_dataType) {
         case ftString:
             if (value.size() > static_cast<std::size_t>(m_size)) {
-                throw EDatabaseError(db::texts::DataSetLead(m_dataSet->Name()) +
-                                     db::texts::TextTooLong(m_fieldName, value.size(), m_size));
+                throw EDatabaseError(
+                    lead(*this) +
+                    FormatText(db::texts::TextTooLong, {m_fieldName, std::to_string(value.size()),
+                                                        std::to_string(m_size)}));
             }
             if (auto bad = db::rules::Undefined1252(value)) {
-                throw EDatabaseError(db::texts::DataSetLead(m_dataSet->Name()) +
-                                     db::texts::TextNot1252(m_fieldName, *bad));
+                throw EDatabaseError(lead(*this) + FormatText(db::texts::TextNot1252,
+                                                              {m_fieldName, IntToHex(*bad, 2)}));
             }
             m_dataSet->writeValue(*this, value);
             return;
@@ -262,17 +273,18 @@ void TField::SetAsString(const AnsiString& value) {
             return;
         case ftBoolean: {
             bool b = false;
-            if (!parseBoolean(value, b)) throw EConvertError(db::texts::NotABoolean(value));
+            if (!parseBoolean(value, b))
+                throw EConvertError(FormatText(db::texts::NotABoolean, {value}));
             SetAsBoolean(b);
             return;
         }
         default:
-            throw EDatabaseError(lead(*this) + db::texts::CannotWrite(m_fieldName, "texto"_ansi));
+            refuseWrite(*this, db::texts::KindText);
     }
 }
 
 void TField::SetAsFloat(double value) {
-    if (!m_dataSet) throw EDatabaseError(db::texts::FieldNotLinked(m_fieldName));
+    if (!m_dataSet) throw EDatabaseError(FormatText(db::texts::FieldNotLinked, {m_fieldName}));
     switch (m_dataType) {
         case ftFloat:
             m_dataSet->writeValue(*this, value);
@@ -287,12 +299,12 @@ void TField::SetAsFloat(double value) {
             SetAsString(FloatToStr(value));
             return;
         default:
-            throw EDatabaseError(lead(*this) + db::texts::CannotWrite(m_fieldName, "número"_ansi));
+            refuseWrite(*this, db::texts::KindNumber);
     }
 }
 
 void TField::SetAsInteger(std::int64_t value) {
-    if (!m_dataSet) throw EDatabaseError(db::texts::FieldNotLinked(m_fieldName));
+    if (!m_dataSet) throw EDatabaseError(FormatText(db::texts::FieldNotLinked, {m_fieldName}));
     switch (m_dataType) {
         case ftInteger:
             m_dataSet->writeValue(*this, value);
@@ -304,12 +316,12 @@ void TField::SetAsInteger(std::int64_t value) {
             SetAsString(IntToStr(value));
             return;
         default:
-            throw EDatabaseError(lead(*this) + db::texts::CannotWrite(m_fieldName, "inteiro"_ansi));
+            refuseWrite(*this, db::texts::KindInteger);
     }
 }
 
 void TField::SetAsBoolean(bool value) {
-    if (!m_dataSet) throw EDatabaseError(db::texts::FieldNotLinked(m_fieldName));
+    if (!m_dataSet) throw EDatabaseError(FormatText(db::texts::FieldNotLinked, {m_fieldName}));
     switch (m_dataType) {
         case ftBoolean:
             m_dataSet->writeValue(*this, value);
@@ -318,17 +330,18 @@ void TField::SetAsBoolean(bool value) {
             SetAsString(value ? "T" : "F");
             return;
         default:
-            throw EDatabaseError(lead(*this) + db::texts::CannotWrite(m_fieldName, "lógico"_ansi));
+            refuseWrite(*this, db::texts::KindBoolean);
     }
 }
 
 void TField::SetAsDateTime(TDateTime value) {
-    if (!m_dataSet) throw EDatabaseError(db::texts::FieldNotLinked(m_fieldName));
+    if (!m_dataSet) throw EDatabaseError(FormatText(db::texts::FieldNotLinked, {m_fieldName}));
     switch (m_dataType) {
         case ftDate: {
             if (!(value > static_cast<double>(db::rules::MinDay - 1) &&
                   value < static_cast<double>(db::rules::MaxDay + 1))) {
-                throw EDatabaseError(lead(*this) + db::texts::DateOutOfRange(m_fieldName));
+                throw EDatabaseError(lead(*this) +
+                                     FormatText(db::texts::DateOutOfRange, {m_fieldName}));
             }
             m_dataSet->writeValue(*this, DateOf(value));
             return;
@@ -340,6 +353,6 @@ void TField::SetAsDateTime(TDateTime value) {
                 SetAsString(FormatDateTime(ShortDateFormat + " hh:nn:ss", value));
             return;
         default:
-            throw EDatabaseError(lead(*this) + db::texts::CannotWrite(m_fieldName, "data"_ansi));
+            refuseWrite(*this, db::texts::KindDate);
     }
 }

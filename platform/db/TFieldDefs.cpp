@@ -3,13 +3,16 @@
 #include "platform/db/DbTexts.h"
 #include "platform/db/EDatabaseError.h"
 #include "platform/db/FieldRules.h"
+#include "platform/rtl/SysUtils.h"
 
 TFieldDef& TFieldDefs::Add(const AnsiString& name, TFieldType type, int size) {
-    if (!db::rules::ValidName(name)) throw EDatabaseError(db::texts::BadFieldName(name));
-    if (Find(name)) throw EDatabaseError(db::texts::DuplicateField(name));
-    if (!db::rules::ValidType(type)) throw EDatabaseError(db::texts::BadFieldType(name));
+    if (!db::rules::ValidName(name))
+        throw EDatabaseError(FormatText(db::texts::BadFieldName, {name}));
+    if (Find(name)) throw EDatabaseError(FormatText(db::texts::DuplicateField, {name}));
+    if (!db::rules::ValidType(type))
+        throw EDatabaseError(FormatText(db::texts::BadFieldType, {name}));
     if (!db::rules::ValidSize(type, size))
-        throw EDatabaseError(db::texts::BadFieldSize(name, size));
+        throw EDatabaseError(FormatText(db::texts::BadFieldSize, {name, std::to_string(size)}));
     return m_defs.emplace_back(name, type, size);
 }
 

@@ -2,6 +2,7 @@
 
 #include "platform/db/DbTexts.h"
 #include "platform/db/EDatabaseError.h"
+#include "platform/rtl/SysUtils.h"
 
 TStringField::TStringField(TComponent* owner, int size) : TField(owner, ftString, 1) {
     SetSize(size);
@@ -9,6 +10,7 @@ TStringField::TStringField(TComponent* owner, int size) : TField(owner, ftString
 
 void TStringField::SetSize(int size) {
     if (size < 1 || size > MaxSize)
-        throw EDatabaseError(db::texts::BadFieldSize(FieldName(), size));
+        throw EDatabaseError(
+            FormatText(db::texts::BadFieldSize, {FieldName(), std::to_string(size)}));
     setSize(size);
 }

@@ -8,8 +8,6 @@
 
 namespace {
 
-using rtl::detail::Hex;
-
 // Bytes 0x80..0x9F, the only ones whose code point is not their own value; 0 marks the five bytes
 // that 1252 leaves undefined. Every other byte is the code point of the same number.
 constexpr char32_t kHighHalf[32] = {
@@ -73,7 +71,7 @@ Decoded DecodeAt(std::string_view text, std::size_t at) {
 }
 
 AnsiString ByteText(std::string_view text, std::size_t at) {
-    return Hex(static_cast<unsigned char>(text[at]), 2);
+    return IntToHex(static_cast<unsigned char>(text[at]), 2);
 }
 
 [[noreturn]] void RefuseUtf8(std::string_view utf8, std::size_t at, const Decoded& d) {
@@ -82,7 +80,7 @@ AnsiString ByteText(std::string_view text, std::size_t at) {
         throw EConvertError(FormatText(rtl::texts::Utf8Truncated, {ByteText(utf8, at), offset}));
     if (!d.ok) throw EConvertError(FormatText(rtl::texts::NotUtf8, {ByteText(utf8, at), offset}));
     throw EConvertError(
-        FormatText(rtl::texts::NotAnsiChar, {Hex(d.cp, 4), ByteText(utf8, at), offset}));
+        FormatText(rtl::texts::NotAnsiChar, {IntToHex(d.cp, 4), ByteText(utf8, at), offset}));
 }
 
 }  // namespace

@@ -11,12 +11,6 @@ AnsiString SystemText(const char* utf8) {
     return Utf8ToAnsi(utf8, TextPolicy::Replace);
 }
 
-AnsiString Hex(unsigned long value, int width) {
-    char buffer[32];
-    std::snprintf(buffer, sizeof buffer, "%0*lX", width, value);
-    return buffer;
-}
-
 AnsiString PointerText(const void* address) {
     char buffer[32];
     std::snprintf(buffer, sizeof buffer, "%p", address);

@@ -46,6 +46,5 @@ namespace rtl::detail {
 // For texts that come from the system (dlerror, strerror), which may be null: UTF-8, with '?' for
 // what 1252 cannot hold. Only for messages, where a lost accent beats a lost error.
 AnsiString SystemText(const char* utf8);
-AnsiString Hex(unsigned long value, int width);
 AnsiString PointerText(const void* address);
 }  // namespace rtl::detail

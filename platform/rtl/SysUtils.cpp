@@ -257,6 +257,13 @@ AnsiString IntToStr(std::int64_t value) {
     return std::to_string(value);
 }
 
+AnsiString IntToHex(std::uint64_t value, int digits) {
+    char buffer[32];
+    std::snprintf(buffer, sizeof buffer, "%0*llX", std::clamp(digits, 0, 16),
+                  static_cast<unsigned long long>(value));
+    return buffer;
+}
+
 std::int64_t StrToInt(const AnsiString& text) {
     std::int64_t value = 0;
     if (!ParseInt(text, value)) throw EConvertError(FormatText(rtl::texts::NotAnInteger, {text}));

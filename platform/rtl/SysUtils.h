@@ -35,6 +35,8 @@ double StrToFloat(const AnsiString& text);
 bool TryStrToFloat(const AnsiString& text, double& value);
 
 AnsiString IntToStr(std::int64_t value);
+// Upper-case hexadecimal with at least `digits` digits: IntToHex(10, 2) is "0A".
+AnsiString IntToHex(std::uint64_t value, int digits);
 // Decimal, or hexadecimal after "$" or "0x"; blanks around it are ignored.
 std::int64_t StrToInt(const AnsiString& text);  // EConvertError quoting the text
 bool TryStrToInt(const AnsiString& text, std::int64_t& value);

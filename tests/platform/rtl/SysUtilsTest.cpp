@@ -164,6 +164,20 @@ TEST_F(SysUtils, Integers) {
         EXPECT_EQ(e.Message(), "'12a' n\xE3o \xE9 um valor inteiro v\xE1lido");
     }
     EXPECT_EQ(IntToStr(-9223372036854775807 - 1), "-9223372036854775808");
+
+    // At least the digits asked for, never fewer than the value needs; upper case.
+    struct HexCase {
+        std::uint64_t value;
+        int digits;
+        const char* expected;
+    };
+    const HexCase hexCases[] = {{0x0A, 2, "0A"},
+                                {0x1F600, 4, "1F600"},
+                                {0, 0, "0"},
+                                {0xDEADBEEF, 8, "DEADBEEF"},
+                                {std::numeric_limits<std::uint64_t>::max(), 1, "FFFFFFFFFFFFFFFF"}};
+    for (const HexCase& c : hexCases)
+        EXPECT_EQ(IntToHex(c.value, c.digits), c.expected) << c.value << "," << c.digits;
 }
 
 TEST(Texts, TrimCopyUpperCase) {
