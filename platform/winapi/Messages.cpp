@@ -179,7 +179,8 @@ void PumpNative() {
 // The first window that needs painting, in creation order; nullptr when none does.
 WindowRecord* PaintPending(HWND filter) {
     for (auto& [id, window] : State().windows)
-        if (window->hasInvalid && window->visible && (!filter || window->handle == filter))
+        if ((window->hasInvalid || window->showPending) && window->visible &&
+            (!filter || window->handle == filter))
             return window.get();
     return nullptr;
 }
@@ -241,6 +242,13 @@ void DispatchPaint(HWND hwnd) {
         PAINTSTRUCT ps;
         BeginPaint(hwnd, &ps);
         EndPaint(hwnd, &ps);
+        window = FindWindow(hwnd);
+    }
+    // Shown since the last paint: the window system gets the window now, painted (see
+    // ShowWindow). The focus goes with it when it is still the active window.
+    if (window && window->showPending && window->visible) {
+        window->showPending = false;
+        CurrentWindowSystem().showWindow(hwnd, true, State().active == hwnd);
     }
 }
 
@@ -365,7 +373,7 @@ BOOL InvalidateRect(HWND hwnd, const RECT* rect, BOOL /*erase*/) {
 BOOL UpdateWindow(HWND hwnd) {
     const WindowRecord* window = FindWindow(hwnd);
     if (!window) return FALSE;
-    if (window->hasInvalid && window->visible) DispatchPaint(hwnd);
+    if ((window->hasInvalid || window->showPending) && window->visible) DispatchPaint(hwnd);
     return TRUE;
 }
 

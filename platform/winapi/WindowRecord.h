@@ -18,6 +18,10 @@ struct WindowRecord {
     WindowCreateParams params;
     RECT bounds;  // screen coordinates; the client area is the whole window
     bool visible = false;
+    // Shown, but not yet handed to the window system: that happens with its first paint, once
+    // the queue has run dry, so that what the handlers of the show and of the activation set is
+    // in the first frame on screen.
+    bool showPending = false;
     bool enabled = true;
     bool destroying = false;             // inside DestroyWindow: WM_DESTROY handlers may ask again
     cairo_surface_t* surface = nullptr;  // owned; ARGB32, the window's size

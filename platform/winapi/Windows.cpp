@@ -122,19 +122,19 @@ BOOL ShowWindow(HWND hwnd, int cmdShow) {
         return wasVisible;
     }
     window->visible = show;
-    const bool activate = cmdShow == SW_SHOW;
     if (show) {
-        // Painted before the window system shows it: the first frame on screen is the finished
-        // window, not an empty one that fills in a paint later.
+        // The window system shows the window with its first paint (DispatchPaint), which comes
+        // once the queue has run dry: the first frame on screen is the finished window, with
+        // whatever the activation's handlers put in it, not an empty or half-filled one that
+        // fills in a paint later.
+        window->showPending = true;
         SendMessageA(hwnd, WM_SHOWWINDOW, TRUE, 0);
         if ((window = FindWindow(hwnd)) == nullptr) return wasVisible;
         Invalidate(*window, nullptr);
-        DispatchPaint(hwnd);
-        if ((window = FindWindow(hwnd)) == nullptr || !window->visible) return wasVisible;
-        CurrentWindowSystem().showWindow(hwnd, true, activate);
-        if (activate) SetActiveWindow(hwnd);
+        if (cmdShow == SW_SHOW && window->visible) SetActiveWindow(hwnd);
         return wasVisible;
     }
+    window->showPending = false;
     CurrentWindowSystem().showWindow(hwnd, false, false);
     SendMessageA(hwnd, WM_SHOWWINDOW, FALSE, 0);
     if ((window = FindWindow(hwnd)) != nullptr) HandOverActivation(*window);
@@ -216,7 +216,8 @@ HWND SetActiveWindow(HWND hwnd) {
     const HWND previous = state.active;
     if (previous == hwnd) return previous;
     state.active = hwnd;
-    if (window->visible) CurrentWindowSystem().showWindow(hwnd, true, true);
+    // A window still waiting for its first paint takes the focus when it is shown.
+    if (window->visible && !window->showPending) CurrentWindowSystem().showWindow(hwnd, true, true);
     if (previous && IsWindow(previous))
         SendMessageA(previous, WM_ACTIVATE, WA_INACTIVE, reinterpret_cast<LPARAM>(hwnd));
     // A handler of the deactivation may have activated yet another window: that one wins.

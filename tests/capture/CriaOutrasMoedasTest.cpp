@@ -111,6 +111,26 @@ TEST_F(CriaOutrasMoedasTest, TheBusyCursorIsSetBeforeTheFormAndLeftUntilTheWindo
     esperaEstadoDeRepouso(false);
 }
 
+TEST_F(CriaOutrasMoedasTest, TheFirstFrameOnScreenIsTheWindowAtItsFirstPrompt) {
+    // The prompt is set inside the activation, after the show: the window must reach the screen
+    // with it, not as a frame without it that a second paint fills in.
+    DialogoRespondido dialogo;
+    std::size_t apresentados = 0, aoMostrar = 0;
+    std::string pedido;
+    const Execucao e = Executa(U::CriaOutrasMoedas, PacoteLoja(), "{snap}{Esc}", [&] {
+        auto& sistema = dynamic_cast<HeadlessWindowSystem&>(CurrentWindowSystem());
+        const auto* janela = sistema.window(U::frmOutrasMoedas->Handle());
+        ASSERT_NE(janela, nullptr);
+        apresentados = janela->presents;
+        aoMostrar = janela->presentsWhenShown;
+        pedido = Utf8(U::frmOutrasMoedas->lblTexto->Caption());
+    });
+    EXPECT_FALSE(e.scriptEsgotado);
+    EXPECT_FALSE(pedido.empty());
+    EXPECT_GT(aoMostrar, 0u) << "painted before it was shown";
+    EXPECT_EQ(apresentados, aoMostrar) << "nothing drawn after the show: the first frame stays";
+}
+
 TEST_F(CriaOutrasMoedasTest, CreationTranslatesTheFormAndTakesTheApplicationsIcon) {
     {
         std::ofstream(NoDirExe("TRADUCAO.TXT"))

@@ -101,6 +101,9 @@ TEST(X11, AModalFormShowsCentredTakesKeysAndClicksInsideItsShapeAndShowsTheBusyC
              cursorChanged = false;
         std::vector<std::string> keysSeen;
         form.OnActivate = [&](TObject*) {
+            // The window reaches the screen, with the focus, at its first paint: the first time
+            // the loop runs dry after the activation.
+            Application->ProcessMessages();
             std::tie(mappedX, mappedY) = probe.origin(system->nativeWindow(form.Handle()));
 
             Xdotool(server.display(), {"key", "--clearmodifiers", "BackSpace", "7"});

@@ -29,6 +29,7 @@ TEST_F(ActivationTest, ADialogTakesActivationFromItsOwnerAndGivesItBack) {
     ShowWindow(form, SW_SHOW);
     ShowWindow(dialog, SW_SHOW);
     EXPECT_EQ(GetActiveWindow(), dialog);
+    Pump();  // both reach the window system with their first paint
     EXPECT_EQ(system().focusedWindow(), dialog);
     ShowWindow(dialog, SW_HIDE);
     EXPECT_EQ(GetActiveWindow(), form);

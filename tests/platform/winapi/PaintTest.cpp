@@ -101,20 +101,47 @@ TEST_F(PaintTest, HiddenWindowsAreNotPaintedUntilShown) {
     EXPECT_EQ(GetActiveWindow(), nullptr) << "SW_SHOWNOACTIVATE leaves the active window";
 }
 
-TEST_F(PaintTest, AWindowIsPaintedBeforeTheWindowSystemShowsIt) {
-    // The first frame on screen is the finished window: no empty frame that fills in later.
+TEST_F(PaintTest, AWindowReachesTheWindowSystemWithItsFirstPaintAfterWhatWasQueued) {
+    // The first frame on screen is the finished window: no empty frame that fills in later, and
+    // none without what the handlers run after the show (an activation, say) put in it.
+    constexpr UINT kRecolour = WM_USER + 7;
+    Recorder r;
+    Painter painter;
+    r.onMessage = [&painter](HWND h, UINT m, WPARAM w, LPARAM l) {
+        if (m == kRecolour) painter.red = painter.green = painter.blue = 0.0;
+        return painter(h, m, w, l);
+    };
+    HWND hwnd = Make(r, 120, 80);
+    ShowWindow(hwnd, SW_SHOW);
+    PostMessageA(hwnd, kRecolour, 0, 0);
+    EXPECT_TRUE(IsWindowVisible(hwnd));
+    EXPECT_EQ(GetActiveWindow(), hwnd) << "shown and active at once";
+    EXPECT_FALSE(system().window(hwnd)->visible) << "not on screen before its first paint";
+    EXPECT_TRUE(painter.painted.empty());
+
+    Pump();
+    ASSERT_EQ(painter.painted.size(), 1u) << "one paint, after the queued message";
+    EXPECT_EQ(painter.painted[0].right, 120);
+    EXPECT_EQ(painter.painted[0].bottom, 80);
+    EXPECT_TRUE(system().window(hwnd)->visible);
+    EXPECT_EQ(system().window(hwnd)->presentsWhenShown, 1u) << "shown painted";
+    EXPECT_EQ(system().focusedWindow(), hwnd) << "the focus comes with the window";
+    EXPECT_EQ(PixelAt(GetWindowSurface(hwnd), 60, 40), 0xFF000000u) << "the recoloured frame";
+    EXPECT_EQ(r.only({WM_SHOWWINDOW, kRecolour, WM_PAINT}).front().message, UINT{WM_SHOWWINDOW});
+    EXPECT_EQ(Pump(), 0) << "nothing is left to paint";
+}
+
+TEST_F(PaintTest, AWindowHiddenBeforeItsFirstPaintNeverReachesTheScreen) {
     Recorder r;
     Painter painter;
     r.onMessage = [&painter](HWND h, UINT m, WPARAM w, LPARAM l) { return painter(h, m, w, l); };
-    HWND hwnd = Make(r, 120, 80);
+    HWND hwnd = Make(r);
     ShowWindow(hwnd, SW_SHOW);
-    ASSERT_EQ(painter.painted.size(), 1u) << "painted inside ShowWindow, before any loop runs";
-    EXPECT_EQ(painter.painted[0].right, 120);
-    EXPECT_EQ(painter.painted[0].bottom, 80);
-    EXPECT_EQ(system().window(hwnd)->presentsWhenShown, 1u);
-    EXPECT_EQ(r.only({WM_SHOWWINDOW, WM_PAINT}).front().message, UINT{WM_SHOWWINDOW});
+    ShowWindow(hwnd, SW_HIDE);
     Pump();
-    EXPECT_EQ(painter.painted.size(), 1u) << "nothing is left to paint";
+    EXPECT_TRUE(painter.painted.empty());
+    EXPECT_EQ(system().window(hwnd)->presents, 0u);
+    EXPECT_FALSE(system().window(hwnd)->visible);
 }
 
 TEST_F(PaintTest, SnapshotIsTransparentOutsideTheRegion) {

@@ -179,9 +179,11 @@ TEST_F(X11Test, AWindowMapsWhereAskedWithItsShapeFramelessAndPainted) {
 
 TEST_F(X11Test, TheFirstFrameOnScreenIsThePaintedWindow) {
     HWND hwnd = Make(600, 420, 120, 90);
-    // Shown with the focus, the window is mapped when ShowWindow returns; no loop has run, so
-    // whatever the screen shows there now is what the server showed at the map.
+    // Shown with the focus, the window is mapped with its first paint, which UpdateWindow does
+    // at once; no loop has run after it, so whatever the screen shows there now is what the
+    // server showed at the map.
     ShowWindow(hwnd, SW_SHOW);
+    UpdateWindow(hwnd);
     XImage* image = XGetImage(m_observer, Native(hwnd), 60, 45, 1, 1, AllPlanes, ZPixmap);
     ASSERT_NE(image, nullptr);
     EXPECT_EQ(XGetPixel(image, 0, 0) & 0xFFFFFF, 0xFF0000u);
