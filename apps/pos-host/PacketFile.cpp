@@ -25,7 +25,7 @@ namespace {
 using Json = nlohmann::json;
 
 [[noreturn]] void Fail(const char* templ, std::initializer_list<std::string> args) {
-    throw EUsageError::FromUtf8(PosHostText(templ, args));
+    throw EUsageError::FromUtf8(FormatUtf8(templ, args));
 }
 
 // The number of characters of a UTF-8 text, for the message about a text that is too long.

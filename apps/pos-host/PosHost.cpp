@@ -29,6 +29,7 @@
 #include "platform/rtl/FormatSettings.h"
 #include "platform/rtl/Package.h"
 #include "platform/rtl/Paths.h"
+#include "platform/rtl/SysUtils.h"
 #include "platform/rtl/TerminalText.h"
 
 namespace poshost {
@@ -48,9 +49,9 @@ public:
         try {
             UnloadPackage(m_handle);
         } catch (const Exception& e) {
-            Say(PosHostText(texts::UnhandledError, {MessageUtf8(e)}));
+            Say(FormatUtf8(texts::UnhandledError, {MessageUtf8(e)}));
         } catch (const std::exception& e) {
-            Say(PosHostText(texts::UnhandledError, {e.what()}));
+            Say(FormatUtf8(texts::UnhandledError, {e.what()}));
         }
     }
     LoadedModule(const LoadedModule&) = delete;
@@ -68,7 +69,7 @@ bool LoadLocale(const PosHostOptions& o) {
         try {
             LoadFormatSettings(o.locale->c_str());
         } catch (const EConvertError& e) {
-            Say(PosHostText(texts::BadLocale, {MessageUtf8(e)}));
+            Say(FormatUtf8(texts::BadLocale, {MessageUtf8(e)}));
             return false;
         }
         return true;
@@ -76,7 +77,7 @@ bool LoadLocale(const PosHostOptions& o) {
     try {
         LoadFormatSettings("");
     } catch (const EConvertError& e) {
-        Say(PosHostText(texts::LocaleFallback, {MessageUtf8(e)}));
+        Say(FormatUtf8(texts::LocaleFallback, {MessageUtf8(e)}));
         LoadFormatSettings("C");
     }
     return true;
@@ -92,7 +93,7 @@ std::optional<AnsiString> ProgramFolder() {
         std::error_code ec;
         const std::string folder =
             std::filesystem::read_symlink("/proc/self/exe", ec).parent_path().string();
-        Say(PosHostText(texts::ProgramFolderNot1252, {folder}));
+        Say(FormatUtf8(texts::ProgramFolderNot1252, {folder}));
         return std::nullopt;
     }
 }
@@ -114,7 +115,7 @@ bool WriteStdout(const std::string& text) {
 // status tells whether the rates were saved either way.
 void Report(const std::string& text) {
     std::cout.flush();
-    if (!WriteStdout(text)) Say(PosHostText(texts::StdoutFailed, {std::strerror(errno)}));
+    if (!WriteStdout(text)) Say(FormatUtf8(texts::StdoutFailed, {std::strerror(errno)}));
 }
 
 int RunCapture(const PosHostOptions& o) {
@@ -127,7 +128,7 @@ int RunCapture(const PosHostOptions& o) {
     try {
         packet = o.packetFile.empty() ? SamplePacket() : PacketFromFile(o.packetFile);
     } catch (const EUsageError& e) {
-        Say(PosHostText(texts::BadPacket, {MessageUtf8(e)}));
+        Say(FormatUtf8(texts::BadPacket, {MessageUtf8(e)}));
         return exUsage;
     }
 
@@ -153,14 +154,14 @@ int RunCapture(const PosHostOptions& o) {
         // The loader's message names the file already as a rule; say it once.
         const std::string reason = MessageUtf8(e);
         Say(reason.find(modulePath) != std::string::npos
-                ? PosHostText(texts::ModuleLoadNamed, {reason})
-                : PosHostText(texts::ModuleLoad, {modulePath, reason}));
+                ? FormatUtf8(texts::ModuleLoadNamed, {reason})
+                : FormatUtf8(texts::ModuleLoad, {modulePath, reason}));
         return exUsage;
     }
     LoadedModule module(handle);
     auto cria = reinterpret_cast<TCriaOutrasMoedas>(GetPackageProc(handle, "CriaOutrasMoedas"));
     if (!cria) {
-        Say(PosHostText(texts::ModuleExport, {modulePath, "CriaOutrasMoedas"}));
+        Say(FormatUtf8(texts::ModuleExport, {modulePath, "CriaOutrasMoedas"}));
         return exUsage;
     }
 
@@ -173,7 +174,7 @@ int RunCapture(const PosHostOptions& o) {
             Say(MessageUtf8(e));
             return exUsage;
         } catch (const ETecladoError& e) {
-            Say(PosHostText(texts::BadDevice, {MessageUtf8(e)}));
+            Say(FormatUtf8(texts::BadDevice, {MessageUtf8(e)}));
             return exUsage;
         }
     }
@@ -203,16 +204,15 @@ int RunCapture(const PosHostOptions& o) {
         return exNotSaved;
     }
     std::ostringstream listing;
-    listing << PosHostText(texts::OutcomeSaved, {AnsiToUtf8(rateFile, TextPolicy::Replace)})
-            << "\n";
+    listing << FormatUtf8(texts::OutcomeSaved, {AnsiToUtf8(rateFile, TextPolicy::Replace)}) << "\n";
     try {
         if (written.empty())
             PrintRateFile(rateFile, listing);
         else
             PrintRatePacket(written, listing);
     } catch (const Exception& e) {
-        Say(PosHostText(texts::RateFileMissing,
-                        {AnsiToUtf8(rateFile, TextPolicy::Replace), MessageUtf8(e)}));
+        Say(FormatUtf8(texts::RateFileMissing,
+                       {AnsiToUtf8(rateFile, TextPolicy::Replace), MessageUtf8(e)}));
     }
     Report(listing.str());
     return exSaved;
@@ -232,13 +232,13 @@ int RunPosHost(int argc, char** argv) {
     try {
         return RunCapture(*parsed.options);
     } catch (const Exception& e) {
-        Say(PosHostText(texts::UnhandledError, {MessageUtf8(e)}));
+        Say(FormatUtf8(texts::UnhandledError, {MessageUtf8(e)}));
     } catch (const std::bad_alloc&) {
         Say(texts::OutOfMemory);
     } catch (const std::exception& e) {
-        Say(PosHostText(texts::UnhandledError, {e.what()}));
+        Say(FormatUtf8(texts::UnhandledError, {e.what()}));
     } catch (...) {
-        Say(PosHostText(texts::UnhandledError, {"?"}));
+        Say(FormatUtf8(texts::UnhandledError, {"?"}));
     }
     return exNotSaved;
 }

@@ -1,8 +1,6 @@
 #pragma once
 // Every text of pos-host that reaches a person, in one place, in UTF-8 (pos-host prints on a
-// terminal). "%1", "%2" ... stand for the arguments of PosHostText, also UTF-8.
-#include <initializer_list>
-#include <string>
+// terminal): templates for FormatUtf8 (platform/rtl/SysUtils.h), whose arguments are UTF-8 too.
 
 namespace poshost::texts {
 inline constexpr const char* JsonSyntax = "%1: JSON inválido: %2";
@@ -59,8 +57,3 @@ inline constexpr const char* OutcomeNotSaved =
 inline constexpr const char* RateFileMissing =
     "pos-host: o arquivo de cotações %1 não pôde ser lido: %2";
 }  // namespace poshost::texts
-
-namespace poshost {
-// The template with %1, %2 ... replaced by the arguments; a number without an argument stays.
-std::string PosHostText(const char* templ, std::initializer_list<std::string> args);
-}  // namespace poshost

@@ -8,6 +8,7 @@
 
 #include "apps/pos-host/ExitStatus.h"
 #include "apps/pos-host/PosHostTexts.h"
+#include "platform/rtl/SysUtils.h"
 
 namespace poshost {
 
@@ -38,7 +39,7 @@ void ScriptGuard::watch() {
     if (m_wake.wait_for(lock, grace, [this] { return m_ended; })) return;
     std::ostringstream seconds;
     seconds << m_graceSeconds;
-    const std::string line = PosHostText(m_why, {seconds.str()}) + "\n";
+    const std::string line = FormatUtf8(m_why, {seconds.str()}) + "\n";
     // The UI thread may be writing too; a flush that races it may lose or mix a partial line of
     // stdout, never the exit status.
     std::fflush(nullptr);

@@ -8,6 +8,7 @@
 #include "apps/pos-host/PosHostTexts.h"
 #include "apps/pos-host/ScriptGuard.h"
 #include "platform/rtl/EOSError.h"
+#include "platform/rtl/SysUtils.h"
 #include "platform/rtl/TerminalText.h"
 #include "platform/vcl/SnapshotForm.h"
 #include "platform/vcl/TApplication.h"
@@ -39,7 +40,7 @@ struct UiSession::Impl {
             try {
                 SnapshotForm(*form, base + ".png", base + ".json");
             } catch (const Exception& e) {
-                std::cerr << TerminalText(PosHostText(texts::SnapshotError, {MessageUtf8(e)}))
+                std::cerr << TerminalText(FormatUtf8(texts::SnapshotError, {MessageUtf8(e)}))
                           << std::endl;
             }
         }
@@ -56,7 +57,7 @@ AnsiString SnapshotsFolder(const std::string& folder) {
     std::filesystem::create_directories(folder, ec);
     if (!std::filesystem::is_directory(folder))
         throw EUsageError::FromUtf8(
-            PosHostText(texts::BadSnapshots, {folder, ec ? ec.message() : "não é uma pasta"}));
+            FormatUtf8(texts::BadSnapshots, {folder, ec ? ec.message() : "não é uma pasta"}));
     return name;
 }
 
@@ -68,7 +69,7 @@ UiSession::UiSession(const PosHostOptions& o, ScriptGuard& guard)
         try {
             m_impl->script = TInputScript::Parse(*o.keys);
         } catch (const EInputScriptError& e) {
-            throw EUsageError::FromUtf8(PosHostText(texts::BadKeys, {MessageUtf8(e)}));
+            throw EUsageError::FromUtf8(FormatUtf8(texts::BadKeys, {MessageUtf8(e)}));
         }
         bool snaps = false;
         for (const auto& step : m_impl->script->Steps())
@@ -84,7 +85,7 @@ UiSession::UiSession(const PosHostOptions& o, ScriptGuard& guard)
         try {
             UseWindowSystem(Utf8ToAnsi(name, TextPolicy::Replace));
         } catch (const EOSError& e) {
-            std::cerr << TerminalText(PosHostText(texts::NoDisplay, {MessageUtf8(e)})) << std::endl;
+            std::cerr << TerminalText(FormatUtf8(texts::NoDisplay, {MessageUtf8(e)})) << std::endl;
             UseWindowSystem("headless");
             m_headless = true;
         }
@@ -93,7 +94,7 @@ UiSession::UiSession(const PosHostOptions& o, ScriptGuard& guard)
     // The platform's report stays (the window with the error's text), and a line on stderr
     // tells a scripted run what the operator saw.
     Application->OnException = [](TObject*, const Exception& error) {
-        std::cerr << TerminalText(PosHostText(texts::UnhandledError, {MessageUtf8(error)}))
+        std::cerr << TerminalText(FormatUtf8(texts::UnhandledError, {MessageUtf8(error)}))
                   << std::endl;
         Application->ShowException(error);
     };

@@ -320,3 +320,7 @@ std::string ReplaceArguments(std::string_view pattern, std::initializer_list<std
 AnsiString FormatText(std::string_view utf8Template, std::initializer_list<AnsiString> args) {
     return ReplaceArguments(Utf8ToAnsi(utf8Template), args);
 }
+
+std::string FormatUtf8(std::string_view utf8Template, std::initializer_list<std::string> args) {
+    return ReplaceArguments(utf8Template, args, TMissingArgument::Keep);
+}

@@ -58,3 +58,6 @@ std::string ReplaceArguments(std::string_view pattern, std::initializer_list<std
 // An operator's text: the UTF-8 template converted to 1252 (EConvertError if it cannot be),
 // then its "%1".."%9" replaced by the arguments, which are 1252 already and go in as they are.
 AnsiString FormatText(std::string_view utf8Template, std::initializer_list<AnsiString> args = {});
+// A text for a terminal: template and arguments both UTF-8, nothing converted. A "%n" without an
+// argument stays, so that a line on the terminal shows the gap rather than hiding it.
+std::string FormatUtf8(std::string_view utf8Template, std::initializer_list<std::string> args = {});

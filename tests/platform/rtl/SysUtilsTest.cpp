@@ -223,4 +223,9 @@ TEST(Texts, FormatTextConvertsOnlyTheTemplate) {
     EXPECT_THROW(FormatText("\xFF %1", {"x"}), EConvertError);
 }
 
+TEST(Texts, FormatUtf8ConvertsNothingAndShowsAMissingArgument) {
+    // For a terminal: the template's "ã" and the argument's "ç" stay UTF-8; "%2" stays a gap.
+    EXPECT_EQ(FormatUtf8("não: %1 %2", {"\xC3\xA7"}), "n\xC3\xA3o: \xC3\xA7 %2");
+}
+
 }  // namespace
