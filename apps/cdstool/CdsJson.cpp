@@ -4,21 +4,29 @@
 #include <set>
 
 #include "apps/cdstool/CdsToolError.h"
+#include "apps/cdstool/CdsToolTexts.h"
 #include "apps/cdstool/CdsValueText.h"
 #include "platform/db/EDatabaseError.h"
 #include "platform/rtl/Exception.h"
+#include "platform/rtl/SysUtils.h"
 
 namespace {
 
 using Json = CdsJson::Json;
+namespace texts = cdstool::texts;
 
-std::string where(std::size_t index, const std::string& what) {
-    return what + " " + std::to_string(index + 1);
+// The 1-based place of an element: a FieldAt or RecordAt text.
+std::string where(std::size_t index, const char* place) {
+    return FormatUtf8(place, {std::to_string(index + 1)});
+}
+
+[[noreturn]] void fail(const char* templ, std::initializer_list<std::string> args) {
+    throw CdsToolError(FormatUtf8(templ, args));
 }
 
 void onlyKeys(const Json& object, const std::set<std::string>& allowed, const std::string& place) {
     for (const auto& [key, value] : object.items()) {
-        if (!allowed.count(key)) throw CdsToolError(place + ": chave desconhecida \"" + key + "\"");
+        if (!allowed.count(key)) fail(texts::UnknownKey, {place, key});
     }
 }
 
@@ -69,9 +77,9 @@ Json CdsJson::ToJson(TClientDataSet& ds) {
                 case ftFloat: {
                     const double v = f.AsFloat();
                     if (!std::isfinite(v)) {
-                        throw CdsToolError(where(index, "registro") + ", campo " + name +
-                                           ": o número " + CdsValueText::Number(v) +
-                                           " não tem forma em JSON");
+                        const std::string at =
+                            FormatUtf8(texts::RecordFieldAt, {std::to_string(index + 1), name});
+                        fail(texts::NumberWithoutJson, {at, CdsValueText::Number(v)});
                     }
                     record[name] = v;
                     break;
@@ -89,71 +97,63 @@ Json CdsJson::ToJson(TClientDataSet& ds) {
 }
 
 void CdsJson::FromJson(const Json& document, TClientDataSet& ds) {
-    if (!document.is_object()) throw CdsToolError("o documento não é um objeto JSON");
-    onlyKeys(document, {"fields", "records"}, "documento");
+    if (!document.is_object()) fail(texts::DocumentNotObject, {});
+    onlyKeys(document, {"fields", "records"}, texts::Document);
     if (!document.contains("fields") || !document["fields"].is_array() ||
         document["fields"].empty()) {
-        throw CdsToolError("documento: \"fields\" deve ser uma lista não vazia de campos");
+        fail(texts::NoFields, {});
     }
     if (document.contains("records") && !document["records"].is_array())
-        throw CdsToolError("documento: \"records\" deve ser uma lista");
+        fail(texts::RecordsNotList, {});
 
     std::vector<FieldColumn> columns;
     const Json& fields = document["fields"];
     for (std::size_t i = 0; i < fields.size(); ++i) {
         const Json& f = fields[i];
-        std::string place = where(i, "campo");
-        if (!f.is_object()) throw CdsToolError(place + ": deve ser um objeto");
-        if (!f.contains("name") || !f["name"].is_string())
-            throw CdsToolError(place + ": falta \"name\"");
+        const std::string number = std::to_string(i + 1);
+        std::string place = FormatUtf8(texts::FieldAt, {number});
+        if (!f.is_object()) fail(texts::NotAnObject, {place});
+        if (!f.contains("name") || !f["name"].is_string()) fail(texts::NoName, {place});
         const std::string name = f["name"].get<std::string>();
-        place += " (" + name + ")";
+        place = FormatUtf8(texts::FieldAtNamed, {number, name});
         onlyKeys(f, {"name", "type", "size", "label", "visible", "displayWidth"}, place);
-        if (!f.contains("type") || !f["type"].is_string())
-            throw CdsToolError(place + ": falta \"type\"");
+        if (!f.contains("type") || !f["type"].is_string()) fail(texts::NoType, {place});
         const std::string typeName = f["type"].get<std::string>();
         const TFieldType type = FieldTypeFromName(typeName);
         if (type == ftUnknown) {
-            throw CdsToolError(place + ": tipo desconhecido \"" + typeName +
-                               "\" (string, float, integer, date ou boolean)");
+            fail(texts::UnknownType, {place, typeName});
         }
         int size = 0;
         if (type == ftString) {
-            if (!f.contains("size") || !f["size"].is_number_integer())
-                throw CdsToolError(place + ": um campo string precisa de \"size\"");
+            if (!f.contains("size") || !f["size"].is_number_integer()) fail(texts::NoSize, {place});
             const auto s = f["size"].get<std::int64_t>();
-            if (s < 1 || s > 8192)
-                throw CdsToolError(place + ": tamanho impossível " + std::to_string(s));
+            if (s < 1 || s > 8192) fail(texts::BadSize, {place, std::to_string(s)});
             size = static_cast<int>(s);
         } else if (f.contains("size")) {
-            throw CdsToolError(place + ": \"size\" só vale para campos string");
+            fail(texts::SizeNotString, {place});
         }
         try {
             TFieldDef& def = ds.FieldDefs().Add(CdsValueText::ToAnsi(name, place), type, size);
             if (f.contains("label")) {
-                if (!f["label"].is_string())
-                    throw CdsToolError(place + ": \"label\" deve ser um texto");
+                if (!f["label"].is_string()) fail(texts::LabelNotText, {place});
                 const AnsiString label = CdsValueText::ToAnsi(f["label"].get<std::string>(), place);
-                if (label.size() > 255)
-                    throw CdsToolError(place + ": rótulo com mais de 255 caracteres");
+                if (label.size() > 255) fail(texts::LabelTooLong, {place});
                 def.SetDisplayLabel(label);
             }
             if (f.contains("visible")) {
-                if (!f["visible"].is_boolean())
-                    throw CdsToolError(place + ": \"visible\" deve ser true ou false");
+                if (!f["visible"].is_boolean()) fail(texts::VisibleNotBoolean, {place});
                 def.SetVisible(f["visible"].get<bool>());
             }
             if (f.contains("displayWidth")) {
                 const Json& w = f["displayWidth"];
                 if (!w.is_number_integer() || w.get<std::int64_t>() < 0 ||
                     w.get<std::int64_t>() > 65535) {
-                    throw CdsToolError(place +
-                                       ": \"displayWidth\" deve ser um inteiro de 0 a 65535");
+                    fail(texts::BadDisplayWidth, {place});
                 }
                 def.SetDisplayWidth(static_cast<int>(w.get<std::int64_t>()));
             }
         } catch (const Exception& e) {
-            throw CdsToolError(place + ": " + CdsValueText::ToUtf8(e.Message()));
+            fail(texts::AtPlace, {place, CdsValueText::ToUtf8(e.Message())});
         }
         columns.push_back({name, type});
     }
@@ -167,12 +167,12 @@ void CdsJson::FromJson(const Json& document, TClientDataSet& ds) {
     const Json& records = document["records"];
     for (std::size_t r = 0; r < records.size(); ++r) {
         const Json& record = records[r];
-        const std::string place = where(r, "registro");
-        if (!record.is_object()) throw CdsToolError(place + ": deve ser um objeto");
+        const std::string place = where(r, texts::RecordAt);
+        if (!record.is_object()) fail(texts::NotAnObject, {place});
         for (const auto& [key, value] : record.items()) {
             bool known = false;
             for (const FieldColumn& s : columns) known = known || s.name == key;
-            if (!known) throw CdsToolError(place + ": campo desconhecido \"" + key + "\"");
+            if (!known) fail(texts::UnknownField, {place, key});
         }
         ds.Append();
         for (std::size_t i = 0; i < columns.size(); ++i) {
@@ -180,46 +180,47 @@ void CdsJson::FromJson(const Json& document, TClientDataSet& ds) {
             if (!record.contains(column.name)) continue;
             const Json& v = record[column.name];
             if (v.is_null()) continue;
-            const std::string at = place + ", campo " + column.name;
+            const std::string at =
+                FormatUtf8(texts::RecordFieldAt, {std::to_string(r + 1), column.name});
             TField& field = ds.Fields(static_cast<int>(i));
             const auto wrong = [&](const char* expected) {
-                return CdsToolError(at + ": esperado " + expected + ", encontrado " + v.dump());
+                return CdsToolError(FormatUtf8(texts::WrongValue, {at, expected, v.dump()}));
             };
             try {
                 switch (column.type) {
                     case ftString:
-                        if (!v.is_string()) throw wrong("um texto");
+                        if (!v.is_string()) throw wrong(texts::ExpectedText);
                         if (v.get<std::string>().empty()) break;
                         field.SetAsString(CdsValueText::ToAnsi(v.get<std::string>(), at));
                         break;
                     case ftFloat:
-                        if (!v.is_number()) throw wrong("um número");
+                        if (!v.is_number()) throw wrong(texts::ExpectedNumber);
                         field.SetAsFloat(v.get<double>());
                         break;
                     case ftInteger:
                         if (!v.is_number_integer() ||
                             (v.is_number_unsigned() && v.get<std::uint64_t>() > INT64_MAX)) {
-                            throw wrong("um inteiro");
+                            throw wrong(texts::ExpectedInteger);
                         }
                         field.SetAsInteger(v.get<std::int64_t>());
                         break;
                     case ftDate:
-                        if (!v.is_string()) throw wrong("uma data \"aaaa-mm-dd\"");
+                        if (!v.is_string()) throw wrong(texts::ExpectedDate);
                         try {
                             field.SetAsDateTime(CdsValueText::ParseDate(v.get<std::string>()));
                         } catch (const CdsToolError& e) {
-                            throw CdsToolError(at + ": " + e.what());
+                            fail(texts::AtPlace, {at, e.what()});
                         }
                         break;
                     case ftBoolean:
-                        if (!v.is_boolean()) throw wrong("true ou false");
+                        if (!v.is_boolean()) throw wrong(texts::ExpectedBoolean);
                         field.SetAsBoolean(v.get<bool>());
                         break;
                     default:
                         break;
                 }
             } catch (const Exception& e) {
-                throw CdsToolError(at + ": " + CdsValueText::ToUtf8(e.Message()));
+                fail(texts::AtPlace, {at, CdsValueText::ToUtf8(e.Message())});
             }
         }
         ds.Post();

@@ -4,7 +4,9 @@
 #include <string>
 #include <vector>
 
+#include "apps/cdstool/CdsToolTexts.h"
 #include "apps/cdstool/CdsValueText.h"
+#include "platform/rtl/SysUtils.h"
 #include "platform/rtl/TerminalText.h"
 
 namespace {
@@ -53,16 +55,18 @@ std::string csvValue(const std::string& data) {
 }  // namespace
 
 void CdsTable::Show(TClientDataSet& ds, std::ostream& out) {
-    out << "Campos (" << ds.FieldCount() << "):\n";
+    namespace texts = cdstool::texts;
+    out << FormatUtf8(texts::ShowFields, {std::to_string(ds.FieldCount())}) << "\n";
     std::vector<std::vector<std::string>> fields{
-        {"#", "nome", "tipo", "tamanho", "rótulo", "visível", "largura"}};
+        {texts::HeadNumber, texts::HeadName, texts::HeadType, texts::HeadSize, texts::HeadLabel,
+         texts::HeadVisible, texts::HeadWidth}};
     for (int i = 0; i < ds.FieldCount(); ++i) {
         const TField& f = ds.Fields(i);
         fields.push_back({std::to_string(i + 1), CdsValueText::ToUtf8(f.FieldName()),
                           FieldTypeName(f.DataType()),
                           f.DataType() == ftString ? std::to_string(f.Size()) : "",
-                          CdsValueText::ToUtf8(f.DisplayLabel()), f.Visible() ? "sim" : "não",
-                          std::to_string(f.DisplayWidth())});
+                          CdsValueText::ToUtf8(f.DisplayLabel()),
+                          f.Visible() ? texts::Yes : texts::No, std::to_string(f.DisplayWidth())});
     }
     printRows(fields, out);
 
@@ -74,7 +78,7 @@ void CdsTable::Show(TClientDataSet& ds, std::ostream& out) {
         for (int i = 0; i < ds.FieldCount(); ++i) row.push_back(CdsValueText::Of(ds.Fields(i)));
         records.push_back(std::move(row));
     }
-    out << "\nRegistros (" << records.size() - 1 << "):\n";
+    out << "\n" << FormatUtf8(texts::ShowRecords, {std::to_string(records.size() - 1)}) << "\n";
     printRows(records, out);
 }
 

@@ -5,8 +5,10 @@
 #include <cstdio>
 
 #include "apps/cdstool/CdsToolError.h"
+#include "apps/cdstool/CdsToolTexts.h"
 #include "platform/rtl/DateUtils.h"
 #include "platform/rtl/EConvertError.h"
+#include "platform/rtl/SysUtils.h"
 
 std::string CdsValueText::Of(const TField& field) {
     if (field.IsNull()) return std::string();
@@ -42,9 +44,7 @@ std::string CdsValueText::Number(double value) {
 }
 
 double CdsValueText::ParseDate(const std::string& text) {
-    const auto bad = [&] {
-        return CdsToolError("data inválida \"" + text + "\" (esperado aaaa-mm-dd)");
-    };
+    const auto bad = [&] { return CdsToolError(FormatUtf8(cdstool::texts::BadDate, {text})); };
     if (text.size() != 10 || text[4] != '-' || text[7] != '-') throw bad();
     int parts[3] = {0, 0, 0};
     const std::size_t starts[3] = {0, 5, 8}, lengths[3] = {4, 2, 2};
@@ -65,8 +65,7 @@ AnsiString CdsValueText::ToAnsi(const std::string& utf8, const std::string& what
     try {
         return Utf8ToAnsi(utf8);
     } catch (const EConvertError&) {
-        throw CdsToolError(what + ": o texto \"" + utf8 +
-                           "\" tem um caractere fora da página de código 1252");
+        throw CdsToolError(FormatUtf8(cdstool::texts::NotAnsi, {what, utf8}));
     }
 }
 

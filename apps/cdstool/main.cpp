@@ -13,8 +13,10 @@
 #include "apps/cdstool/CdsJson.h"
 #include "apps/cdstool/CdsTable.h"
 #include "apps/cdstool/CdsToolError.h"
+#include "apps/cdstool/CdsToolTexts.h"
 #include "apps/cdstool/CdsValueText.h"
 #include "platform/rtl/Exception.h"
+#include "platform/rtl/SysUtils.h"
 #include "platform/rtl/TerminalText.h"
 
 namespace {
@@ -22,38 +24,35 @@ namespace {
 constexpr int BadInput = 2;
 
 void load(TClientDataSet& ds, const std::string& file) {
-    ds.LoadFromFile(CdsValueText::ToAnsi(file, "nome de arquivo"));
+    ds.LoadFromFile(CdsValueText::ToAnsi(file, cdstool::texts::FileName));
 }
 
 CdsJson::Json readJson(const std::string& file) {
     std::ifstream in(file, std::ios::binary);
-    if (!in) throw CdsToolError("não foi possível ler o arquivo '" + file + "'");
+    if (!in) throw CdsToolError(FormatUtf8(cdstool::texts::CannotReadJson, {file}));
     try {
         return CdsJson::Json::parse(in);
     } catch (const nlohmann::json::parse_error& e) {
-        throw CdsToolError("JSON inválido em '" + file + "': " + e.what());
+        throw CdsToolError(FormatUtf8(cdstool::texts::JsonSyntax, {file, e.what()}));
     }
 }
 
 }  // namespace
 
 int main(int argc, char** argv) {
-    CLI::App app{"Inspeciona e converte arquivos de pacote de dados (.cds)"};
+    namespace texts = cdstool::texts;
+    CLI::App app{texts::AppHelp};
     app.require_subcommand(1);
     std::string file, jsonIn, cdsOut;
-    auto* show = app.add_subcommand("show", "campos e registros como tabela");
-    show->add_option("FILE", file, "arquivo .cds")->required();
-    auto* toJson = app.add_subcommand("to-json", "a tabela em JSON na saída padrão");
-    toJson->add_option("FILE", file, "arquivo .cds")->required();
-    auto* fromJson = app.add_subcommand("from-json", "grava um arquivo .cds a partir do JSON");
-    fromJson->add_option("IN", jsonIn, "arquivo JSON")->required();
-    fromJson->add_option("OUT", cdsOut, "arquivo .cds a gravar")->required();
-    auto* toCsv =
-        app.add_subcommand("to-csv",
-                           "os registros em CSV na saída padrão; os caracteres de controle que um "
-                           "terminal interpretaria (ESC, BEL, NUL...) saem escritos como \\xHH, "
-                           "tabulações e quebras de linha ficam como estão");
-    toCsv->add_option("FILE", file, "arquivo .cds")->required();
+    auto* show = app.add_subcommand("show", texts::ShowHelp);
+    show->add_option("FILE", file, texts::CdsFileHelp)->required();
+    auto* toJson = app.add_subcommand("to-json", texts::ToJsonHelp);
+    toJson->add_option("FILE", file, texts::CdsFileHelp)->required();
+    auto* fromJson = app.add_subcommand("from-json", texts::FromJsonHelp);
+    fromJson->add_option("IN", jsonIn, texts::JsonFileHelp)->required();
+    fromJson->add_option("OUT", cdsOut, texts::CdsOutHelp)->required();
+    auto* toCsv = app.add_subcommand("to-csv", texts::ToCsvHelp);
+    toCsv->add_option("FILE", file, texts::CdsFileHelp)->required();
 
     try {
         app.parse(argc, argv);
@@ -70,7 +69,7 @@ int main(int argc, char** argv) {
         std::ostringstream out;
         if (*show) {
             load(ds, file);
-            out << "Arquivo: " << TerminalText(file) << "\n";
+            out << FormatUtf8(texts::ShowFile, {TerminalText(file)}) << "\n";
             CdsTable::Show(ds, out);
         } else if (*toJson) {
             load(ds, file);
@@ -80,14 +79,15 @@ int main(int argc, char** argv) {
             CdsTable::Csv(ds, out);
         } else if (*fromJson) {
             CdsJson::FromJson(readJson(jsonIn), ds);
-            ds.SaveToFile(CdsValueText::ToAnsi(cdsOut, "nome de arquivo"));
+            ds.SaveToFile(CdsValueText::ToAnsi(cdsOut, cdstool::texts::FileName));
         }
         std::cout << out.str() << std::flush;
         return std::cout ? 0 : 1;
     } catch (const CdsToolError& e) {
-        std::cerr << "cdstool: " << TerminalText(e.what()) << "\n";
+        std::cerr << FormatUtf8(texts::ErrorLine, {TerminalText(e.what())}) << "\n";
     } catch (const Exception& e) {
-        std::cerr << "cdstool: " << TerminalText(CdsValueText::ToUtf8(e.Message())) << "\n";
+        std::cerr << FormatUtf8(texts::ErrorLine, {TerminalText(CdsValueText::ToUtf8(e.Message()))})
+                  << "\n";
     }
     return BadInput;
 }
