@@ -4,14 +4,13 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
-#include <nlohmann/json.hpp>
-
 #include <algorithm>
 #include <cerrno>
 #include <cstring>
 #include <unordered_map>
 
 #include "apps/pos-host/EUsageError.h"
+#include "apps/pos-host/JsonReader.h"
 #include "apps/pos-host/PosHostTexts.h"
 #include "data/TRecordLayout.h"
 #include "platform/db/DataPacket.h"
@@ -22,22 +21,20 @@
 namespace poshost {
 namespace {
 
-using Json = nlohmann::json;
-
 [[noreturn]] void Fail(const char* templ, std::initializer_list<std::string> args) {
     throw EUsageError::FromUtf8(FormatUtf8(templ, args));
 }
 
 // The number of characters of a UTF-8 text, for the message about a text that is too long.
-std::size_t Utf8Length(const std::string& s) {
+std::size_t Utf8Length(std::string_view s) {
     std::size_t n = 0;
     for (const char c : s)
         if ((static_cast<unsigned char>(c) & 0xC0) != 0x80) ++n;
     return n;
 }
 
-std::string AsciiUpper(const std::string& key) {
-    std::string upper = key;
+std::string AsciiUpper(std::string_view key) {
+    std::string upper(key);
     for (char& c : upper)
         if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
     return upper;
@@ -95,7 +92,7 @@ std::size_t CountRecords(const std::string& json) {
 
 // Streams the records of the document into the packet writer: nothing of the document is kept
 // but the record being read. Every fault is an EUsageError at once, naming the record and field.
-class RecordReader {
+class RecordReader final : public JsonHandler {
 public:
     RecordReader(const std::string& where, const Columns& columns, db::DataPacket::Writer& writer)
         : m_where(where),
@@ -104,17 +101,15 @@ public:
           m_record(columns.fields.size()),
           m_seen(columns.fields.size(), false) {}
 
-    bool null() {
+    void Null() override { atValue(); }
+    void Boolean(bool) override { wrongKind(); }
+    void Number(double value) override {
         atValue();
-        return true;
+        if (m_column->type == ftString)
+            Fail(texts::JsonNotText, {m_where, recordNumber(), m_column->name});
+        m_record[m_columnIndex] = value;
     }
-    bool boolean(bool) { return wrongKind(); }
-    bool number_integer(Json::number_integer_t value) { return number(static_cast<double>(value)); }
-    bool number_unsigned(Json::number_unsigned_t value) {
-        return number(static_cast<double>(value));
-    }
-    bool number_float(Json::number_float_t value, const Json::string_t&) { return number(value); }
-    bool string(Json::string_t& utf8) {
+    void String(std::string_view utf8) override {
         atValue();
         if (m_column->type != ftString)
             Fail(texts::JsonNotNumber, {m_where, recordNumber(), m_column->name});
@@ -126,52 +121,38 @@ public:
         }
         if (static_cast<int>(ansi.size()) > m_column->size)
             Fail(texts::JsonTooLong,
-                 {m_where, recordNumber(), m_column->name, utf8, std::to_string(Utf8Length(utf8)),
-                  std::to_string(m_column->size)});
+                 {m_where, recordNumber(), m_column->name, std::string(utf8),
+                  std::to_string(Utf8Length(utf8)), std::to_string(m_column->size)});
         m_record[m_columnIndex] = std::move(ansi);
-        return true;
     }
-    bool binary(Json::binary_t&) { return wrongKind(); }
 
-    bool start_object(std::size_t) {
+    void StartObject() override {
         if (m_depth == 0) Fail(texts::JsonNotArray, {m_where});
-        if (m_depth == 2) return wrongKind();
+        if (m_depth == 2) wrongKind();
         ++m_number;
         std::fill(m_record.begin(), m_record.end(), db::FieldValue());
         std::fill(m_seen.begin(), m_seen.end(), false);
         m_depth = 2;
-        return true;
     }
-    bool key(Json::string_t& name) {
+    void Key(std::string_view name) override {
         const auto found = m_columns.byName.find(AsciiUpper(name));
         if (found == m_columns.byName.end())
-            Fail(texts::JsonUnknownField, {m_where, recordNumber(), name});
+            Fail(texts::JsonUnknownField, {m_where, recordNumber(), std::string(name)});
         m_columnIndex = found->second;
         m_column = &m_columns.fields[m_columnIndex];
         if (m_seen[m_columnIndex])
             Fail(texts::JsonRepeatedField, {m_where, recordNumber(), m_column->name});
         m_seen[m_columnIndex] = true;
-        return true;
     }
-    bool end_object() {
+    void EndObject() override {
         m_writer.Add(m_record);
         m_depth = 1;
-        return true;
     }
-    bool start_array(std::size_t) {
-        if (m_depth == 0) {
-            m_depth = 1;
-            return true;
-        }
-        return wrongKind();
+    void StartArray() override {
+        if (m_depth != 0) wrongKind();
+        m_depth = 1;
     }
-    bool end_array() {
-        m_depth = 0;
-        return true;
-    }
-    bool parse_error(std::size_t, const std::string&, const nlohmann::detail::exception& e) {
-        Fail(texts::JsonSyntax, {m_where, e.what()});
-    }
+    void EndArray() override { m_depth = 0; }
 
 private:
     std::string recordNumber() const { return std::to_string(m_number); }
@@ -182,14 +163,7 @@ private:
         if (m_depth == 0) Fail(texts::JsonNotArray, {m_where});
         if (m_depth == 1) Fail(texts::JsonNotObject, {m_where, std::to_string(m_number + 1)});
     }
-    bool number(double value) {
-        atValue();
-        if (m_column->type == ftString)
-            Fail(texts::JsonNotText, {m_where, recordNumber(), m_column->name});
-        m_record[m_columnIndex] = value;
-        return true;
-    }
-    bool wrongKind() {
+    [[noreturn]] void wrongKind() const {
         atValue();
         Fail(m_column->type == ftString ? texts::JsonNotText : texts::JsonNotNumber,
              {m_where, recordNumber(), m_column->name});
@@ -227,7 +201,7 @@ OleVariant PacketFromJson(const std::string& json, const std::string& where) {
     const Columns& columns = Columns::Recebimento();
     db::DataPacket::Writer writer(columns.fields, CountRecords(json));
     RecordReader reader(where, columns, writer);
-    Json::sax_parse(json, &reader);
+    ReadJson(json, where, reader);
     return OleVariant(writer.Finish());
 }
 

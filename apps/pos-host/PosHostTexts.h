@@ -3,7 +3,23 @@
 // terminal): templates for FormatUtf8 (platform/rtl/SysUtils.h), whose arguments are UTF-8 too.
 
 namespace poshost::texts {
-inline constexpr const char* JsonSyntax = "%1: JSON inválido: %2";
+inline constexpr const char* JsonSyntax = "%1: JSON inválido na linha %2, coluna %3: %4";
+inline constexpr const char* JsonEndOfText = "o texto acaba antes do fim do documento";
+inline constexpr const char* JsonUnexpected = "%1 inesperado";
+inline constexpr const char* JsonExpectedItem = "esperava ',' ou ']' depois de um item da lista";
+inline constexpr const char* JsonExpectedMember = "esperava ',' ou '}' depois de um campo";
+inline constexpr const char* JsonExpectedKey = "esperava o nome de um campo entre aspas";
+inline constexpr const char* JsonExpectedColon = "esperava ':' depois do nome do campo";
+inline constexpr const char* JsonBadLiteral = "esperava true, false ou null";
+inline constexpr const char* JsonBadNumber = "número mal formado";
+inline constexpr const char* JsonControlInText =
+    "caractere de controle dentro de um texto (escreva \\n, \\t, \\u0000...)";
+inline constexpr const char* JsonBadEscape = "escape desconhecido dentro de um texto";
+inline constexpr const char* JsonBadUnicodeEscape = "\\u sem quatro dígitos hexadecimais";
+inline constexpr const char* JsonLoneSurrogate =
+    "metade de um par UTF-16 (\\uD800 a \\uDFFF) sem a outra";
+inline constexpr const char* JsonNotUtf8 = "texto que não é UTF-8";
+inline constexpr const char* JsonAfterEnd = "mais conteúdo depois do fim do documento";
 inline constexpr const char* JsonNotArray =
     "%1: o pacote deve ser uma lista de registros (um array JSON)";
 inline constexpr const char* JsonNotObject = "%1: o registro %2 não é um objeto JSON";

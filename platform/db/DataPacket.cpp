@@ -365,6 +365,20 @@ std::uint64_t DataPacket::MemoryAllowance(std::size_t packetSize) noexcept {
 }
 
 PacketTable DataPacket::Decode(const std::uint8_t* data, std::size_t size) {
+    struct Table final : Sink {
+        PacketTable table;
+        void Fields(const std::vector<PacketField>& fields, std::uint32_t recordCount,
+                    std::size_t) override {
+            table.fields = fields;
+            table.records.reserve(recordCount);
+        }
+        void Record(std::vector<FieldValue>& record) override { table.records.push_back(record); }
+    } sink;
+    Decode(data, size, sink);
+    return std::move(sink.table);
+}
+
+void DataPacket::Decode(const std::uint8_t* data, std::size_t size, Sink& sink) {
     if (data == nullptr) size = 0;
     {
         Reader head(data, size);
@@ -418,24 +432,25 @@ PacketTable DataPacket::Decode(const std::uint8_t* data, std::size_t size) {
     if (cost > MemoryAllowance(size))
         in.Fail(recordsAt,
                 FormatText(texts::PacketTooCostly, {num(recordCount), num(size), num(cost >> 20)}));
-    table.records.reserve(recordCount);
+    sink.Fields(table.fields, recordCount, in.Remaining());
     const unsigned spareBits = static_cast<unsigned>(bitmapSize * 8 - table.fields.size());
+    std::vector<FieldValue> record(table.fields.size());
     for (std::uint32_t r = 0; r < recordCount; ++r) {
         const std::size_t bitmapAt = in.Pos();
         const std::uint8_t* bitmap = in.Bytes(bitmapSize, texts::PartBitmap);
         if (spareBits > 0 && (bitmap[bitmapSize - 1] >> (8 - spareBits)) != 0) {
             in.Fail(bitmapAt + bitmapSize - 1, FormatText(texts::PacketBadBitmap));
         }
-        std::vector<FieldValue> record(table.fields.size());
         for (std::size_t i = 0; i < table.fields.size(); ++i) {
-            if (bitmap[i / 8] & (1u << (i % 8))) continue;
-            record[i] = readValue(in, table.fields[i]);
+            if (bitmap[i / 8] & (1u << (i % 8)))
+                record[i] = std::monostate{};
+            else
+                record[i] = readValue(in, table.fields[i]);
         }
-        table.records.push_back(std::move(record));
+        sink.Record(record);
     }
     if (in.Remaining() != 0)
         in.Fail(in.Pos(), FormatText(texts::PacketTrailingRecords, {num(in.Remaining())}));
-    return table;
 }
 
 }  // namespace db

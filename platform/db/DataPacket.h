@@ -50,6 +50,21 @@ public:
 
     static std::vector<std::uint8_t> Encode(const PacketTable& table);
     static PacketTable Decode(const std::uint8_t* data, std::size_t size);
+
+    // What Decode does with what it reads, for a reader that keeps the records its own way.
+    class Sink {
+    public:
+        virtual ~Sink() = default;
+        // The fields, once read, with the record count and the bytes the records take.
+        virtual void Fields(const std::vector<PacketField>& fields, std::uint32_t recordCount,
+                            std::size_t recordBytes) = 0;
+        // Each record as it is read: the same vector each time, refilled, so that the records
+        // never exist all at once as values.
+        virtual void Record(std::vector<FieldValue>& record) = 0;
+    };
+    // Decode with the same checks in the same order, handing everything to the sink. A packet
+    // that has a fault anywhere is an EDatabaseError, whatever the sink was given before it.
+    static void Decode(const std::uint8_t* data, std::size_t size, Sink& sink);
 };
 
 }  // namespace db

@@ -22,7 +22,6 @@ using db::FieldValue;
 using db::RecordStore;
 
 namespace {
-const FieldValue EmptyValue{};
 
 std::vector<AnsiString> splitFields(const AnsiString& list) {
     std::vector<AnsiString> names;
@@ -50,6 +49,12 @@ decltype(auto) led(const AnsiString& lead, Work&& work, Undo&& undo) {
 template <typename Work>
 decltype(auto) led(const AnsiString& lead, Work&& work) {
     return led(lead, std::forward<Work>(work), [] {});
+}
+
+std::vector<RecordStore::Column> kindsOf(const std::vector<TField*>& fields) {
+    std::vector<RecordStore::Column> kinds;
+    for (const TField* f : fields) kinds.push_back({f->DataType(), f->Size()});
+    return kinds;
 }
 
 db::TableColumns columnsOf(const std::vector<db::PacketField>& fields) {
@@ -249,7 +254,9 @@ void TClientDataSet::SetFiltered(bool filtered) {
 }
 
 bool TClientDataSet::visible(std::uint32_t id) const {
-    return !m_filterExpr || m_filterExpr->Matches(m_store->Get(id));
+    if (!m_filterExpr) return true;
+    m_store->GetInto(id, m_scratch);
+    return m_filterExpr->Matches(m_scratch);
 }
 
 // --- life
@@ -294,7 +301,8 @@ void TClientDataSet::CreateDataSet() {
             const db::TableColumns table = columns();
             auto keys = resolveIndex(table);
             auto filter = compileFilter(table);
-            open(std::make_unique<RecordStore>(), std::move(keys), std::move(filter));
+            open(std::make_unique<RecordStore>(kindsOf(m_fields)), std::move(keys),
+                 std::move(filter));
         },
         [&] { destroyOwnFields(); });
 }
@@ -397,10 +405,10 @@ void TClientDataSet::Edit() {
 void TClientDataSet::Post() {
     checkActive();
     if (m_state == dsInsert) {
-        m_current = m_store->Place(std::move(m_buffer), m_appending ? None : m_beforeInsert);
+        m_current = m_store->Place(m_buffer, m_appending ? None : m_beforeInsert);
         m_eof = m_bof = false;
     } else if (m_state == dsEdit) {
-        m_store->Update(m_current, std::move(m_buffer));
+        m_store->Update(m_current, m_buffer);
     }
     m_buffer.clear();
     m_state = dsBrowse;
@@ -417,12 +425,12 @@ void TClientDataSet::Cancel() {
     m_state = dsBrowse;
 }
 
-const FieldValue& TClientDataSet::readValue(const TField& field) const {
+FieldValue TClientDataSet::readValue(const TField& field) const {
     checkActive();
     const auto index = static_cast<std::size_t>(field.m_index);
     if (m_state == dsInsert || m_state == dsEdit) return m_buffer[index];
-    if (m_current == None) return EmptyValue;
-    return m_store->Get(m_current)[index];
+    if (m_current == None) return FieldValue{};
+    return m_store->Value(m_current, index);
 }
 
 void TClientDataSet::writeValue(const TField& field, FieldValue value) {
@@ -453,56 +461,99 @@ OleVariant TClientDataSet::Data() const {
     });
 }
 
-void TClientDataSet::takePacket(db::PacketTable&& table) {
-    auto store = std::make_unique<RecordStore>();
-    store->Reserve(table.records.size());
-    if (hasDeclaredFields()) {
-        // Declared fields define the table: each must come in the packet as declared; the
-        // packet's other columns are dropped.
-        std::vector<std::size_t> columnOf;
-        for (const TField* f : m_fields) {
-            const auto expected = db::detail::KindName(f->DataType(), f->Size());
-            auto it = std::find_if(table.fields.begin(), table.fields.end(),
-                                   [&](const db::PacketField& p) {
-                                       return db::rules::EqualNames(p.name, f->FieldName());
-                                   });
-            if (it == table.fields.end())
-                throw EDatabaseError(
-                    FormatText(db::texts::PacketFieldMissing, {f->FieldName(), expected}));
-            if (it->type != f->DataType() || (f->DataType() == ftString && it->size != f->Size())) {
-                throw EDatabaseError(FormatText(
-                    db::texts::PacketFieldMismatch,
-                    {f->FieldName(), expected, db::detail::KindName(it->type, it->size)}));
+// The records go straight from the packet into the store, packed, one at a time: the table is
+// never held as values. A fault in the packet's fields is kept until the whole packet has been
+// read, so that a packet broken in both ways is reported for its bytes first, as Decode would.
+class TClientDataSet::PacketLoader final : public db::DataPacket::Sink {
+public:
+    explicit PacketLoader(const TClientDataSet& dataSet) : m_dataSet(dataSet) {}
+
+    void Fields(const std::vector<db::PacketField>& fields, std::uint32_t recordCount,
+                std::size_t recordBytes) override {
+        packetFields = fields;
+        std::vector<RecordStore::Column> kinds;
+        if (m_dataSet.hasDeclaredFields()) {
+            // Declared fields define the table: each must come in the packet as declared; the
+            // packet's other columns are dropped.
+            for (const TField* f : m_dataSet.m_fields) {
+                const auto expected = db::detail::KindName(f->DataType(), f->Size());
+                auto it = std::find_if(fields.begin(), fields.end(), [&](const db::PacketField& p) {
+                    return db::rules::EqualNames(p.name, f->FieldName());
+                });
+                if (it == fields.end()) {
+                    m_fault = FormatText(db::texts::PacketFieldMissing, {f->FieldName(), expected});
+                    return;
+                }
+                if (it->type != f->DataType() ||
+                    (f->DataType() == ftString && it->size != f->Size())) {
+                    m_fault = FormatText(
+                        db::texts::PacketFieldMismatch,
+                        {f->FieldName(), expected, db::detail::KindName(it->type, it->size)});
+                    return;
+                }
+                m_columnOf.push_back(static_cast<std::size_t>(it - fields.begin()));
+                kinds.push_back({f->DataType(), f->Size()});
             }
-            columnOf.push_back(static_cast<std::size_t>(it - table.fields.begin()));
+            m_sameShape = m_columnOf.size() == fields.size() &&
+                          std::is_sorted(m_columnOf.begin(), m_columnOf.end()) &&
+                          (m_columnOf.empty() || m_columnOf.back() == m_columnOf.size() - 1);
+            m_mine.resize(m_columnOf.size());
+        } else {
+            for (const auto& p : fields) kinds.push_back({p.type, p.size});
+            m_sameShape = true;
         }
+        store = std::make_unique<RecordStore>(kinds);
+        // The packet's records are an upper bound of the texts they hold.
+        store->Reserve(recordCount, recordBytes);
+    }
+
+    void Record(std::vector<FieldValue>& record) override {
+        if (!store) return;
+        if (m_sameShape) {
+            store->Place(record, None);
+            return;
+        }
+        for (std::size_t i = 0; i < m_columnOf.size(); ++i)
+            m_mine[i] = std::move(record[m_columnOf[i]]);
+        store->Place(m_mine, None);
+    }
+
+    // EDatabaseError for a fault in the packet's fields.
+    void CheckFields() const {
+        if (!m_fault.empty()) throw EDatabaseError(m_fault);
+    }
+
+    std::vector<db::PacketField> packetFields;
+    std::unique_ptr<RecordStore> store;
+
+private:
+    const TClientDataSet& m_dataSet;
+    AnsiString m_fault;
+    std::vector<std::size_t> m_columnOf;
+    bool m_sameShape = true;
+    RecordStore::Record m_mine;
+};
+
+void TClientDataSet::takePacket(const std::uint8_t* data, std::size_t size) {
+    PacketLoader loader(*this);
+    db::DataPacket::Decode(data, size, loader);
+    loader.CheckFields();
+    std::unique_ptr<RecordStore> store = std::move(loader.store);
+    if (hasDeclaredFields()) {
         const db::TableColumns declared = columns();
         auto keys = resolveIndex(declared);
         auto filter = compileFilter(declared);
-        const bool sameShape = columnOf.size() == table.fields.size() &&
-                               std::is_sorted(columnOf.begin(), columnOf.end()) &&
-                               (columnOf.empty() || columnOf.back() == columnOf.size() - 1);
-        for (auto& record : table.records) {
-            if (sameShape) {
-                store->Place(std::move(record), None);
-                continue;
-            }
-            RecordStore::Record mine(m_fields.size());
-            for (std::size_t i = 0; i < columnOf.size(); ++i)
-                mine[i] = std::move(record[columnOf[i]]);
-            store->Place(std::move(mine), None);
-        }
         Close();
         open(std::move(store), std::move(keys), std::move(filter));
         return;
     }
-    const db::TableColumns packet = columnsOf(table.fields);
+    const db::TableColumns packet = columnsOf(loader.packetFields);
     auto keys = resolveIndex(packet);
     auto filter = compileFilter(packet);
     Close();
     m_fieldDefs.Clear();
     try {
-        for (const auto& p : table.fields) {
+        for (const auto& p : loader.packetFields) {
             TFieldDef& def = m_fieldDefs.Add(p.name, p.type, p.size);
             def.SetDisplayLabel(p.displayLabel);
             def.SetVisible(p.visible);
@@ -513,14 +564,13 @@ void TClientDataSet::takePacket(db::PacketTable&& table) {
         destroyOwnFields();
         throw;
     }
-    for (auto& record : table.records) store->Place(std::move(record), None);
     open(std::move(store), std::move(keys), std::move(filter));
 }
 
 void TClientDataSet::loadPacket(const AnsiString& lead, const std::uint8_t* data,
                                 std::size_t size) {
     try {
-        led(lead, [&] { takePacket(db::DataPacket::Decode(data, size)); });
+        led(lead, [&] { takePacket(data, size); });
     } catch (const std::bad_alloc&) {
         // Outside input must never end the process: the caller gets the library's error.
         throw EDatabaseError(lead + FormatText(db::texts::OutOfMemory));

@@ -38,7 +38,6 @@
 namespace db {
 class RecordStore;
 class FilterExpression;
-struct PacketTable;
 }  // namespace db
 
 class TClientDataSet : public TComponent {
@@ -120,7 +119,8 @@ private:
 
     void attachField(TField* field);
     void detachField(TField* field);
-    const db::FieldValue& readValue(const TField& field) const;
+    // By value: records are kept packed, not as values.
+    db::FieldValue readValue(const TField& field) const;
     void writeValue(const TField& field, db::FieldValue value);
 
     void checkActive() const;
@@ -137,7 +137,8 @@ private:
     void open(std::unique_ptr<db::RecordStore> store, std::vector<int> indexKeys,
               std::unique_ptr<db::FilterExpression> filter);
     bool visible(std::uint32_t id) const;
-    void takePacket(db::PacketTable&& table);
+    class PacketLoader;
+    void takePacket(const std::uint8_t* data, std::size_t size);
     // takePacket of the decoded bytes; every error, running out of memory too, led by `lead`.
     void loadPacket(const AnsiString& lead, const std::uint8_t* data, std::size_t size);
     AnsiString lead() const;
@@ -154,7 +155,8 @@ private:
     TDataSetState m_state = dsInactive;
     std::unique_ptr<db::RecordStore> m_store;
     std::unique_ptr<db::FilterExpression> m_filterExpr;
-    std::vector<db::FieldValue> m_buffer;  // the record being inserted or edited
+    std::vector<db::FieldValue> m_buffer;           // the record being inserted or edited
+    mutable std::vector<db::FieldValue> m_scratch;  // a record unpacked for the filter
     static constexpr std::uint32_t None = 0xFFFFFFFFu;
     std::uint32_t m_current = None;
     std::uint32_t m_beforeInsert = None;  // current record when Insert started, for Cancel

@@ -261,7 +261,7 @@ struct HungryCase {
 
 // 8 MB of empty records would take 2.4 GB: refused from the record count alone. 30 MB of
 // records of one 15-letter name stay within what their bytes justify, and take more memory
-// than the limit leaves: the reader runs out, and says so.
+// than the limit leaves (some 300 MB, packed in the dataset): the reader runs out, and says so.
 const HungryCase HungryCases[] = {
     {"empty records in the packet", false,
      [] { return RepeatedRecord(2'000'000, [](TClientDataSet&) {}); }, "MiB de memória"},
@@ -302,8 +302,9 @@ TEST_P(MemoryHungryInput, UnderAMemoryLimitIsANoticeNotAnAbort) {
         packet = folder.file("packet.cds");
         WriteFile(packet, c.bytes());
     }
-    // 1 GiB of address space: several times what a capture needs, far less than the input asks.
-    std::vector<std::string> argv = {"/bin/sh", "-c", "ulimit -v 1048576 && exec \"$0\" \"$@\"",
+    // 160 MiB of address space: twice what a capture needs (a headless capture runs in 100),
+    // far less than the input asks.
+    std::vector<std::string> argv = {"/bin/sh", "-c", "ulimit -v 163840 && exec \"$0\" \"$@\"",
                                      folder.posHost()};
     for (const std::string& a : HeadlessArgs(packet, "{Enter}", {"--trace", "--grace", "1"}))
         argv.push_back(a);

@@ -1,0 +1,366 @@
+#include "apps/pos-host/JsonReader.h"
+
+#include <charconv>
+#include <cmath>
+#include <cstdint>
+#include <cstdio>
+#include <limits>
+#include <vector>
+
+#include "apps/pos-host/EUsageError.h"
+#include "apps/pos-host/PosHostTexts.h"
+#include "platform/rtl/SysUtils.h"
+
+namespace poshost {
+namespace {
+
+bool IsDigit(char c) {
+    return c >= '0' && c <= '9';
+}
+
+int HexDigit(char c) {
+    if (c >= '0' && c <= '9') return c - '0';
+    if (c >= 'a' && c <= 'f') return c - 'a' + 10;
+    if (c >= 'A' && c <= 'F') return c - 'A' + 10;
+    return -1;
+}
+
+void AppendUtf8(std::string& out, std::uint32_t cp) {
+    if (cp < 0x80) {
+        out += static_cast<char>(cp);
+    } else if (cp < 0x800) {
+        out += static_cast<char>(0xC0 | (cp >> 6));
+        out += static_cast<char>(0x80 | (cp & 0x3F));
+    } else if (cp < 0x10000) {
+        out += static_cast<char>(0xE0 | (cp >> 12));
+        out += static_cast<char>(0x80 | ((cp >> 6) & 0x3F));
+        out += static_cast<char>(0x80 | (cp & 0x3F));
+    } else {
+        out += static_cast<char>(0xF0 | (cp >> 18));
+        out += static_cast<char>(0x80 | ((cp >> 12) & 0x3F));
+        out += static_cast<char>(0x80 | ((cp >> 6) & 0x3F));
+        out += static_cast<char>(0x80 | (cp & 0x3F));
+    }
+}
+
+class Reader {
+public:
+    Reader(std::string_view text, const std::string& where, JsonHandler& handler)
+        : m_text(text), m_where(where), m_handler(handler) {}
+
+    void Run() {
+        // The containers open around the current value. A loop, not recursion: no nesting,
+        // however deep, can exhaust the stack.
+        std::vector<char> open;
+        for (;;) {
+            if (value(open)) continue;  // a container was opened: its first value comes next
+            // After a value: close what ends here, then the next member or item.
+            for (;;) {
+                skipBlanks();
+                if (open.empty()) {
+                    if (m_at != m_text.size()) fail(texts::JsonAfterEnd);
+                    return;
+                }
+                if (m_at == m_text.size()) fail(texts::JsonEndOfText);
+                const char c = m_text[m_at];
+                if (open.back() == '[') {
+                    if (c == ']') {
+                        ++m_at;
+                        open.pop_back();
+                        m_handler.EndArray();
+                        continue;
+                    }
+                    if (c != ',') fail(texts::JsonExpectedItem);
+                    ++m_at;
+                } else {
+                    if (c == '}') {
+                        ++m_at;
+                        open.pop_back();
+                        m_handler.EndObject();
+                        continue;
+                    }
+                    if (c != ',') fail(texts::JsonExpectedMember);
+                    ++m_at;
+                    key();
+                }
+                break;
+            }
+        }
+    }
+
+private:
+    [[noreturn]] void fail(const std::string& reason) const {
+        std::size_t line = 1, lineStart = 0;
+        for (std::size_t i = 0; i < m_at && i < m_text.size(); ++i) {
+            if (m_text[i] == '\n') {
+                ++line;
+                lineStart = i + 1;
+            }
+        }
+        throw EUsageError::FromUtf8(FormatUtf8(
+            texts::JsonSyntax,
+            {m_where, std::to_string(line), std::to_string(m_at - lineStart + 1), reason}));
+    }
+    [[noreturn]] void unexpected() const {
+        const auto byte = static_cast<unsigned char>(m_text[m_at]);
+        char what[32];
+        if (byte >= 0x20 && byte < 0x7F)
+            std::snprintf(what, sizeof what, "caractere '%c'", byte);
+        else
+            std::snprintf(what, sizeof what, "byte 0x%02X", byte);
+        fail(FormatUtf8(texts::JsonUnexpected, {what}));
+    }
+
+    void skipBlanks() {
+        while (m_at < m_text.size()) {
+            const char c = m_text[m_at];
+            if (c != ' ' && c != '\n' && c != '\r' && c != '\t') return;
+            ++m_at;
+        }
+    }
+
+    // Reads one value; true when it opened a container that is not empty.
+    bool value(std::vector<char>& open) {
+        skipBlanks();
+        if (m_at == m_text.size()) fail(texts::JsonEndOfText);
+        const char c = m_text[m_at];
+        switch (c) {
+            case '{':
+                ++m_at;
+                m_handler.StartObject();
+                skipBlanks();
+                if (m_at < m_text.size() && m_text[m_at] == '}') {
+                    ++m_at;
+                    m_handler.EndObject();
+                    return false;
+                }
+                open.push_back('{');
+                key();
+                return true;
+            case '[':
+                ++m_at;
+                m_handler.StartArray();
+                skipBlanks();
+                if (m_at < m_text.size() && m_text[m_at] == ']') {
+                    ++m_at;
+                    m_handler.EndArray();
+                    return false;
+                }
+                open.push_back('[');
+                return true;
+            case '"':
+                m_handler.String(string());
+                return false;
+            case 't':
+                literal("true");
+                m_handler.Boolean(true);
+                return false;
+            case 'f':
+                literal("false");
+                m_handler.Boolean(false);
+                return false;
+            case 'n':
+                literal("null");
+                m_handler.Null();
+                return false;
+            default:
+                if (c == '-' || IsDigit(c)) {
+                    m_handler.Number(number());
+                    return false;
+                }
+                unexpected();
+        }
+    }
+
+    void key() {
+        skipBlanks();
+        if (m_at == m_text.size() || m_text[m_at] != '"') fail(texts::JsonExpectedKey);
+        m_handler.Key(string());
+        skipBlanks();
+        if (m_at == m_text.size() || m_text[m_at] != ':') fail(texts::JsonExpectedColon);
+        ++m_at;
+    }
+
+    void literal(std::string_view word) {
+        if (m_text.substr(m_at, word.size()) != word) fail(texts::JsonBadLiteral);
+        m_at += word.size();
+    }
+
+    // At the opening quote. Without escapes (the usual text) the view is into the document.
+    std::string_view string() {
+        ++m_at;
+        const std::size_t start = m_at;
+        bool escaped = false;
+        m_buffer.clear();
+        for (;;) {
+            if (m_at == m_text.size()) fail(texts::JsonEndOfText);
+            const auto byte = static_cast<unsigned char>(m_text[m_at]);
+            if (byte == '"') break;
+            if (byte < 0x20) fail(texts::JsonControlInText);
+            if (byte == '\\') {
+                if (!escaped) m_buffer.assign(m_text.substr(start, m_at - start));
+                escaped = true;
+                escape();
+                continue;
+            }
+            const std::size_t from = m_at;
+            if (byte < 0x80)
+                ++m_at;
+            else
+                utf8Sequence();
+            if (escaped) m_buffer.append(m_text.substr(from, m_at - from));
+        }
+        const std::string_view raw = m_text.substr(start, m_at - start);
+        ++m_at;
+        return escaped ? std::string_view(m_buffer) : raw;
+    }
+
+    void escape() {
+        ++m_at;
+        if (m_at == m_text.size()) fail(texts::JsonEndOfText);
+        const char c = m_text[m_at++];
+        switch (c) {
+            case '"':
+            case '\\':
+            case '/':
+                m_buffer += c;
+                return;
+            case 'b':
+                m_buffer += '\b';
+                return;
+            case 'f':
+                m_buffer += '\f';
+                return;
+            case 'n':
+                m_buffer += '\n';
+                return;
+            case 'r':
+                m_buffer += '\r';
+                return;
+            case 't':
+                m_buffer += '\t';
+                return;
+            case 'u': {
+                std::uint32_t cp = hex4();
+                if (cp >= 0xDC00 && cp <= 0xDFFF) fail(texts::JsonLoneSurrogate);
+                if (cp >= 0xD800 && cp <= 0xDBFF) {
+                    if (m_text.substr(m_at, 2) != "\\u") fail(texts::JsonLoneSurrogate);
+                    m_at += 2;
+                    const std::uint32_t low = hex4();
+                    if (low < 0xDC00 || low > 0xDFFF) fail(texts::JsonLoneSurrogate);
+                    cp = 0x10000 + ((cp - 0xD800) << 10) + (low - 0xDC00);
+                }
+                AppendUtf8(m_buffer, cp);
+                return;
+            }
+            default:
+                --m_at;
+                fail(texts::JsonBadEscape);
+        }
+    }
+
+    std::uint32_t hex4() {
+        std::uint32_t value = 0;
+        for (int i = 0; i < 4; ++i) {
+            const int digit = m_at < m_text.size() ? HexDigit(m_text[m_at]) : -1;
+            if (digit < 0) fail(texts::JsonBadUnicodeEscape);
+            value = value * 16 + static_cast<std::uint32_t>(digit);
+            ++m_at;
+        }
+        return value;
+    }
+
+    // A sequence of well-formed UTF-8 (no overlong form, no surrogate, nothing past U+10FFFF).
+    void utf8Sequence() {
+        const auto at = [&](std::size_t i) {
+            return m_at + i < m_text.size() ? static_cast<unsigned char>(m_text[m_at + i]) : 0u;
+        };
+        const unsigned lead = at(0);
+        unsigned low = 0x80, high = 0xBF;
+        std::size_t length = 0;
+        if (lead >= 0xC2 && lead <= 0xDF) {
+            length = 2;
+        } else if (lead >= 0xE0 && lead <= 0xEF) {
+            length = 3;
+            if (lead == 0xE0) low = 0xA0;
+            if (lead == 0xED) high = 0x9F;
+        } else if (lead >= 0xF0 && lead <= 0xF4) {
+            length = 4;
+            if (lead == 0xF0) low = 0x90;
+            if (lead == 0xF4) high = 0x8F;
+        } else {
+            fail(texts::JsonNotUtf8);
+        }
+        const unsigned second = at(1);
+        if (second < low || second > high) fail(texts::JsonNotUtf8);
+        for (std::size_t i = 2; i < length; ++i) {
+            const unsigned next = at(i);
+            if (next < 0x80 || next > 0xBF) fail(texts::JsonNotUtf8);
+        }
+        m_at += length;
+    }
+
+    double number() {
+        const std::size_t start = m_at;
+        const auto digits = [&] {
+            const std::size_t from = m_at;
+            while (m_at < m_text.size() && IsDigit(m_text[m_at])) ++m_at;
+            if (m_at == from) fail(texts::JsonBadNumber);
+        };
+        const bool negative = m_text[m_at] == '-';
+        if (negative) ++m_at;
+        if (m_at < m_text.size() && m_text[m_at] == '0')
+            ++m_at;
+        else
+            digits();
+        bool integral = true;
+        bool negativeExponent = false;
+        if (m_at < m_text.size() && m_text[m_at] == '.') {
+            ++m_at;
+            digits();
+            integral = false;
+        }
+        if (m_at < m_text.size() && (m_text[m_at] == 'e' || m_text[m_at] == 'E')) {
+            ++m_at;
+            if (m_at < m_text.size() && (m_text[m_at] == '+' || m_text[m_at] == '-'))
+                negativeExponent = m_text[m_at++] == '-';
+            digits();
+            integral = false;
+        }
+        const char* first = m_text.data() + start;
+        const char* last = m_text.data() + m_at;
+        if (integral) {
+            if (negative) {
+                std::int64_t n = 0;
+                if (std::from_chars(first, last, n).ec == std::errc())
+                    return static_cast<double>(n);
+            } else {
+                std::uint64_t n = 0;
+                if (std::from_chars(first, last, n).ec == std::errc())
+                    return static_cast<double>(n);
+            }
+        }
+        double value = 0;
+        const auto result = std::from_chars(first, last, value);
+        if (result.ec == std::errc::result_out_of_range) {
+            const double magnitude =
+                negativeExponent ? 0.0 : std::numeric_limits<double>::infinity();
+            return negative ? -magnitude : magnitude;
+        }
+        return value;
+    }
+
+    std::string_view m_text;
+    const std::string& m_where;
+    JsonHandler& m_handler;
+    std::size_t m_at = 0;
+    std::string m_buffer;
+};
+
+}  // namespace
+
+void ReadJson(std::string_view text, const std::string& where, JsonHandler& handler) {
+    Reader(text, where, handler).Run();
+}
+
+}  // namespace poshost
