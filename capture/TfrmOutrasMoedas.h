@@ -106,9 +106,6 @@ public:
     void PostText(const AnsiString& Text, bool SendEnter, bool AsChar);
 
 private:
-    // Tests look at the capture's state through this; the module never names it.
-    friend struct TfrmOutrasMoedasInspector;
-
     bool boCancelado = false;   // cancelled by the cancel action or by a declined question
     bool boLimpaValor = false;  // the next accepted character replaces the whole value text
     bool boSetaCima = false;    // the device's Up modifier: changes the next Esc or Delete

@@ -8,7 +8,6 @@
 #include "data/TRecordLayout.h"
 #include "host/common/Mensagem.h"
 #include "host/common/TMensagemChamada.h"
-#include "host/keyboard/Teclado.h"
 #include "platform/db/TClientDataSet.h"
 #include "platform/db/TField.h"
 #include "platform/rtl/FormatSettings.h"
@@ -78,64 +77,6 @@ DialogoRespondido::DialogoRespondido(std::vector<bool> respostas)
 
 DialogoRespondido::~DialogoRespondido() {
     SetMensagemHook({});
-}
-
-// --- device
-
-namespace {
-
-DispositivoFalso* g_dispositivo = nullptr;
-bool g_presente = false;
-bool (*g_okOriginal)() = nullptr;
-void (*g_xyOriginal)(int, int) = nullptr;
-void (*g_strOriginal)(const char*) = nullptr;
-
-bool falsoOk() {
-    g_dispositivo->Chamadas.push_back("ok");
-    return g_presente;
-}
-void falsoXY(int linha, int coluna) {
-    g_dispositivo->Chamadas.push_back("xy " + std::to_string(linha) + "," + std::to_string(coluna));
-}
-void falsoStr(const char* texto) {
-    g_dispositivo->Chamadas.push_back(std::string("str ") + (texto ? texto : "<null>"));
-}
-
-}  // namespace
-
-DispositivoFalso::DispositivoFalso(bool presente) {
-    g_dispositivo = this;
-    g_presente = presente;
-    g_okOriginal = Teclado_OK;
-    g_xyOriginal = ProcTeclGoToXY;
-    g_strOriginal = ProcTeclDispStr;
-    Teclado_OK = falsoOk;
-    ProcTeclGoToXY = falsoXY;
-    ProcTeclDispStr = falsoStr;
-}
-
-DispositivoFalso::~DispositivoFalso() {
-    Teclado_OK = g_okOriginal;
-    ProcTeclGoToXY = g_xyOriginal;
-    ProcTeclDispStr = g_strOriginal;
-    g_dispositivo = nullptr;
-}
-
-void DispositivoFalso::SetPresente(bool presente) {
-    g_presente = presente;
-}
-
-int DispositivoFalso::Consultas() const {
-    int n = 0;
-    for (const std::string& c : Chamadas) n += c == "ok";
-    return n;
-}
-
-std::vector<std::string> DispositivoFalso::Escritas() const {
-    std::vector<std::string> out;
-    for (const std::string& c : Chamadas)
-        if (c != "ok") out.push_back(c);
-    return out;
 }
 
 // --- error report

@@ -1,7 +1,7 @@
 #pragma once
 // What the capture tests and the module tests share: payment-type packets built in code, the
-// dialog answered through host/common's hook, a recording stand-in for the keyboard device,
-// the application-wide error report captured, and a scripted capture run.
+// dialog answered through host/common's hook, the application-wide error report captured, and
+// a scripted capture run.
 //
 // Everything runs headless, from a copy of the test program in a temporary folder (see
 // RelocatedMain.h): the executable's directory is that folder.
@@ -50,22 +50,6 @@ public:
 private:
     std::vector<bool> m_respostas;
     std::size_t m_proxima = 0;
-};
-
-// --- the keyboard device: the three routines replaced by recording doubles
-class DispositivoFalso {
-public:
-    explicit DispositivoFalso(bool presente);
-    ~DispositivoFalso();
-    DispositivoFalso(const DispositivoFalso&) = delete;
-    DispositivoFalso& operator=(const DispositivoFalso&) = delete;
-
-    void SetPresente(bool presente);
-    // "ok" for each Teclado_OK, "xy R,C", "str TEXT" in call order.
-    std::vector<std::string> Chamadas;
-    int Consultas() const;  // calls of Teclado_OK
-    // Only the writes (xy and str).
-    std::vector<std::string> Escritas() const;
 };
 
 // --- the application-wide error report

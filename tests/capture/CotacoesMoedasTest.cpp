@@ -10,7 +10,7 @@
 #include "platform/db/TStringField.h"
 #include "platform/rtl/DateUtils.h"
 #include "tests/capture/CaptureHarness.h"
-#include "tests/capture/FormInternals.h"
+#include "tests/capture/TelaDaCaptura.h"
 
 using namespace capturetest;
 namespace U = UFrmOutrasMoedas;

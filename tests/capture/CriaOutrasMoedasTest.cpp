@@ -17,7 +17,7 @@
 #include "platform/winapi/WindowSystem.h"
 #include "tests/capture/CapturaSemArquivos.h"
 #include "tests/capture/CaptureHarness.h"
-#include "tests/capture/FormInternals.h"
+#include "tests/capture/TelaDaCaptura.h"
 
 using namespace capturetest;
 namespace U = UFrmOutrasMoedas;

@@ -11,11 +11,9 @@
 #include "platform/db/TClientDataSet.h"
 #include "platform/rtl/DateUtils.h"
 #include "platform/rtl/FormatSettings.h"
-#include "platform/vcl/TLabel.h"
-#include "platform/vcl/TMemo.h"
 #include "tests/capture/CapturaSemArquivos.h"
 #include "tests/capture/CaptureHarness.h"
-#include "tests/capture/FormInternals.h"
+#include "tests/capture/TelaDaCaptura.h"
 
 using namespace capturetest;
 namespace U = UFrmOutrasMoedas;
@@ -24,25 +22,11 @@ namespace {
 
 class DoOutrasMoedasTest : public CapturaSemArquivos {};
 
-// What the window shows at a {snap}.
-struct Tela {
-    std::string prompt, valor;
-    std::vector<std::string> lista;
-    bool visivel = false;
-    U::TInputStep passo = U::isNone;
+// What the window shows at a {snap}, and the step the host can read then.
+struct Momento {
+    Tela tela = TelaAtual();
+    U::TInputStep passo = U::InputStep;
 };
-
-Tela tela() {
-    Tela t;
-    U::TfrmOutrasMoedas* f = U::frmOutrasMoedas;
-    if (!f) return t;
-    t.prompt = Utf8(f->lblTexto->Caption());
-    t.valor = Utf8(f->lblInput->Caption());
-    for (const AnsiString& l : f->memLista->Lines().ToVector()) t.lista.push_back(Utf8(l));
-    t.visivel = f->Visible();
-    t.passo = U::InputStep;
-    return t;
-}
 
 std::string hoje() {
     return Utf8(DateToStr(Date()));
@@ -58,18 +42,18 @@ int avisosDeZero(const DialogoRespondido& d) {
 TEST_F(DoOutrasMoedasTest, ARejectedValueBringsTheNoticeAndTheSameCurrencyAgain) {
     GravaParametros({"DisplayOK", "IDTIPODISP", "IDESQUEMA"}, {"S", "1", "2"});
     DialogoRespondido dialogo({true});
-    std::vector<Tela> telas;
+    std::vector<Momento> momentos;
     const Execucao e =
         Executa(U::CriaOutrasMoedas, PaymentTypePacket({{"002", "EURO", "6", ""}}),
                 "{snap}{Enter}{snap}0{Enter}{snap}0,{Enter}{snap}0,0{Enter}{snap}3{Enter}",
-                [&] { telas.push_back(tela()); });
+                [&] { momentos.push_back(Momento{}); });
     EXPECT_TRUE(e.resultado);
-    ASSERT_EQ(telas.size(), 5u);
-    for (const Tela& t : telas) {
-        EXPECT_EQ(t.prompt, "EURO (" + hoje() + ")");
-        EXPECT_EQ(t.valor, "0,000");  // pre-filled again, from the unchanged rate
-        EXPECT_TRUE(t.lista.empty());
-        EXPECT_EQ(t.passo, U::isValores);
+    ASSERT_EQ(momentos.size(), 5u);
+    for (const Momento& m : momentos) {
+        EXPECT_EQ(m.tela.prompt, "EURO (" + hoje() + ")");
+        EXPECT_EQ(m.tela.valor, "0,000");  // pre-filled again, from the unchanged rate
+        EXPECT_TRUE(m.tela.lista.empty());
+        EXPECT_EQ(m.passo, U::isValores);
     }
     ASSERT_EQ(dialogo.Chamadas().size(), 5u);
     EXPECT_EQ(avisosDeZero(dialogo), 4);
@@ -100,7 +84,7 @@ TEST_F(DoOutrasMoedasTest, AcceptedValuesAreStoredWhole_AndListedWithThreeDecima
         DialogoRespondido dialogo({true});
         std::vector<std::string> lista;
         dialogo.AoMostrar = [&](const TMensagemChamada& m) {
-            if (m.Tipo == tmPergunta) lista = tela().lista;
+            if (m.Tipo == tmPergunta) lista = TelaAtual().lista;
         };
         const Execucao e =
             Executa(U::CriaOutrasMoedas, PaymentTypePacket({{"002", "EURO", "6", ""}}),
@@ -125,11 +109,11 @@ TEST_F(DoOutrasMoedasTest, UnderAPointSeparatorThePromptReadingAndListUseIt) {
     DialogoRespondido dialogo({true});
     std::vector<std::string> lista;
     dialogo.AoMostrar = [&](const TMensagemChamada& m) {
-        if (m.Tipo == tmPergunta) lista = tela().lista;
+        if (m.Tipo == tmPergunta) lista = TelaAtual().lista;
     };
     std::string preenchido;
     const Execucao e = Executa(U::CriaOutrasMoedas, PaymentTypePacket({{"002", "EURO", "6", ""}}),
-                               "{snap}6,25{Enter}", [&] { preenchido = tela().valor; });
+                               "{snap}6,25{Enter}", [&] { preenchido = TelaAtual().valor; });
     EXPECT_TRUE(e.resultado);
     EXPECT_EQ(preenchido, "0.000");
     EXPECT_EQ(lista, std::vector<std::string>{"EURO" + std::string(21, ' ') + "6.250"});
@@ -146,7 +130,7 @@ TEST_F(DoOutrasMoedasTest, ListLinesCutTheNameThenTrimItAndEndInColumnThirty) {
     std::vector<std::string> lista;
     std::vector<std::string> prompts;
     dialogo.AoMostrar = [&](const TMensagemChamada& m) {
-        if (m.Tipo == tmPergunta) lista = tela().lista;
+        if (m.Tipo == tmPergunta) lista = TelaAtual().lista;
     };
     // Asked in descending code order: 003, 002, 001.
     const Execucao e =
@@ -154,7 +138,7 @@ TEST_F(DoOutrasMoedasTest, ListLinesCutTheNameThenTrimItAndEndInColumnThirty) {
                 PaymentTypePacket(
                     {{"001", "EURO", "6", ""}, {"002", peso, "6", ""}, {"003", libra, "6", ""}}),
                 "{snap}7,125{Enter}{snap}0,2{Enter}{snap}6,25{Enter}",
-                [&] { prompts.push_back(tela().prompt); });
+                [&] { prompts.push_back(TelaAtual().prompt); });
     EXPECT_TRUE(e.resultado);
     const std::vector<std::string> esperadas = {
         "LIBRA ESTERLINA" + std::string(10, ' ') + "7,125",
@@ -172,7 +156,7 @@ TEST_F(DoOutrasMoedasTest, ListLinesCutTheNameThenTrimItAndEndInColumnThirty) {
 TEST_F(DoOutrasMoedasTest, AConfirmedCaptureSavesEveryCurrencyInTheOrderAsked) {
     DialogoRespondido dialogo({true});
     Tela fim;
-    dialogo.AoMostrar = [&](const TMensagemChamada&) { fim = tela(); };
+    dialogo.AoMostrar = [&](const TMensagemChamada&) { fim = TelaAtual(); };
     const Execucao e = Executa(U::CriaOutrasMoedas, PacoteLoja(), "1,5{Enter}2{Enter}3,25{Enter}");
     ASSERT_TRUE(e.resultado);
     EXPECT_EQ(fim.valor, "");                                   // emptied before the question
@@ -239,7 +223,7 @@ TEST_F(DoOutrasMoedasTest, DecliningOrCancellingWritesNothingAndKeepsAnEarlierFi
         Tela noFim;
         bool alterouEmMemoria = false;
         const Execucao e = Executa(U::CriaOutrasMoedas, cinco, c.script, [&] {
-            noFim = tela();
+            noFim = TelaAtual();
             // The two accepted rates are changed in memory.
             TClientDataSet& m = *U::frmOutrasMoedas->cdsMoedas;
             m.First();
@@ -346,7 +330,7 @@ TEST_F(DoOutrasMoedasTest, KeysTypedAheadInABurstWaitForTheirPrompt) {
         dialogo.AoMostrar = [&](const TMensagemChamada& chamada) {
             if (chamada.Tipo == tmPergunta) {
                 ++perguntas;
-                aoPerguntar = tela();
+                aoPerguntar = TelaAtual();
             }
         };
         const Execucao e = Executa(U::CriaOutrasMoedas, PacoteLoja(), c.script);
@@ -374,11 +358,12 @@ TEST_F(DoOutrasMoedasTest, AFailedSaveIsReportedAndTheWindowStaysUntilCancel) {
     std::filesystem::create_directory(NoDirExe("cdsMoedas.cds"));
     DialogoRespondido dialogo({true});
     RelatorioErros relatorio;
-    Tela aoRelatar, depoisDoEsc;
-    relatorio.AoRelatar = [&] { aoRelatar = tela(); };
+    Tela aoRelatar;
+    Momento depoisDoEsc;
+    relatorio.AoRelatar = [&] { aoRelatar = TelaAtual(); };
     const Execucao e =
         Executa(U::CriaOutrasMoedas, PaymentTypePacket({{"002", "EURO", "6", ""}}),
-                "4{Enter}{Esc}5{Enter}{snap}{click sbtCancelar}", [&] { depoisDoEsc = tela(); });
+                "4{Enter}{Esc}5{Enter}{snap}{click sbtCancelar}", [&] { depoisDoEsc = Momento{}; });
     EXPECT_FALSE(e.resultado);
     EXPECT_FALSE(e.scriptEsgotado);
     EXPECT_FALSE(U::boResult);
@@ -388,24 +373,28 @@ TEST_F(DoOutrasMoedasTest, AFailedSaveIsReportedAndTheWindowStaysUntilCancel) {
     EXPECT_TRUE(aoRelatar.visivel);
     EXPECT_EQ(aoRelatar.lista.size(), 1u);
     // Keys do nothing any more, Esc included; the window is still up until the button.
-    EXPECT_TRUE(depoisDoEsc.visivel);
-    EXPECT_EQ(depoisDoEsc.valor, "");
+    EXPECT_TRUE(depoisDoEsc.tela.visivel);
+    EXPECT_EQ(depoisDoEsc.tela.valor, "");
     EXPECT_EQ(depoisDoEsc.passo, U::isNone);
     EXPECT_EQ(U::frmOutrasMoedas, nullptr);
     EXPECT_TRUE(std::filesystem::is_directory(NoDirExe("cdsMoedas.cds")));
 }
 
 TEST_F(DoOutrasMoedasTest, ANewPromptLeavesTheDeviceDisplayAlone) {
-    DispositivoFalso dispositivo(true);
+    VisorSimulado visor(true);
     DialogoRespondido dialogo({true});
-    std::vector<std::size_t> escritas;
+    std::vector<std::string> mostrado;
+    // B asked first, then A: both prompts put the value at the same column.
     Executa(U::CriaOutrasMoedas, PaymentTypePacket({{"001", "A", "6", ""}, {"002", "B", "6", ""}}),
             "{snap}7{Enter}{snap}8{snap}{Enter}",
-            [&] { escritas.push_back(dispositivo.Escritas().size()); });
-    ASSERT_EQ(escritas.size(), 3u);
-    EXPECT_EQ(escritas[0], 0u);  // nothing at the first prompt
-    EXPECT_EQ(escritas[1], 4u);  // the echo of "7", and nothing at the second prompt
-    EXPECT_EQ(escritas[2], 8u);
+            [&] { mostrado.push_back(VisorSimulado::Linha(2)); });
+    const std::string antes(15, ' '), depois(24, ' ');  // from column 16: "B (dd/mm/yy)" + 4
+    const std::vector<std::string> esperado = {
+        std::string(40, ' '),  // nothing at the first prompt
+        antes + "7" + depois,  // the echo of "7", not the second prompt's "0,000"
+        antes + "8" + depois,
+    };
+    EXPECT_EQ(mostrado, esperado);
 }
 
 }  // namespace

@@ -1,13 +1,13 @@
 // The value editor: key sequences as a physical keyboard gives them (key-down, then the
-// character for keys that have one), with and without the keyboard device.
+// character for keys that have one), with and without the keyboard device, typed at a prompt of
+// a running capture; what the operator then sees on the window and on the device's display.
 #include <gtest/gtest.h>
 
 #include "capture/TfrmOutrasMoedas.h"
 #include "capture/UFrmOutrasMoedas.h"
 #include "platform/rtl/FormatSettings.h"
-#include "platform/vcl/TLabel.h"
 #include "tests/capture/CaptureHarness.h"
-#include "tests/capture/FormInternals.h"
+#include "tests/capture/TelaDaCaptura.h"
 #include "tests/support/ScriptKeys.h"
 
 using namespace capturetest;
@@ -17,88 +17,121 @@ namespace {
 
 class EditorValorTest : public testing::Test {
 protected:
-    void SetUp() override {
-        ProcessoPadrao();
-        form = NovoFormNoPromptDeValor();
-    }
+    void SetUp() override { ProcessoPadrao(); }
     void TearDown() override { U::InputStep = U::isNone; }
-
-    std::unique_ptr<U::TfrmOutrasMoedas> form;
 };
+
+using enum Desfecho;
 
 struct Sequencia {
     const char* teclas;
     bool dispositivo;
-    const char* valor;  // sValor afterwards, also in the value label
-    bool limpa;         // boLimpaValor afterwards
-    bool setaCima;      // boSetaCima afterwards
-    bool cancelado;
-    U::TInputStep passo;
+    const char* valor;  // Digitado::valor
+    Desfecho desfecho = Aguarda;
 };
 
+// The prompt shows "0,000"; a digit typed after a row's keys shows whether the next character
+// still replaces the text, and an Esc after them (device present) whether Up is still armed.
 TEST_F(EditorValorTest, KeySequences) {
     const Sequencia casos[] = {
         // The first accepted character replaces the pre-filled text.
-        {"7", false, "7", false, false, false, U::isValores},
-        {",", false, "0,", false, false, false, U::isValores},
-        {".", false, "0,", false, false, false, U::isValores},
-        {"1,5,2", false, "1,52", false, false, false, U::isValores},
-        {"1.5,", false, "1,5", false, false, false, U::isValores},
+        {"7", false, "7"},
+        {",", false, "0,"},
+        {".", false, "0,"},
+        {"1,5,2", false, "1,52"},
+        {"1.5,", false, "1,5"},
         // Backspace first shortens the pre-filled text and ends the replacing.
-        {"{BS}", false, "0,00", false, false, false, U::isValores},
-        {"{BS}9", false, "0,009", false, false, false, U::isValores},
-        {"{BS}{BS}{BS}{BS}{BS}{BS}", false, "", false, false, false, U::isValores},
-        // Characters outside the set are ignored and keep the replacing armed.
-        {"a-+ ", false, "0,000", true, false, false, U::isValores},
-        {"123456789012345", false, "123456789012345", false, false, false, U::isValores},
-        {"1234567890123456", false, "123456789012345", false, false, false, U::isValores},
-        {"1234567890123456{BS}6", false, "123456789012346", false, false, false, U::isValores},
-        {"12345678901234,5", false, "12345678901234,", false, false, false, U::isValores},
+        {"{BS}", false, "0,00"},
+        {"{BS}9", false, "0,009"},
+        {"{BS}{BS}{BS}{BS}{BS}{BS}", false, ""},
+        // Characters and keys outside the sets are ignored and keep the replacing armed.
+        {"a-+ ", false, "0,000"},
+        {"a-+ 7", false, "7"},
+        {"{Left}{Down}7", true, "7"},
+        {"123456789012345", false, "123456789012345"},
+        {"1234567890123456", false, "123456789012345"},
+        {"1234567890123456{BS}6", false, "123456789012346"},
+        {"12345678901234,5", false, "12345678901234,"},
         // Enter completes a non-empty text, whatever it holds; on an empty text it does nothing.
-        {"{Enter}", false, "0,000", false, false, false, U::isNone},
-        {"0,{Enter}", false, "0,", false, false, false, U::isNone},
-        {"{Del}{Enter}", false, "", false, false, false, U::isValores},
+        {"6,25{Enter}", false, "6,250", Aceito},
+        {"{Enter}", false, "0,000", Rejeitado},
+        {"0,{Enter}", false, "0,000", Rejeitado},
+        {"{Del}{Enter}", false, ""},
         // Device absent: Esc cancels, Up does nothing, Delete empties.
-        {"{Esc}", false, "0,000", true, false, true, U::isValores},
-        {"{Up}", false, "0,000", true, false, false, U::isValores},
-        {"5{Del}", false, "", false, false, false, U::isValores},
-        {"{Up}{Del}", false, "", false, false, false, U::isValores},
-        // Device present: Esc alone does nothing, Up arms it.
-        {"{Esc}", true, "0,000", true, false, false, U::isValores},
-        {"{Up}{Esc}", true, "0,000", true, false, true, U::isValores},
-        {"5{Del}", true, "", false, false, false, U::isValores},
-        {"5{Up}{Del}", true, "5", false, true, false, U::isValores},
-        {"5{Up}{Del}{Esc}", true, "5", false, false, true, U::isValores},
-        {"{Up}8", true, "8", false, false, false, U::isValores},
-        {"{Up}a{Up}{Esc}", true, "0,000", true, false, true, U::isValores},
-        {"{Up}{BS}{Esc}", true, "0,00", false, false, false, U::isValores},
+        {"{Esc}", false, "", Cancelado},
+        {"{Up}7", false, "7"},
+        {"5{Del}", false, ""},
+        {"{Up}{Del}", false, ""},
+        // Device present: Esc alone does nothing, Up arms it, Delete after Up does nothing.
+        {"{Esc}7", true, "7"},
+        {"{Up}{Esc}", true, "", Cancelado},
+        {"5{Del}", true, ""},
+        {"5{Up}{Del}", true, "5"},
+        {"5{Up}{Del}{Esc}", true, "", Cancelado},
+        // A key that does nothing leaves Up armed; an edit or a completed value disarms it.
+        {"{Up}a{Esc}", true, "", Cancelado},
+        {"{Up}8{Esc}", true, "8"},
+        {"{Up}{BS}{Esc}", true, "0,00"},
+        {"{Up}{Enter}{Esc}", true, "0,000", Rejeitado},
     };
     for (const Sequencia& c : casos) {
         SCOPED_TRACE(std::string(c.teclas) +
                      (c.dispositivo ? " com dispositivo" : " sem dispositivo"));
-        SetUp();
-        DispositivoFalso dispositivo(c.dispositivo);
-        SendScriptKeys(form->Handle(), c.teclas);
-        EXPECT_EQ(Insp::sValor(*form), c.valor);
-        EXPECT_EQ(form->lblInput->Caption(), c.valor);
-        EXPECT_EQ(Insp::boLimpaValor(*form), c.limpa);
-        EXPECT_EQ(Insp::boSetaCima(*form), c.setaCima);
-        EXPECT_EQ(Insp::boCancelado(*form), c.cancelado);
-        EXPECT_EQ(U::InputStep, c.passo);
-        if (!c.dispositivo) {
-            EXPECT_TRUE(dispositivo.Escritas().empty());
-        }
+        VisorSimulado visor(c.dispositivo);
+        const Digitado d = Digita(c.teclas);
+        EXPECT_EQ(d.desfecho, c.desfecho);
+        EXPECT_EQ(d.valor, c.valor);
     }
 }
 
-TEST_F(EditorValorTest, NothingActsWhileNoValueIsAwaited) {
-    DispositivoFalso dispositivo(false);
-    U::InputStep = U::isNone;
-    SendScriptKeys(form->Handle(), "12{BS}{Del}{Up}{Enter}{Esc}");
-    EXPECT_EQ(Insp::sValor(*form), "0,000");
-    EXPECT_TRUE(Insp::boLimpaValor(*form));
-    EXPECT_FALSE(Insp::boCancelado(*form));
-    EXPECT_EQ(dispositivo.Consultas(), 0);
+// Every edit shows the value on the display, where the prompt's length puts it; a new prompt
+// writes nothing there.
+TEST_F(EditorValorTest, TheDisplayEchoesEachEditAndNothingElse) {
+    struct Caso {
+        const char* teclas;
+        const char* visor;
+    };
+    const Caso casos[] = {
+        {"", ""},     {"7", "7"},    {"{BS}", "0,00"}, {"12{BS}", "1"},   {"5{Del}", ""},
+        {"{Up}", ""}, {"{Esc}", ""}, {"a", ""},        {"0{Enter}", "0"},  // the notice and the
+                                                                           // prompt again leave the
+                                                                           // last edit shown
+    };
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.teclas);
+        VisorSimulado visor(true);
+        EXPECT_EQ(Digita(c.teclas).visor, c.visor);
+    }
+}
+
+TEST_F(EditorValorTest, TheEchoBlanksTheWholeFieldAfterThePrompt) {
+    ShortDateFormat = "dd/mm/yyyy";  // "EURO (dd/mm/yyyy)": 17 characters
+    VisorSimulado visor(true);
+    const Digitado d = Digita("123456789012345{Del}7");
+    ASSERT_EQ(d.tela.prompt.size(), 17u);
+    // From column 17 + 4 on: the last value alone, no digit of the longer one before it.
+    EXPECT_EQ(VisorSimulado::Linha(2), std::string(20, ' ') + "7" + std::string(19, ' '));
+    EXPECT_EQ(VisorSimulado::Linha(1), std::string(40, ' '));
+}
+
+// The device is asked afresh at every key that depends on it: a display that comes during the
+// capture shows the next edit (and an Up typed before it came armed nothing), and one that goes
+// away lets Esc cancel at once.
+TEST_F(EditorValorTest, ADisplayThatComesOrGoesTakesEffectAtTheNextKey) {
+    VisorSimulado visor(false);
+    DialogoRespondido dialogo;
+    std::vector<std::string> mostrado;
+    const Execucao e = Executa(U::CriaOutrasMoedas, PaymentTypePacket({{"002", "EURO", "6", ""}}),
+                               "7{Up}{snap}{Esc}8{snap}{Esc}{snap}{Esc}{snap}", [&] {
+                                   mostrado.push_back(VisorSimulado::Linha(2));
+                                   if (mostrado.size() == 1) visor.SetPresente(true);
+                                   if (mostrado.size() == 3) visor.SetPresente(false);
+                               });
+    EXPECT_FALSE(e.resultado);
+    EXPECT_FALSE(e.scriptEsgotado) << "the last Esc cancelled";
+    ASSERT_EQ(mostrado.size(), 3u) << "an Esc with the display present cancelled";
+    EXPECT_EQ(mostrado[1], std::string(18, ' ') + "78" + std::string(20, ' '));
+    EXPECT_EQ(mostrado[2], mostrado[1]);
 }
 
 TEST_F(EditorValorTest, TheSeparatorKeysGiveTheLocalesSeparator) {
@@ -113,11 +146,23 @@ TEST_F(EditorValorTest, TheSeparatorKeysGiveTheLocalesSeparator) {
     };
     for (const Caso& c : casos) {
         SCOPED_TRACE(std::string(1, c.separador) + " " + c.teclas);
-        SetUp();
         DecimalSeparator = c.separador;
-        SendScriptKeys(form->Handle(), c.teclas);
-        EXPECT_EQ(Insp::sValor(*form), c.valor);
+        const Digitado d = Digita(c.teclas);
+        EXPECT_EQ(d.desfecho, Aguarda);
+        EXPECT_EQ(d.valor, c.valor);
     }
+}
+
+TEST_F(EditorValorTest, NothingActsWhileNoValueIsAwaited) {
+    // A form the host made, outside a capture: keys change nothing, and Esc is no cancel.
+    auto form = NovoForm();
+    U::InputStep = U::isNone;
+    U::boResult = true;
+    const Tela antes = TelaDe(*form);
+    SendScriptKeys(form->Handle(), "12{BS}{Del}{Up}{Enter}{Esc}");
+    EXPECT_EQ(TelaDe(*form).valor, antes.valor);
+    EXPECT_TRUE(U::boResult);
+    U::boResult = false;
 }
 
 // The character handler hands the separator it made back to the event (a control behind the
@@ -135,70 +180,23 @@ TEST_F(EditorValorTest, TheCharacterComesBackAsTheSeparatorItBecame) {
     for (const Caso& c : casos) {
         SCOPED_TRACE(std::string(1, c.separador) + " " + c.entrada +
                      (c.aguardando ? "" : " sem valor esperado"));
-        SetUp();
+        auto form = NovoForm();
         DecimalSeparator = c.separador;
-        if (!c.aguardando) U::InputStep = U::isNone;
+        U::InputStep = c.aguardando ? U::isValores : U::isNone;
         char tecla = c.entrada;
         form->FormKeyPress(form.get(), tecla);
         EXPECT_EQ(tecla, c.saida);
     }
 }
 
-// The device is asked for Esc, Delete and Up and at each refresh, never for another key: each
-// row is one physical key sequence with the device present.
-TEST_F(EditorValorTest, TheDeviceIsAskedOnlyForEscDeleteUpAndAtEachRefresh) {
-    struct Caso {
-        const char* teclas;
-        int consultas;
-    };
-    const Caso casos[] = {
-        {"{Enter}", 0},                  // completes the pre-filled text without asking
-        {"a", 0},                        // ignored character
-        {"7", 1},                        // its key-down asks nothing; the refresh asks once
-        {"{BS}", 1},                     // the refresh
-        {"{Up}", 1},      {"{Esc}", 1},  // asked, and nothing done without Up
-        {"{Del}", 2},                    // asked, then the refresh
-        {"{Up}{Del}", 2},                // Delete does nothing after Up: no refresh
-    };
-    for (const Caso& c : casos) {
-        SCOPED_TRACE(c.teclas);
-        SetUp();
-        DispositivoFalso dispositivo(true);
-        SendScriptKeys(form->Handle(), c.teclas);
-        EXPECT_EQ(dispositivo.Consultas(), c.consultas);
-    }
-    SetUp();
-    DispositivoFalso dispositivo(true);
-    SendMessageA(form->Handle(), WM_KEYDOWN, VK_F1, 0);  // a key outside the table
-    EXPECT_EQ(dispositivo.Consultas(), 0);
-}
-
 TEST_F(EditorValorTest, ShiftCtrlAndAltAreIgnored) {
-    WORD tecla = VK_BACK;
-    form->FormKeyDown(form.get(), tecla, TShiftState{ssShift, ssCtrl, ssAlt});
-    EXPECT_EQ(Insp::sValor(*form), "0,00");
+    WORD tecla = 0;
+    const Digitado d = Digita("", [&tecla](U::TfrmOutrasMoedas& f) {
+        tecla = VK_BACK;
+        f.FormKeyDown(&f, tecla, TShiftState{ssShift, ssCtrl, ssAlt});
+    });
+    EXPECT_EQ(d.valor, "0,00");
     EXPECT_EQ(tecla, VK_BACK);  // no key is consumed
-}
-
-TEST_F(EditorValorTest, TheEchoBlanksTheWholeFieldAfterThePrompt) {
-    DispositivoFalso dispositivo(true);
-    form->lblTexto->SetCaption("DOLAR (17/12/2024)");  // 18 characters
-    SendScriptKeys(form->Handle(), "123456789012345{Del}7");
-    const std::string brancos(15, ' ');
-    const std::vector<std::string> escritas = dispositivo.Escritas();
-    ASSERT_GE(escritas.size(), 8u);
-    const std::vector<std::string> ultimas(escritas.end() - 8, escritas.end());
-    const std::vector<std::string> esperadas = {
-        "xy 2,22", "str " + brancos, "xy 2,22", "str ",   // Delete
-        "xy 2,22", "str " + brancos, "xy 2,22", "str 7",  // then a digit
-    };
-    EXPECT_EQ(ultimas, esperadas);
-    // The device is asked afresh at every refresh; when it goes away nothing more is written.
-    const std::size_t antes = dispositivo.Escritas().size();
-    dispositivo.SetPresente(false);
-    SendScriptKeys(form->Handle(), "8{BS}");
-    EXPECT_EQ(dispositivo.Escritas().size(), antes);
-    EXPECT_EQ(form->lblInput->Caption(), "7");
 }
 
 }  // namespace

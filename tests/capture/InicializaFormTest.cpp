@@ -1,12 +1,13 @@
-// InicializaForm: the packet, the executable's directory, the parameters file and the outline.
+// InicializaForm: the packet, the parameters file and the outline.
 #include <gtest/gtest.h>
 
 #include "capture/TfrmOutrasMoedas.h"
+#include "capture/UFrmOutrasMoedas.h"
+#include "host/common/TMensagemChamada.h"
 #include "platform/db/TClientDataSet.h"
 #include "platform/winapi/Windows.h"
 #include "tests/capture/CaptureHarness.h"
-#include "tests/capture/FormInternals.h"
-#include "tests/capture/RelocatedMain.h"
+#include "tests/capture/TelaDaCaptura.h"
 
 using namespace capturetest;
 
@@ -21,24 +22,14 @@ protected:
     void TearDown() override { RemoveArquivo("PARAMETROSQLA.CDS"); }
 };
 
-TEST_F(InicializaFormTest, TakesThePacketAndTheExecutablesDirectory) {
+TEST_F(InicializaFormTest, TakesThePacket) {
     auto form = NovoForm();
-    // Two flags are reset; the Up modifier and the value text are the editor's and stay.
-    Insp::boCancelado(*form) = true;
-    Insp::boLimpaValor(*form) = true;
-    Insp::boSetaCima(*form) = true;
-    Insp::sValor(*form) = "12";
     form->InicializaForm(PacoteLoja());
     EXPECT_TRUE(form->cdsRecebimento->Active());
     EXPECT_EQ(form->cdsRecebimento->RecordCount(), 5);
-    // The test program's copy, not the build folder where the module's file lies.
-    EXPECT_EQ(Insp::sDirAplicacao(*form), ExeDir() + "/");
-    EXPECT_FALSE(Insp::boCancelado(*form));
-    EXPECT_FALSE(Insp::boLimpaValor(*form));
-    EXPECT_TRUE(Insp::boSetaCima(*form));
-    EXPECT_EQ(Insp::sValor(*form), "12");
 }
 
+// The scheme is what the dialogs of the capture are given: seen here on the zero notice.
 TEST_F(InicializaFormTest, TheSchemeComesFromTheParametersFileWhenThereIsOne) {
     struct Caso {
         const char* nome;
@@ -64,10 +55,17 @@ TEST_F(InicializaFormTest, TheSchemeComesFromTheParametersFileWhenThereIsOne) {
         SCOPED_TRACE(c.nome);
         RemoveArquivo("PARAMETROSQLA.CDS");
         c.prepara();
-        auto form = NovoForm();
-        form->InicializaForm(PacoteLoja());
-        EXPECT_EQ(Insp::sIdEsquema(*form), c.esquema);
-        EXPECT_EQ(form->cdsParametrosQla->Active(), c.parametrosAbertos);
+        DialogoRespondido dialogo;
+        bool parametrosAbertos = !c.parametrosAbertos;
+        dialogo.AoMostrar = [&](const TMensagemChamada&) {
+            parametrosAbertos = UFrmOutrasMoedas::frmOutrasMoedas->cdsParametrosQla->Active();
+        };
+        const Execucao e = Executa(UFrmOutrasMoedas::CriaOutrasMoedas,
+                                   PaymentTypePacket({{"002", "EURO", "6", ""}}), "{Enter}{Esc}");
+        EXPECT_FALSE(e.scriptEsgotado);
+        ASSERT_EQ(dialogo.Chamadas().size(), 1u);
+        EXPECT_EQ(dialogo.Chamadas()[0].Chamada.IdEsquema, c.esquema);
+        EXPECT_EQ(parametrosAbertos, c.parametrosAbertos);
     }
 }
 

@@ -18,7 +18,7 @@
 #include "platform/vcl/TLabel.h"
 #include "platform/winapi/StraightArgb.h"
 #include "tests/capture/CaptureHarness.h"
-#include "tests/capture/FormInternals.h"
+#include "tests/capture/TelaDaCaptura.h"
 #include "tests/support/ReferenceSnapshot.h"
 
 using namespace capturetest;

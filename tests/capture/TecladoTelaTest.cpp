@@ -1,14 +1,13 @@
-// The on-screen keypad: each button sends the window the key event of its physical key.
+// The on-screen keypad: each button sends the window the key event of its physical key, clicked
+// at a prompt of a running capture.
 #include <gtest/gtest.h>
 
 #include "capture/TfrmOutrasMoedas.h"
 #include "capture/UFrmOutrasMoedas.h"
 #include "host/common/TBlendedBitBtn.h"
-#include "host/common/TMensagemChamada.h"
 #include "platform/rtl/FormatSettings.h"
-#include "platform/vcl/TLabel.h"
 #include "tests/capture/CaptureHarness.h"
-#include "tests/capture/FormInternals.h"
+#include "tests/capture/TelaDaCaptura.h"
 
 using namespace capturetest;
 namespace U = UFrmOutrasMoedas;
@@ -17,62 +16,56 @@ namespace {
 
 class TecladoTelaTest : public testing::Test {
 protected:
-    void SetUp() override { prepara(); }
+    void SetUp() override { ProcessoPadrao(); }
     void TearDown() override {
         U::InputStep = U::isNone;
         U::boResult = false;
     }
-    void prepara() {
-        ProcessoPadrao();
-        form = NovoFormNoPromptDeValor();
-    }
-    // Names separated by blanks: "sbt1 sbtVirgula".
-    void clica(const std::string& nomes) {
-        std::size_t i = 0;
-        while (i < nomes.size()) {
-            const std::size_t fim = std::min(nomes.find(' ', i), nomes.size());
-            auto* botao =
-                dynamic_cast<TBlendedBitBtn*>(form->FindComponent(nomes.substr(i, fim - i)));
-            ASSERT_NE(botao, nullptr) << nomes.substr(i, fim - i);
-            botao->Click();
-            i = fim + 1;
-        }
-    }
-
-    std::unique_ptr<U::TfrmOutrasMoedas> form;
 };
+
+using enum Desfecho;
+
+// Button names separated by blanks, "sbt1 sbtVirgula", as a script of clicks.
+std::string cliques(const std::string& nomes) {
+    std::string script;
+    std::size_t i = 0;
+    while (i < nomes.size()) {
+        const std::size_t fim = std::min(nomes.find(' ', i), nomes.size());
+        script += "{click " + nomes.substr(i, fim - i) + "}";
+        i = fim + 1;
+    }
+    return script;
+}
 
 TEST_F(TecladoTelaTest, ClickSequences) {
     struct Caso {
         const char* cliques;
         char separador;
-        const char* valor;
-        U::TInputStep passo;
+        const char* valor;  // Digitado::valor
+        Desfecho desfecho = Aguarda;
     };
     const Caso casos[] = {
-        {"sbt1 sbt2 sbt3 sbt4 sbt5 sbt6 sbt7 sbt8 sbt9 sbt0", ',', "1234567890", U::isValores},
-        {"sbtVirgula", ',', "0,", U::isValores},
-        {"sbtVirgula sbtVirgula", ',', "0,", U::isValores},
-        {"sbt4 sbtVirgula sbt5", '.', "4.5", U::isValores},
+        {"sbt1 sbt2 sbt3 sbt4 sbt5 sbt6 sbt7 sbt8 sbt9 sbt0", ',', "1234567890"},
+        {"sbtVirgula", ',', "0,"},
+        {"sbtVirgula sbtVirgula", ',', "0,"},
+        {"sbt4 sbtVirgula sbt5", '.', "4.5"},
         // Neither "," nor ".": the editor accepts no other character.
-        {"sbt4 sbtVirgula", ';', "4", U::isValores},
+        {"sbt4 sbtVirgula", ';', "4"},
         // Correct removes one character: a key-down alone, no character 8 as well.
-        {"sbtCorrigirClick", ',', "0,00", U::isValores},
-        {"sbt1 sbt2 sbtCorrigirClick sbt3", ',', "13", U::isValores},
-        {"sbt1 sbtCorrigirClick sbtCorrigirClick", ',', "", U::isValores},
-        {"sbt1 sbtCorrigirClick sbtEnter", ',', "", U::isValores},
-        {"sbt9 sbtEnter", ',', "9", U::isNone},
-        {"sbtEnter", ',', "0,000", U::isNone},
+        {"sbtCorrigirClick", ',', "0,00"},
+        {"sbt1 sbt2 sbtCorrigirClick sbt3", ',', "13"},
+        {"sbt1 sbtCorrigirClick sbtCorrigirClick", ',', ""},
+        {"sbt1 sbtCorrigirClick sbtEnter", ',', ""},
+        {"sbt9 sbtEnter", ',', "9,000", Aceito},
+        {"sbtEnter", ',', "0,000", Rejeitado},
+        {"sbtCancelar", ',', "", Cancelado},
     };
     for (const Caso& c : casos) {
         SCOPED_TRACE(c.cliques);
-        prepara();
         DecimalSeparator = c.separador;
-        clica(c.cliques);
-        EXPECT_EQ(Insp::sValor(*form), c.valor);
-        EXPECT_EQ(form->lblInput->Caption(), c.valor);
-        EXPECT_EQ(U::InputStep, c.passo);
-        EXPECT_FALSE(Insp::boCancelado(*form));
+        const Digitado d = Digita(cliques(c.cliques));
+        EXPECT_EQ(d.desfecho, c.desfecho);
+        EXPECT_EQ(d.valor, c.valor);
     }
 }
 
@@ -82,55 +75,53 @@ TEST_F(TecladoTelaTest, PostTextSendsEachByteInOrderThenEnter) {
     struct Caso {
         const char* texto;
         bool enter, comoCaractere;
-        const char* valor;
-        U::TInputStep passo;
+        const char* valor;  // Digitado::valor
+        Desfecho desfecho;
     };
     const Caso casos[] = {
-        {"4,5", false, true, "4,5", U::isValores},
-        {"4,5", true, true, "4,5", U::isNone},        // Enter after the characters, not before
-        {"\b\b", false, false, "0,0", U::isValores},  // two key-downs of Backspace
-        {"\b", true, false, "0,00", U::isNone},
-        {"77", false, false, "0,000", U::isValores},  // key-downs of "7": no character event
-        {"", false, true, "0,000", U::isValores},
+        {"4,5", false, true, "4,5", Aguarda},
+        {"4,5", true, true, "4,500", Aceito},     // Enter after the characters, not before
+        {"\b\b", false, false, "0,0", Aguarda},   // two key-downs of Backspace
+        {"\b", true, false, "0,000", Rejeitado},  // 0,00 completed: not above zero
+        {"77", false, false, "0,000", Aguarda},   // key-downs of "7": no character event
+        {"", false, true, "0,000", Aguarda},
     };
     for (const Caso& c : casos) {
         SCOPED_TRACE(std::string(c.texto) + (c.enter ? " +Enter" : "") +
                      (c.comoCaractere ? " WM_CHAR" : " WM_KEYDOWN"));
-        prepara();
-        form->PostText(c.texto, c.enter, c.comoCaractere);
-        EXPECT_EQ(Insp::sValor(*form), c.valor);
-        EXPECT_EQ(U::InputStep, c.passo);
+        const Digitado d = Digita(
+            "", [&c](U::TfrmOutrasMoedas& f) { f.PostText(c.texto, c.enter, c.comoCaractere); });
+        EXPECT_EQ(d.desfecho, c.desfecho);
+        EXPECT_EQ(d.valor, c.valor);
     }
 }
 
 TEST_F(TecladoTelaTest, WhileNoValueIsAwaitedOnlyCancelActs) {
-    DispositivoFalso dispositivo(false);
+    // A form the host made, outside a capture.
+    auto form = NovoForm();
     U::InputStep = U::isNone;
     U::boResult = true;
-    clica("sbt5 sbtVirgula sbtCorrigirClick sbtEnter");
-    EXPECT_EQ(Insp::sValor(*form), "0,000");
-    EXPECT_FALSE(Insp::boCancelado(*form));
+    const Tela antes = TelaDe(*form);
+    for (TBlendedBitBtn* b : {form->sbt5, form->sbtVirgula, form->sbtCorrigirClick, form->sbtEnter})
+        b->Click();
+    EXPECT_EQ(TelaDe(*form).valor, antes.valor);
     EXPECT_TRUE(U::boResult);
-    clica("sbtCancelar");
-    EXPECT_TRUE(Insp::boCancelado(*form));
+    form->sbtCancelar->Click();
     EXPECT_FALSE(U::boResult);
 }
 
 TEST_F(TecladoTelaTest, WithTheDeviceTheCancelButtonCancelsAtOnce) {
-    DispositivoFalso dispositivo(true);
-    clica("sbtCancelar");
-    EXPECT_TRUE(Insp::boCancelado(*form));
-    EXPECT_EQ(dispositivo.Consultas(), 0);
+    VisorSimulado visor(true);
+    EXPECT_EQ(Digita("{Esc}").desfecho, Aguarda);  // the key waits for Up
+    EXPECT_EQ(Digita(cliques("sbtCancelar")).desfecho, Cancelado);
 }
 
 TEST_F(TecladoTelaTest, ACaptureCanBeTypedOnTheKeypadAlone) {
     RemoveArquivo("cdsMoedas.cds");
     DialogoRespondido dialogo({true});
     U::InputStep = U::isNone;
-    const Execucao e =
-        Executa(U::CriaOutrasMoedas, PaymentTypePacket({{"002", "EURO", "6", ""}}),
-                "{click sbt6}{click sbtVirgula}{click sbt2}{click sbt5}{click sbtCorrigirClick}"
-                "{click sbt7}{click sbtEnter}");
+    const Execucao e = Executa(U::CriaOutrasMoedas, PaymentTypePacket({{"002", "EURO", "6", ""}}),
+                               cliques("sbt6 sbtVirgula sbt2 sbt5 sbtCorrigirClick sbt7 sbtEnter"));
     EXPECT_TRUE(e.resultado);
     const auto cotacoes = LeCotacoes();
     ASSERT_TRUE(cotacoes.has_value());
