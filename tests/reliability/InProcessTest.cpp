@@ -10,6 +10,7 @@
 #include <gtest/gtest.h>
 
 #include <fcntl.h>
+#include <poll.h>
 #include <stdlib.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -261,12 +262,17 @@ INSTANTIATE_TEST_SUITE_P(
 
 namespace {
 
-std::vector<bool>* g_okResults = nullptr;
-bool (*g_realOk)() = nullptr;
-bool RecordingOk() {
-    const bool ok = g_realOk();
-    g_okResults->push_back(ok);
-    return ok;
+// What the device has received so far on the line's other end, without waiting.
+std::string Received(int master) {
+    std::string bytes;
+    char buffer[256];
+    pollfd p{master, POLLIN, 0};
+    while (poll(&p, 1, 0) == 1 && (p.revents & POLLIN)) {
+        const ssize_t n = read(master, buffer, sizeof buffer);
+        if (n <= 0) break;
+        bytes.append(buffer, static_cast<std::size_t>(n));
+    }
+    return bytes;
 }
 
 }  // namespace
@@ -281,33 +287,28 @@ TEST_F(InProcess, SerialDisplayClosedMidCaptureTurnsTecladoOkFalseAndTheCaptureG
     Module module;  // its units select the backend of the environment: choose ours afterwards
     InstallHook(dialogs);
     SelecionaTeclado(("serial:" + slave).c_str());
-    std::vector<bool> results;
-    g_okResults = &results;
-    g_realOk = Teclado_OK;
-    Teclado_OK = RecordingOk;
-    std::size_t beforeClose = 0;
+    ASSERT_TRUE(Teclado_OK()) << "the display was not present at first";
     // "0" then Enter is refused with a notice; while it is shown the display's line goes away.
+    std::string before;
     dialogs.onNotice = [&] {
         if (master >= 0) {
+            before = Received(master);
             close(master);
             master = -1;
-            beforeClose = results.size();
         }
     };
 
     const bool saved =
         module.Capture(ThreeCurrencies(), "0{Enter}" + reliability::ConfirmingKeys({5, 6, 7}));
-    Teclado_OK = g_realOk;
-    g_okResults = nullptr;
+    const bool presentAfter = Teclado_OK();
     if (master >= 0) close(master);
     SelecionaTeclado("none");
 
     EXPECT_TRUE(saved) << "the capture stopped when the display went away";
     EXPECT_EQ(reliability::SortedRates(RateFile()), (std::vector<double>{5, 6, 7}));
-    ASSERT_GT(beforeClose, 0u) << "the display was never asked for before it went away";
-    EXPECT_TRUE(results[0]) << "the display was not present at first";
-    ASSERT_GT(results.size(), beforeClose) << "the display was not asked for after it went away";
-    EXPECT_FALSE(results.back()) << "Teclado_OK still true after the line went away";
+    ASSERT_FALSE(before.empty()) << "nothing reached the display before it went away";
+    EXPECT_EQ(before.back(), '0') << "the typed 0 was not the last thing the display got";
+    EXPECT_FALSE(presentAfter) << "Teclado_OK still true after the line went away";
 }
 
 // --- relaunch ----------------------------------------------------------------------------------
