@@ -6,6 +6,7 @@
 #include <unistd.h>
 
 #include <filesystem>
+#include <memory>
 #include <regex>
 #include <thread>
 
@@ -85,57 +86,89 @@ private:
     std::string m_display;
 };
 
-}  // namespace
+// One private X server per test, and a runtime folder to run pos-host from.
+class X11Capture : public testing::Test {
+protected:
+    void SetUp() override {
+        if (!XvfbServer::Installed()) GTEST_SKIP() << "Xvfb is not installed";
+        m_server = std::make_unique<XvfbServer>(ScreenWidth, ScreenHeight);
+    }
+    const std::string& display() const { return m_server->display(); }
 
-TEST(X11Capture, TypedAndClickedOnTheKeypadDownToTheSavedFile) {
-    if (!XvfbServer::Installed() || FindProgram("xdotool").empty() ||
-        FindProgram("xwininfo").empty())
-        GTEST_SKIP() << "Xvfb, xdotool or xwininfo is not installed";
-    XvfbServer server(ScreenWidth, ScreenHeight);
-    X11Session x(server.display());
     RuntimeFolder folder;
 
-    ChildProcess::Options o = PosHostEnvironment(server.display());
-    o.workDir = folder.path();
-    ChildProcess host({folder.posHost(), "--locale", "pt_BR.UTF-8", "--trace"}, o);
+private:
+    std::unique_ptr<XvfbServer> m_server;
+};
 
-    const std::string formSize = std::to_string(FormWidth) + "x" + std::to_string(FormHeight);
-    ASSERT_TRUE(x.waitForMappedWindow(formSize, std::chrono::seconds(30)))
-        << "no capture window on " << server.display() << "\n"
-        << host.errSoFar();
-    // Shown modally, it takes the focus; then the activation runs the list build before the first
-    // prompt awaits input, and a key handled before that would be ignored.
-    const auto focusDeadline = std::chrono::steady_clock::now() + std::chrono::seconds(20);
-    while (x.focusedSize() != formSize && std::chrono::steady_clock::now() < focusDeadline)
-        std::this_thread::sleep_for(std::chrono::milliseconds(50));
-    ASSERT_EQ(x.focusedSize(), formSize) << host.errSoFar();
-    std::this_thread::sleep_for(std::chrono::milliseconds(500));
+// Typed and clicked as a person would, with xdotool.
+class X11Typing : public X11Capture {
+protected:
+    void SetUp() override {
+        if (FindProgram("xdotool").empty() || FindProgram("xwininfo").empty())
+            GTEST_SKIP() << "xdotool or xwininfo is not installed";
+        X11Capture::SetUp();
+        if (!IsSkipped()) m_x = std::make_unique<X11Session>(display());
+    }
+    const X11Session& x() const { return *m_x; }
+
+    // pos-host started with `args` and its capture window shown and holding the focus, past the
+    // list build: a key handled before the first prompt awaits input would be ignored.
+    std::unique_ptr<ChildProcess> StartCapture(const std::vector<std::string>& args) {
+        ChildProcess::Options o = PosHostEnvironment(display());
+        o.workDir = folder.path();
+        std::vector<std::string> command = {folder.posHost()};
+        command.insert(command.end(), args.begin(), args.end());
+        auto host = std::make_unique<ChildProcess>(std::move(command), o);
+        EXPECT_TRUE(x().waitForMappedWindow(FormSize, std::chrono::seconds(30)))
+            << "no capture window on " << display() << "\n"
+            << host->errSoFar();
+        const auto focusDeadline = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+        while (x().focusedSize() != FormSize && std::chrono::steady_clock::now() < focusDeadline)
+            std::this_thread::sleep_for(std::chrono::milliseconds(50));
+        EXPECT_EQ(x().focusedSize(), FormSize) << host->errSoFar();
+        std::this_thread::sleep_for(std::chrono::milliseconds(500));
+        return host;
+    }
+
+    inline static const std::string FormSize =
+        std::to_string(FormWidth) + "x" + std::to_string(FormHeight);
+
+private:
+    std::unique_ptr<X11Session> m_x;
+};
+
+}  // namespace
+
+TEST_F(X11Typing, TypedAndClickedOnTheKeypadDownToTheSavedFile) {
+    const std::unique_ptr<ChildProcess> host = StartCapture({"--locale", "pt_BR.UTF-8", "--trace"});
+    if (HasFailure()) return;
 
     // Centred on the screen; a keypad button's centre from its cell.
     const int left = (ScreenWidth - FormWidth) / 2;
     const int top = (ScreenHeight - FormHeight) / 2;
     auto button = [&](int cellLeft, int cellTop) {
-        x.click(left + cellLeft + ButtonWidth / 2, top + cellTop + ButtonHeight / 2);
+        x().click(left + cellLeft + ButtonWidth / 2, top + cellTop + ButtonHeight / 2);
     };
 
     // 012 PESO ARGENTINO: "1" and "2" on the keypad, the rest on the keyboard.
     button(283, 81);  // sbt1
     button(358, 81);  // sbt2
-    x.xdo({"type", "--delay", "30", ",5"});
-    x.xdo({"key", "Return"});
+    x().xdo({"type", "--delay", "30", ",5"});
+    x().xdo({"key", "Return"});
     // 011 EURO: all on the keyboard.
-    x.xdo({"type", "--delay", "30", "6,25"});
-    x.xdo({"key", "Return"});
+    x().xdo({"type", "--delay", "30", "6,25"});
+    x().xdo({"key", "Return"});
     // 010 DOLAR AMERICANO: typed, confirmed with the keypad's Enter button.
-    x.xdo({"type", "--delay", "30", "0,75"});
-    x.click(left + 396 + 108 / 2, top + 281 + ButtonHeight / 2);  // sbtEnter
+    x().xdo({"type", "--delay", "30", "0,75"});
+    x().click(left + 396 + 108 / 2, top + 281 + ButtonHeight / 2);  // sbtEnter
 
     // The question takes the focus; Enter presses its default button, "Sim".
-    ASSERT_TRUE(x.waitForFocusAwayFrom(formSize, std::chrono::seconds(20))) << host.errSoFar();
+    ASSERT_TRUE(x().waitForFocusAwayFrom(FormSize, std::chrono::seconds(20))) << host->errSoFar();
     std::this_thread::sleep_for(std::chrono::milliseconds(200));
-    x.xdo({"key", "Return"});
+    x().xdo({"key", "Return"});
 
-    const ChildResult r = host.wait(RunLimit);
+    const ChildResult r = host->wait(RunLimit);
     ASSERT_EQ(r.exitStatus, 0) << r.describe();
     const std::vector<SavedRate> rates = ReadRateFile(folder.rateFile());
     ASSERT_EQ(rates.size(), 3u);
@@ -149,31 +182,17 @@ TEST(X11Capture, TypedAndClickedOnTheKeypadDownToTheSavedFile) {
     EXPECT_NE(r.out.find("PESO ARGENTINO"), std::string::npos) << r.out;
 }
 
-TEST(X11Capture, KeysTypedFasterThanTheScreenChangesLandOnTheirCurrencies) {
-    if (!XvfbServer::Installed() || FindProgram("xdotool").empty() ||
-        FindProgram("xwininfo").empty())
-        GTEST_SKIP() << "Xvfb, xdotool or xwininfo is not installed";
-    XvfbServer server(ScreenWidth, ScreenHeight);
-    X11Session x(server.display());
-    RuntimeFolder folder;
-    ChildProcess::Options o = PosHostEnvironment(server.display());
-    o.workDir = folder.path();
-    ChildProcess host({folder.posHost(), "--locale", "pt_BR.UTF-8"}, o);
-    const std::string formSize = std::to_string(FormWidth) + "x" + std::to_string(FormHeight);
-    ASSERT_TRUE(x.waitForMappedWindow(formSize, std::chrono::seconds(30))) << host.errSoFar();
-    const auto focusDeadline = std::chrono::steady_clock::now() + std::chrono::seconds(20);
-    while (x.focusedSize() != formSize && std::chrono::steady_clock::now() < focusDeadline)
-        std::this_thread::sleep_for(std::chrono::milliseconds(50));
-    ASSERT_EQ(x.focusedSize(), formSize) << host.errSoFar();
-    std::this_thread::sleep_for(std::chrono::milliseconds(500));
+TEST_F(X11Typing, KeysTypedFasterThanTheScreenChangesLandOnTheirCurrencies) {
+    const std::unique_ptr<ChildProcess> host = StartCapture({"--locale", "pt_BR.UTF-8"});
+    if (HasFailure()) return;
 
     // Three values and the answer to the question, all at once, as a keyboard wedge sends them:
     // the keys behind each Enter wait for the next prompt, and the last Enter reaches the
     // question, which comes up after it was typed.
-    x.xdo({"key", "--delay", "0", "1", "2", "comma", "5", "Return", "6", "comma", "2", "5",
-           "Return", "0", "comma", "7", "5", "Return", "Return"});
+    x().xdo({"key", "--delay", "0", "1", "2", "comma", "5", "Return", "6", "comma", "2", "5",
+             "Return", "0", "comma", "7", "5", "Return", "Return"});
 
-    const ChildResult r = host.wait(RunLimit);
+    const ChildResult r = host->wait(RunLimit);
     ASSERT_EQ(r.exitStatus, 0) << r.describe();
     const std::vector<SavedRate> rates = ReadRateFile(folder.rateFile());
     ASSERT_EQ(rates.size(), 3u);
@@ -182,17 +201,14 @@ TEST(X11Capture, KeysTypedFasterThanTheScreenChangesLandOnTheirCurrencies) {
     EXPECT_DOUBLE_EQ(rates[2].rate, 0.75);
 }
 
-TEST(X11Capture, AKeysScriptDrivesTheRealWindowsToo) {
-    if (!XvfbServer::Installed()) GTEST_SKIP() << "Xvfb is not installed";
-    XvfbServer server(ScreenWidth, ScreenHeight);
-    RuntimeFolder folder;
+TEST_F(X11Capture, AKeysScriptDrivesTheRealWindowsToo) {
     const std::string snaps = folder.file("snaps");
     std::filesystem::create_directory(snaps);
     const ChildResult r =
         RunPosHost(folder,
                    {"--locale", "pt_BR.UTF-8", "--snapshots", snaps, "--keys",
                     "12,5{snap}{Enter}{click sbt6}{Enter}0,75{Enter}{click btnSim}"},
-                   RunLimit, server.display());
+                   RunLimit, display());
     ASSERT_EQ(r.exitStatus, 0) << r.describe();
     EXPECT_EQ(r.err.find("headless"), std::string::npos) << "a display was there: " << r.err;
     const std::vector<SavedRate> rates = ReadRateFile(folder.rateFile());
