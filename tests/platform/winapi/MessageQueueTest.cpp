@@ -116,57 +116,68 @@ TEST_F(MessageQueueTest, WaitMessageReturnsAtOnceWhenSomethingIsQueued) {
     EXPECT_TRUE(PeekMessageA(&msg, nullptr, 0, 0, PM_REMOVE));
 }
 
-TEST_F(MessageQueueTest, TypedAheadInputIsRoutedWhenItIsTaken) {
-    // Keys and a click queued for the form; then a dialog opens over it (the form disabled, the
-    // dialog active) before the program gets to them: the keys go to the dialog, as keys typed
-    // ahead do, and the click on the disabled form is dropped.
+// A form shown with a dialog it owns, and what each of the two got of the input.
+class InputRoutingTest : public WindowFixture {
+protected:
+    void SetUp() override {
+        WindowFixture::SetUp();
+        form = Make(formRecorder);
+        dialog = Make(dialogRecorder, 100, 50, form);
+        ShowWindow(form, SW_SHOW);
+        Pump();
+    }
+    // The dialog opens over the form, as a modal one does: the form disabled, the dialog active.
+    void OpenDialog() {
+        EnableWindow(form, FALSE);
+        ShowWindow(dialog, SW_SHOW);
+    }
+    void ForgetMessages() {
+        formRecorder.messages.clear();
+        dialogRecorder.messages.clear();
+    }
+    static std::vector<std::pair<UINT, WPARAM>> Input(const Recorder& r,
+                                                      std::initializer_list<UINT> codes) {
+        std::vector<std::pair<UINT, WPARAM>> got;
+        for (const MSG& m : r.only(codes)) got.emplace_back(m.message, m.wParam);
+        return got;
+    }
+
     Recorder formRecorder, dialogRecorder;
-    HWND form = Make(formRecorder);
-    HWND dialog = Make(dialogRecorder, 100, 50, form);
-    ShowWindow(form, SW_SHOW);
-    Pump();
+    HWND form = nullptr, dialog = nullptr;
+};
+
+TEST_F(InputRoutingTest, TypedAheadInputIsRoutedWhenItIsTaken) {
+    // Keys and a click queued for the form; then a dialog opens over it before the program gets
+    // to them: the keys go to the dialog, as keys typed ahead do, and the click on the disabled
+    // form is dropped.
     system().injectKeyPress(form, '7');
     system().injectClick(form, 5, 5);
     PeekMessageA(nullptr, nullptr, 0, 0, PM_NOREMOVE);  // the native events are in the queue now
     PostInputMessage(form, WM_KEYDOWN, VK_RETURN, 1);
-    EnableWindow(form, FALSE);
-    ShowWindow(dialog, SW_SHOW);
-    formRecorder.messages.clear();
-    dialogRecorder.messages.clear();
+    OpenDialog();
+    ForgetMessages();
     Pump();
     EXPECT_TRUE(
-        formRecorder.only({WM_KEYDOWN, WM_CHAR, WM_KEYUP, WM_LBUTTONDOWN, WM_LBUTTONUP}).empty());
-    const auto keys = dialogRecorder.only({WM_KEYDOWN, WM_CHAR, WM_KEYUP, WM_LBUTTONDOWN});
-    std::vector<std::pair<UINT, WPARAM>> got;
-    for (const MSG& m : keys) got.emplace_back(m.message, m.wParam);
-    EXPECT_EQ(got,
+        Input(formRecorder, {WM_KEYDOWN, WM_CHAR, WM_KEYUP, WM_LBUTTONDOWN, WM_LBUTTONUP}).empty());
+    EXPECT_EQ(Input(dialogRecorder, {WM_KEYDOWN, WM_CHAR, WM_KEYUP, WM_LBUTTONDOWN}),
               (std::vector<std::pair<UINT, WPARAM>>{
                   {WM_KEYDOWN, '7'}, {WM_CHAR, '7'}, {WM_KEYUP, '7'}, {WM_KEYDOWN, VK_RETURN}}));
     EXPECT_FALSE(PostInputMessage(form, WM_USER, 0, 0)) << "only input goes this way";
 }
 
-TEST_F(MessageQueueTest, KeysTheWindowSystemStillAimsAtADisabledFormReachTheDialog) {
+TEST_F(InputRoutingTest, KeysTheWindowSystemStillAimsAtADisabledFormReachTheDialog) {
     // The dialog is up and the form disabled, but keys typed just before still arrive from the
     // window system addressed to the form, where its focus was: they belong to the dialog. Dropped,
     // a fast typist's last Enter was lost and the question waited for ever.
-    Recorder formRecorder, dialogRecorder;
-    HWND form = Make(formRecorder);
-    HWND dialog = Make(dialogRecorder, 100, 50, form);
-    ShowWindow(form, SW_SHOW);
+    OpenDialog();
     Pump();
-    EnableWindow(form, FALSE);
-    ShowWindow(dialog, SW_SHOW);
-    Pump();
-    formRecorder.messages.clear();
-    dialogRecorder.messages.clear();
+    ForgetMessages();
     system().injectKeyPress(form, '7');
     Pump();
-    EXPECT_TRUE(formRecorder.only({WM_KEYDOWN, WM_CHAR, WM_KEYUP}).empty());
-    std::vector<std::pair<UINT, WPARAM>> got;
-    for (const MSG& m : dialogRecorder.only({WM_KEYDOWN, WM_CHAR, WM_KEYUP}))
-        got.emplace_back(m.message, m.wParam);
-    EXPECT_EQ(got, (std::vector<std::pair<UINT, WPARAM>>{
-                       {WM_KEYDOWN, '7'}, {WM_CHAR, '7'}, {WM_KEYUP, '7'}}));
+    EXPECT_TRUE(Input(formRecorder, {WM_KEYDOWN, WM_CHAR, WM_KEYUP}).empty());
+    EXPECT_EQ(
+        Input(dialogRecorder, {WM_KEYDOWN, WM_CHAR, WM_KEYUP}),
+        (std::vector<std::pair<UINT, WPARAM>>{{WM_KEYDOWN, '7'}, {WM_CHAR, '7'}, {WM_KEYUP, '7'}}));
 }
 
 TEST_F(MessageQueueTest, AnotherThreadsPostReachesTheOwnerAndWakesItsWait) {
