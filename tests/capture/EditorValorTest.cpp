@@ -8,7 +8,6 @@
 #include "platform/rtl/FormatSettings.h"
 #include "tests/capture/CaptureHarness.h"
 #include "tests/capture/TelaDaCaptura.h"
-#include "tests/support/ScriptKeys.h"
 
 using namespace capturetest;
 namespace U = UFrmOutrasMoedas;
@@ -151,18 +150,6 @@ TEST_F(EditorValorTest, TheSeparatorKeysGiveTheLocalesSeparator) {
         EXPECT_EQ(d.desfecho, Aguarda);
         EXPECT_EQ(d.valor, c.valor);
     }
-}
-
-TEST_F(EditorValorTest, NothingActsWhileNoValueIsAwaited) {
-    // A form the host made, outside a capture: keys change nothing, and Esc is no cancel.
-    auto form = NovoForm();
-    U::InputStep = U::isNone;
-    U::boResult = true;
-    const Tela antes = TelaDe(*form);
-    SendScriptKeys(form->Handle(), "12{BS}{Del}{Up}{Enter}{Esc}");
-    EXPECT_EQ(TelaDe(*form).valor, antes.valor);
-    EXPECT_TRUE(U::boResult);
-    U::boResult = false;
 }
 
 // The character handler hands the separator it made back to the event (a control behind the

@@ -8,6 +8,7 @@
 #include "platform/rtl/FormatSettings.h"
 #include "tests/capture/CaptureHarness.h"
 #include "tests/capture/TelaDaCaptura.h"
+#include "tests/support/ScriptKeys.h"
 
 using namespace capturetest;
 namespace U = UFrmOutrasMoedas;
@@ -96,12 +97,13 @@ TEST_F(TecladoTelaTest, PostTextSendsEachByteInOrderThenEnter) {
     }
 }
 
-TEST_F(TecladoTelaTest, WhileNoValueIsAwaitedOnlyCancelActs) {
-    // A form the host made, outside a capture.
+TEST_F(TecladoTelaTest, WhileNoValueIsAwaitedOnlyTheCancelButtonActs) {
+    // A form the host made, outside a capture: keys and keypad change nothing, Esc is no cancel.
     auto form = NovoForm();
     U::InputStep = U::isNone;
     U::boResult = true;
     const Tela antes = TelaDe(*form);
+    SendScriptKeys(form->Handle(), "12{BS}{Del}{Up}{Enter}{Esc}");
     for (TBlendedBitBtn* b : {form->sbt5, form->sbtVirgula, form->sbtCorrigirClick, form->sbtEnter})
         b->Click();
     EXPECT_EQ(TelaDe(*form).valor, antes.valor);
