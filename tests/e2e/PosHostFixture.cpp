@@ -3,6 +3,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <cstdlib>
 #include <filesystem>
 #include <regex>
 #include <sstream>
@@ -64,6 +65,12 @@ ChildProcess::Options PosHostEnvironment(const std::string& display) {
         o.unsetEnv.push_back("DISPLAY");
     else
         o.env["DISPLAY"] = display;
+    // Under the sanitizers, on a real display: the fast unwinder stops inside cairo (built
+    // without frame pointers) before cairo_fill, so the suppression of cairo's pending xlib upload
+    // (tests/lsan.supp) would match only now and then. The full unwinder is slower; only the runs
+    // on a display, where that upload exists, ask for it.
+    if (const char* asan = std::getenv("ASAN_OPTIONS"); asan && !display.empty())
+        o.env["ASAN_OPTIONS"] = std::string(asan) + ":fast_unwind_on_malloc=0";
     return o;
 }
 
