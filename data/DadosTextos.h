@@ -5,6 +5,11 @@
 
 namespace dados::textos {
 
+// The labels of the payment-type fields that the operator sees.
+inline constexpr const char* RotuloFilial = "Cód. Filial";
+inline constexpr const char* RotuloCodigo = "Código";
+inline constexpr const char* RotuloNome = "Nome";
+
 inline constexpr const char* TipoInvalido = "Tipo inválido na estrutura: %1";
 inline constexpr const char* TabelaAberta =
     "%1: a estrutura só pode ser declarada com a tabela fechada";

@@ -49,9 +49,9 @@ const TRecordLayout& TRecordLayout::RecebimentoLayout() {
     // Only the code, the name and the fiscal description are shown; the rest rides along.
     static const TRecordLayout layout(
         {
-            text("CDFILIAL", 4, "Cód. Filial"_ansi),
-            text("CDTIPORECE", 3, "Código"_ansi, true),
-            text("NMTIPORECE", 40, "Nome"_ansi, true),
+            text("CDFILIAL", 4, FormatText(dados::textos::RotuloFilial)),
+            text("CDTIPORECE", 3, FormatText(dados::textos::RotuloCodigo), true),
+            text("NMTIPORECE", 40, FormatText(dados::textos::RotuloNome), true),
             number("VRTAXAADMI"),
             number("VRMINCARTAO"),
             text("CDTIPOTROCO", 3),

@@ -253,7 +253,7 @@ const char* SampleStoreJson() {
 }
 
 OleVariant SamplePacket() {
-    return PacketFromJson(SampleStoreJson(), "amostra");
+    return PacketFromJson(SampleStoreJson(), texts::SamplePacketName);
 }
 
 }  // namespace poshost

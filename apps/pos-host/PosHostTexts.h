@@ -3,6 +3,47 @@
 // terminal): templates for FormatUtf8 (platform/rtl/SysUtils.h), whose arguments are UTF-8 too.
 
 namespace poshost::texts {
+// The command line's help, and its errors.
+inline constexpr const char* AppHelp =
+    "pos-host: carrega o módulo de cotações, monta o pacote de tipos de recebimento, chama "
+    "CriaOutrasMoedas e mostra o resultado e, depois de uma captura confirmada, a tabela de "
+    "cotações gravada.\n"
+    "Saída: 0 cotações gravadas, 1 não gravadas, 2 erro de uso ou falha ao iniciar (módulo que "
+    "não carrega, pasta do programa que o código 1252 não representa), 3 script de teclas "
+    "esgotado com a captura ainda esperando entrada, 70 conexão com o display X perdida.";
+inline constexpr const char* PacketHelp =
+    "arquivo do pacote: .json com uma lista de registros (nomes dos campos como chaves, textos em "
+    "UTF-8); qualquer outro arquivo vai como está. Um arquivo comum de até 64 MiB. Padrão: a loja "
+    "de exemplo embutida";
+inline constexpr const char* ModuleHelp =
+    "o arquivo do módulo; padrão: libOutrasMoedas.so ao lado do executável";
+inline constexpr const char* HeadlessHelp =
+    "sem sistema de janelas (também o padrão quando nenhum display abre)";
+inline constexpr const char* DisplayHelp = "o display X a usar; padrão: $DISPLAY";
+inline constexpr const char* KeysHelp =
+    "entrada do operador: caracteres como digitados, {Enter} {Esc} {BS} {Del} {Up}, {click NOME} "
+    "e {snap}";
+inline constexpr const char* SnapshotsHelp =
+    "pasta onde {snap} grava as imagens (PNG e JSON) de cada janela visível, numeradas em ordem, "
+    "criada se não existir; padrão: a pasta corrente";
+inline constexpr const char* GraceHelp =
+    "segundos de espera depois que o script acaba com a captura ainda esperando entrada, antes de "
+    "sair com 3";
+inline constexpr const char* DeviceHelp =
+    "teclado com visor: none | sim | serial:CAMINHO[,VELOCIDADE]; padrão: a variável POS_TECLADO, "
+    "senão none";
+inline constexpr const char* TraceHelp =
+    "cada chamada de Mensagem e das rotinas do visor como uma linha JSON na saída de erros";
+inline constexpr const char* LocaleHelp =
+    "a localidade dos números e datas (ex.: pt_BR.UTF-8); padrão: a do ambiente, ou C quando a do "
+    "ambiente não está instalada";
+inline constexpr const char* HelpNotWritten =
+    "pos-host: a ajuda não pôde ser escrita na saída padrão";
+inline constexpr const char* BadUsage = "pos-host: %1\nUse --help para ver as opções.";
+
+// The name the built-in packet goes by in its messages.
+inline constexpr const char* SamplePacketName = "amostra";
+
 inline constexpr const char* JsonSyntax = "%1: JSON inválido na linha %2, coluna %3: %4";
 inline constexpr const char* JsonEndOfText = "o texto acaba antes do fim do documento";
 inline constexpr const char* JsonUnexpected = "%1 inesperado";
@@ -50,6 +91,7 @@ inline constexpr const char* BadPacket = "pos-host: --packet: %1";
 inline constexpr const char* BadKeys = "pos-host: --keys: %1";
 inline constexpr const char* BadSnapshots =
     "pos-host: --snapshots: a pasta \"%1\" não pôde ser criada: %2";
+inline constexpr const char* NotAFolder = "não é uma pasta";
 inline constexpr const char* BadWindowSystem = "pos-host: sistema de janelas: %1";
 inline constexpr const char* ModuleLoad = "pos-host: não foi possível carregar o módulo %1: %2";
 inline constexpr const char* ModuleLoadNamed = "pos-host: %1";

@@ -57,7 +57,7 @@ AnsiString SnapshotsFolder(const std::string& folder) {
     std::filesystem::create_directories(folder, ec);
     if (!std::filesystem::is_directory(folder))
         throw EUsageError::FromUtf8(
-            FormatUtf8(texts::BadSnapshots, {folder, ec ? ec.message() : "não é uma pasta"}));
+            FormatUtf8(texts::BadSnapshots, {folder, ec ? ec.message() : texts::NotAFolder}));
     return name;
 }
 

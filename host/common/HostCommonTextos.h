@@ -15,6 +15,12 @@ inline constexpr const char* TituloAviso = "Aviso";
 inline constexpr const char* TituloErro = "Erro";
 inline constexpr const char* Codigo = "Código %1";
 
+// On standard error, in UTF-8 (for FormatUtf8): a line of the translation file that could not
+// be applied (%1 the file, %2 the line number, %3 the reason), and a registration that failed
+// while the library was loading.
+inline constexpr const char* TraducaoIgnorada = "Trad: %1:%2: %3";
+inline constexpr const char* RegistroFalhou = "hostcommon: %1";
+
 inline constexpr const char* TraducaoSemIgual = "linha sem \"=\" entre a chave e o texto";
 inline constexpr const char* TraducaoChaveInvalida =
     "chave inválida \"%1\" (use Classe.Propriedade, Classe.Componente.Propriedade ou "

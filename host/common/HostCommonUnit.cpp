@@ -5,10 +5,12 @@
 #include <cstdio>
 #include <exception>
 
+#include "host/common/HostCommonTextos.h"
 #include "host/common/TBlendedBitBtn.h"
 #include "host/common/TBlendedShape.h"
 #include "host/common/TMessages.h"
 #include "platform/classes/TClassRegistry.h"
+#include "platform/rtl/SysUtils.h"
 #include "platform/vcl/VclRegistration.h"
 
 namespace hostcommon::detail {
@@ -48,7 +50,7 @@ bool registraNaCarga() noexcept {
     } catch (const std::exception& e) {
         // Thrown at load time this would end the process before main; a layout that names one
         // of these classes reports it as unknown instead.
-        std::fprintf(stderr, "hostcommon: %s\n", e.what());
+        std::fprintf(stderr, "%s\n", FormatUtf8(textos::RegistroFalhou, {e.what()}).c_str());
         return false;
     }
 }

@@ -27,8 +27,10 @@ std::string paraTerminal(const AnsiString& texto) {
 }
 
 void reporta(const AnsiString& caminho, int linha, const AnsiString& motivo) {
-    std::fprintf(stderr, "Trad: %s:%d: %s\n", paraTerminal(caminho).c_str(), linha,
-                 paraTerminal(motivo).c_str());
+    const std::string texto =
+        FormatUtf8(textos::TraducaoIgnorada,
+                   {paraTerminal(caminho), std::to_string(linha), paraTerminal(motivo)});
+    std::fprintf(stderr, "%s\n", texto.c_str());
 }
 
 // What one line does to the form; the reason when it cannot be applied, "" when it was.

@@ -25,8 +25,9 @@ TPortaSerial g_porta;
 bool g_simFalhou = false;  // the sim window could not be made: say so once, not at every key
 
 void reportaErro(const char* onde, const Exception& e) {
-    std::fprintf(stderr, "hostkeyboard: %s: %s\n", onde,
-                 AnsiToUtf8(e.Message(), TextPolicy::Replace).c_str());
+    const std::string linha =
+        FormatUtf8(textos::ErroSemChamador, {onde, AnsiToUtf8(e.Message(), TextPolicy::Replace)});
+    std::fprintf(stderr, "%s\n", linha.c_str());
 }
 
 // none
@@ -51,7 +52,7 @@ void simDispStr(const char* texto) {
     } catch (const Exception& e) {
         // The caller is a key handler with nothing to do about it; the lines stay readable.
         g_simFalhou = true;
-        reportaErro("visor simulado", e);
+        reportaErro(textos::OndeVisorSimulado, e);
     }
 }
 

@@ -21,4 +21,9 @@ inline constexpr const char* PortaNaoConfigura =
 inline constexpr const char* EscritaFalhou = "a escrita falhou";
 inline constexpr const char* TituloSimulador = "Visor do teclado (simulado)";
 
+// On standard error, in UTF-8 (for FormatUtf8): an error with no caller to hand it to. %1 is
+// where it arose (OndeVisorSimulado, or the setting's name), %2 the error.
+inline constexpr const char* ErroSemChamador = "hostkeyboard: %1: %2";
+inline constexpr const char* OndeVisorSimulado = "visor simulado";
+
 }  // namespace hostkeyboard::textos
