@@ -12,7 +12,18 @@ inline constexpr const char* ListIndex =
 inline constexpr const char* UnexpectedEnd = "fim inesperado do layout";
 inline constexpr const char* EndOfText = "fim do texto";  // what was found, at the end
 inline constexpr const char* UnexpectedChar = "caractere inesperado '%1' no layout";
+// %1 is one of the Want... texts below.
 inline constexpr const char* Expected = "esperado %1, encontrado \"%2\"";
+inline constexpr const char* WantObject = "\"object\"";
+inline constexpr const char* WantName = "um nome";
+inline constexpr const char* WantColon = "\":\"";
+inline constexpr const char* WantClassName = "um nome de classe";
+inline constexpr const char* WantPropertyOrEnd = "um nome de propriedade, \"object\" ou \"end\"";
+inline constexpr const char* WantPropertyName = "um nome de propriedade";
+inline constexpr const char* WantEquals = "\"=\"";
+inline constexpr const char* WantIdentifier = "um identificador";
+inline constexpr const char* WantCommaOrBracket = "\",\" ou \"]\"";
+inline constexpr const char* WantTextAfterPlus = "um texto depois de \"+\"";
 inline constexpr const char* Unterminated = "texto sem o apóstrofo final";
 inline constexpr const char* BadCharCode = "código de caractere inválido: #%1";
 inline constexpr const char* NotAnsi = "texto com caractere fora do código 1252";
@@ -24,7 +35,7 @@ inline constexpr const char* CannotCreate = "a classe %1 não pode ser criada po
 inline constexpr const char* RootClass = "o layout é de %1, mas o formulário é %2";
 inline constexpr const char* UnknownProperty = "propriedade desconhecida: %1.%2";
 inline constexpr const char* WrongKind = "%1: esperado %2, encontrado %3";
-// What WrongKind says was expected.
+// What WrongKind says was expected, and what it found (KindName in TLayoutValue.h).
 inline constexpr const char* KindBoolean = "True ou False";
 inline constexpr const char* KindInteger = "inteiro";
 inline constexpr const char* KindText = "texto";
@@ -33,6 +44,8 @@ inline constexpr const char* KindIdentifier = "identificador";
 inline constexpr const char* KindIdentifierOrInteger = "identificador ou inteiro";
 inline constexpr const char* KindSet = "conjunto";
 inline constexpr const char* KindMethodName = "nome de método";
+inline constexpr const char* KindList = "lista";
+inline constexpr const char* KindUnknown = "?";
 inline constexpr const char* OutOfRange = "%1: valor fora dos limites: %2";
 inline constexpr const char* UnknownIdentifier = "%1: identificador desconhecido: %2";
 inline constexpr const char* NoEnumNames = "%1: o tipo %2 não tem nomes registrados";
@@ -42,5 +55,10 @@ inline constexpr const char* HandlerKind = "%1: o método %2 não tem a assinatu
 inline constexpr const char* FieldClass = "o campo %1 é %2, mas o objeto é %3";
 inline constexpr const char* DuplicateName = "nome repetido no layout: %1";
 inline constexpr const char* BadName = "nome de componente inválido: %1";
+// A setter's own error, after the property it was setting.
+inline constexpr const char* InProperty = "%1: %2";
+
+inline constexpr const char* ComponentBadName = "Nome de componente inválido: \"%1\"";
+inline constexpr const char* ComponentDuplicate = "Já existe um componente com o nome \"%1\"";
 
 }  // namespace classes::texts

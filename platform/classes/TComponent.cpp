@@ -4,7 +4,9 @@
 #include <algorithm>
 #include <cctype>
 
+#include "platform/classes/ClassesTexts.h"
 #include "platform/classes/EComponentError.h"
+#include "platform/rtl/SysUtils.h"
 
 namespace {
 
@@ -35,12 +37,12 @@ TComponent::~TComponent() {
 void TComponent::SetName(const AnsiString& name) {
     if (name == m_name) return;
     if (!name.empty() && !isIdentifier(name)) {
-        throw EComponentError("Nome de componente inválido: \""_ansi + name + "\"");
+        throw EComponentError(FormatText(classes::texts::ComponentBadName, {name}));
     }
     if (m_owner && !name.empty()) {
         TComponent* other = m_owner->FindComponent(name);
         if (other && other != this) {
-            throw EComponentError("Já existe um componente com o nome \""_ansi + name + "\"");
+            throw EComponentError(FormatText(classes::texts::ComponentDuplicate, {name}));
         }
     }
     m_name = name;

@@ -87,7 +87,7 @@ private:
     }
 
     [[noreturn]] void expected(const char* what) const {
-        fail(FormatText(texts::Expected, {what, foundText()}));
+        fail(FormatText(texts::Expected, {FormatText(what), foundText()}));
     }
 
     AnsiString identifier(const char* what) {
@@ -115,13 +115,13 @@ private:
         if (depth > TLayoutParser::MaxDepth)
             fail(FormatText(texts::TooDeep, {std::to_string(TLayoutParser::MaxDepth)}));
         skipBlanks();
-        if (!keywordAhead("object")) expected("\"object\"");
+        if (!keywordAhead("object")) expected(texts::WantObject);
         TLayoutObject object;
         object.line = m_line;
         m_pos += 6;
-        object.name = identifier("um nome");
-        symbol(':', "\":\"");
-        object.className = identifier("um nome de classe");
+        object.name = identifier(texts::WantName);
+        symbol(':', texts::WantColon);
+        object.className = identifier(texts::WantClassName);
         for (;;) {
             skipBlanks();
             if (atEnd()) fail(FormatText(texts::UnexpectedEnd));
@@ -141,14 +141,14 @@ private:
         TLayoutProperty property;
         skipBlanks();
         property.line = m_line;
-        property.name = identifier("um nome de propriedade, \"object\" ou \"end\"");
+        property.name = identifier(texts::WantPropertyOrEnd);
         while (peek() == '.') {
             ++m_pos;
-            if (atEnd() || !isIdentStart(m_text[m_pos])) expected("um nome de propriedade");
+            if (atEnd() || !isIdentStart(m_text[m_pos])) expected(texts::WantPropertyName);
             property.name += '.';
-            property.name += identifier("um nome de propriedade");
+            property.name += identifier(texts::WantPropertyName);
         }
-        symbol('=', "\"=\"");
+        symbol('=', texts::WantEquals);
         property.value = parseValue(depth);
         return property;
     }
@@ -169,7 +169,7 @@ private:
             value.integer = parseInteger();
         } else if (isIdentStart(c)) {
             value.kind = TLayoutValue::Kind::Identifier;
-            value.text = identifier("um identificador");
+            value.text = identifier(texts::WantIdentifier);
         } else if (c == '[') {
             ++m_pos;
             value.kind = TLayoutValue::Kind::Set;
@@ -179,13 +179,13 @@ private:
                 return value;
             }
             for (;;) {
-                value.items.push_back(identifier("um identificador"));
+                value.items.push_back(identifier(texts::WantIdentifier));
                 skipBlanks();
                 if (peek() == ']') {
                     ++m_pos;
                     break;
                 }
-                symbol(',', "\",\" ou \"]\"");
+                symbol(',', texts::WantCommaOrBracket);
             }
         } else if (c == '(') {
             ++m_pos;
@@ -269,7 +269,7 @@ private:
             if (peek() == '+') {
                 ++m_pos;
                 skipBlanks();
-                if (peek() != '\'' && peek() != '#') expected("um texto depois de \"+\"");
+                if (peek() != '\'' && peek() != '#') expected(texts::WantTextAfterPlus);
                 continue;
             }
             m_pos = save;

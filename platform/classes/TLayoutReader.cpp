@@ -90,7 +90,8 @@ private:
                 throw;
             } catch (const Exception& e) {
                 // A setter's own error (a picture that is not one, say) still names the place.
-                m_context.Fail(m_context.propertyPath + ": " + e.Message());
+                m_context.Fail(
+                    FormatText(texts::InProperty, {m_context.propertyPath, e.Message()}));
             }
         }
     }

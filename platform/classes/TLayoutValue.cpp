@@ -1,17 +1,21 @@
 #include "platform/classes/TLayoutValue.h"
 
-const char* TLayoutValue::KindName(Kind kind) {
+#include "platform/classes/ClassesTexts.h"
+#include "platform/rtl/SysUtils.h"
+
+AnsiString TLayoutValue::KindName(Kind kind) {
+    namespace texts = classes::texts;
     switch (kind) {
         case Kind::Integer:
-            return "inteiro";
+            return FormatText(texts::KindInteger);
         case Kind::String:
-            return "texto";
+            return FormatText(texts::KindText);
         case Kind::Identifier:
-            return "identificador";
+            return FormatText(texts::KindIdentifier);
         case Kind::Set:
-            return "conjunto";
+            return FormatText(texts::KindSet);
         case Kind::List:
-            return "lista";
+            return FormatText(texts::KindList);
     }
-    return "?";
+    return FormatText(texts::KindUnknown);
 }

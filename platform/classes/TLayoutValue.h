@@ -21,6 +21,6 @@ struct TLayoutValue {
     std::vector<TLayoutValue> list;  // List
     int line = 0;                    // where the value begins
 
-    // "inteiro", "texto", ...: for error messages.
-    static const char* KindName(Kind kind);
+    // "inteiro", "texto", ...: for error messages, in 1252.
+    static AnsiString KindName(Kind kind);
 };
