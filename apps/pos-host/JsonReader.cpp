@@ -3,7 +3,6 @@
 #include <charconv>
 #include <cmath>
 #include <cstdint>
-#include <cstdio>
 #include <limits>
 #include <vector>
 
@@ -103,11 +102,10 @@ private:
     }
     [[noreturn]] void unexpected() const {
         const auto byte = static_cast<unsigned char>(m_text[m_at]);
-        char what[32];
-        if (byte >= 0x20 && byte < 0x7F)
-            std::snprintf(what, sizeof what, "caractere '%c'", byte);
-        else
-            std::snprintf(what, sizeof what, "byte 0x%02X", byte);
+        const std::string what =
+            byte >= 0x20 && byte < 0x7F
+                ? FormatUtf8(texts::JsonUnexpectedChar, {std::string(1, static_cast<char>(byte))})
+                : FormatUtf8(texts::JsonUnexpectedByte, {IntToHex(byte, 2)});
         fail(FormatUtf8(texts::JsonUnexpected, {what}));
     }
 

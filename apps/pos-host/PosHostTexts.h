@@ -46,7 +46,10 @@ inline constexpr const char* SamplePacketName = "amostra";
 
 inline constexpr const char* JsonSyntax = "%1: JSON inválido na linha %2, coluna %3: %4";
 inline constexpr const char* JsonEndOfText = "o texto acaba antes do fim do documento";
+// %1 is one of the two after it.
 inline constexpr const char* JsonUnexpected = "%1 inesperado";
+inline constexpr const char* JsonUnexpectedChar = "caractere '%1'";
+inline constexpr const char* JsonUnexpectedByte = "byte 0x%1";
 inline constexpr const char* JsonExpectedItem = "esperava ',' ou ']' depois de um item da lista";
 inline constexpr const char* JsonExpectedMember = "esperava ',' ou '}' depois de um campo";
 inline constexpr const char* JsonExpectedKey = "esperava o nome de um campo entre aspas";
