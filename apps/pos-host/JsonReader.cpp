@@ -1,5 +1,6 @@
 #include "apps/pos-host/JsonReader.h"
 
+#include <array>
 #include <charconv>
 #include <cmath>
 #include <cstdint>
@@ -15,6 +16,16 @@ namespace {
 
 bool IsDigit(char c) {
     return c >= '0' && c <= '9';
+}
+
+// ASCII that stands for itself inside a text: no quote, backslash or control character.
+constexpr std::array<bool, 256> PlainTable = [] {
+    std::array<bool, 256> plain{};
+    for (int b = 0x20; b < 0x80; ++b) plain[static_cast<std::size_t>(b)] = b != '"' && b != '\\';
+    return plain;
+}();
+bool PlainInText(char c) {
+    return PlainTable[static_cast<unsigned char>(c)];
 }
 
 int HexDigit(char c) {
@@ -191,6 +202,13 @@ private:
         bool escaped = false;
         m_buffer.clear();
         for (;;) {
+            // The run of plain ASCII first, a byte at a time with one test: most texts are it.
+            const std::size_t from = m_at;
+            const char* p = m_text.data() + m_at;
+            const char* const end = m_text.data() + m_text.size();
+            while (p != end && PlainInText(*p)) ++p;
+            m_at = static_cast<std::size_t>(p - m_text.data());
+            if (escaped) m_buffer.append(m_text.substr(from, m_at - from));
             if (m_at == m_text.size()) fail(texts::JsonEndOfText);
             const auto byte = static_cast<unsigned char>(m_text[m_at]);
             if (byte == '"') break;
@@ -201,12 +219,9 @@ private:
                 escape();
                 continue;
             }
-            const std::size_t from = m_at;
-            if (byte < 0x80)
-                ++m_at;
-            else
-                utf8Sequence();
-            if (escaped) m_buffer.append(m_text.substr(from, m_at - from));
+            const std::size_t sequence = m_at;
+            utf8Sequence();
+            if (escaped) m_buffer.append(m_text.substr(sequence, m_at - sequence));
         }
         const std::string_view raw = m_text.substr(start, m_at - start);
         ++m_at;

@@ -7,7 +7,6 @@
 #include <algorithm>
 #include <cerrno>
 #include <cstring>
-#include <unordered_map>
 
 #include "apps/pos-host/EUsageError.h"
 #include "apps/pos-host/JsonReader.h"
@@ -33,18 +32,31 @@ std::size_t Utf8Length(std::string_view s) {
     return n;
 }
 
-std::string AsciiUpper(std::string_view key) {
-    std::string upper(key);
-    for (char& c : upper)
-        if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
-    return upper;
+char AsciiUpper(char c) {
+    return c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c;
 }
 
 // The payment-type columns once per process: the packet's field descriptors exactly as the data
-// library writes them (labels, widths), and the column of each upper-cased name.
+// library writes them (labels, widths), and their names upper-cased.
 struct Columns {
     std::vector<db::PacketField> fields;
-    std::unordered_map<std::string, std::size_t> byName;
+    std::vector<std::string> upper;
+
+    // The column of a key, without regard to ASCII case, `guess` tried first; fields.size()
+    // when there is none.
+    std::size_t Find(std::string_view key, std::size_t guess) const {
+        if (guess < upper.size() && Is(key, guess)) return guess;
+        for (std::size_t i = 0; i < upper.size(); ++i)
+            if (Is(key, i)) return i;
+        return fields.size();
+    }
+    bool Is(std::string_view key, std::size_t column) const {
+        const std::string& name = upper[column];
+        if (name.size() != key.size()) return false;
+        if (std::memcmp(name.data(), key.data(), key.size()) == 0) return true;  // as a rule
+        return std::equal(key.begin(), key.end(), name.begin(),
+                          [](char k, char u) { return AsciiUpper(k) == u; });
+    }
 
     static const Columns& Recebimento() {
         static const Columns columns = [] {
@@ -55,8 +67,11 @@ struct Columns {
             const OleVariant::Bytes& bytes = packet.AsBytes();
             Columns c;
             c.fields = db::DataPacket::Decode(bytes.data(), bytes.size()).fields;
-            for (std::size_t i = 0; i < c.fields.size(); ++i)
-                c.byName.emplace(AsciiUpper(c.fields[i].name), i);
+            for (const db::PacketField& f : c.fields) {
+                std::string name = f.name;
+                for (char& ch : name) ch = AsciiUpper(ch);
+                c.upper.push_back(std::move(name));
+            }
             return c;
         }();
         return columns;
@@ -70,16 +85,23 @@ struct Columns {
 std::size_t CountRecords(const std::string& json) {
     std::size_t count = 0;
     int depth = 0;
-    bool inString = false;
-    for (std::size_t i = 0; i < json.size(); ++i) {
-        const char c = json[i];
-        if (inString) {
-            if (c == '\\')
-                ++i;
-            else if (c == '"')
-                inString = false;
-        } else if (c == '"') {
-            inString = true;
+    const char* p = json.data();
+    const char* const end = p + json.size();
+    while (p < end) {
+        const char c = *p++;
+        if (c == '"') {
+            // To the quote that closes the text: the next one after an even run of backslashes.
+            for (;;) {
+                const auto* quote = static_cast<const char*>(
+                    std::memchr(p, '"', static_cast<std::size_t>(end - p)));
+                if (quote == nullptr) return count;
+                std::size_t backslashes = 0;
+                while (quote - backslashes > p &&
+                       quote[-1 - static_cast<long>(backslashes)] == '\\')
+                    ++backslashes;
+                p = quote + 1;
+                if (backslashes % 2 == 0) break;
+            }
         } else if (c == '[' || c == '{') {
             if (c == '{' && depth == 1) ++count;
             ++depth;
@@ -132,13 +154,19 @@ public:
         ++m_number;
         std::fill(m_record.begin(), m_record.end(), db::FieldValue());
         std::fill(m_seen.begin(), m_seen.end(), false);
+        m_keys = 0;
         m_depth = 2;
     }
     void Key(std::string_view name) override {
-        const auto found = m_columns.byName.find(AsciiUpper(name));
-        if (found == m_columns.byName.end())
+        // Records name their fields in one order as a rule: the column of the key in this place
+        // in the record before is the first one tried.
+        const std::size_t place = m_keys++;
+        if (place >= m_order.size()) m_order.push_back(m_columns.fields.size());
+        const std::size_t found = m_columns.Find(name, m_order[place]);
+        if (found == m_columns.fields.size())
             Fail(texts::JsonUnknownField, {m_where, recordNumber(), std::string(name)});
-        m_columnIndex = found->second;
+        m_order[place] = found;
+        m_columnIndex = found;
         m_column = &m_columns.fields[m_columnIndex];
         if (m_seen[m_columnIndex])
             Fail(texts::JsonRepeatedField, {m_where, recordNumber(), m_column->name});
@@ -177,6 +205,8 @@ private:
     int m_number = 0;
     std::vector<bool> m_seen;
     std::size_t m_columnIndex = 0;
+    std::size_t m_keys = 0;            // keys met so far in this record
+    std::vector<std::size_t> m_order;  // the column of each place in the record before
     const db::PacketField* m_column = nullptr;
 };
 

@@ -31,6 +31,8 @@ bool ValidSize(TFieldType type, int size) noexcept {
 
 std::optional<unsigned char> Undefined1252(const AnsiString& text) noexcept {
     for (unsigned char c : text) {
+        // Every text the system handles passes here, mostly ASCII: one comparison a byte.
+        if (c < 0x81 || c > 0x9D) continue;
         if (c == 0x81 || c == 0x8D || c == 0x8F || c == 0x90 || c == 0x9D) return c;
     }
     return std::nullopt;

@@ -1,6 +1,7 @@
 #include "platform/db/FilterExpression.h"
 
 #include <strings.h>
+#include <algorithm>
 #include <cctype>
 #include <charconv>
 #include <string_view>
@@ -218,6 +219,8 @@ public:
         requireBoolean(*root, 1);
         return root;
     }
+    // The fields named, each once, in the order first named.
+    std::vector<std::size_t> Fields() const { return m_fields; }
 
 private:
     [[noreturn]] void fail(std::size_t pos, const AnsiString& what) const {
@@ -466,6 +469,8 @@ private:
                     if (rules::EqualNames(m_columns[i].name, t.text)) {
                         if (fieldIndex) *fieldIndex = i;
                         advance();
+                        if (std::find(m_fields.begin(), m_fields.end(), i) == m_fields.end())
+                            m_fields.push_back(i);
                         return std::make_unique<FieldNode>(kindOf(m_columns[i].type), i);
                     }
                 }
@@ -482,12 +487,16 @@ private:
     int m_depth = 0;
     int m_nodes = 0;
     Token m_tok;
+    std::vector<std::size_t> m_fields;
 };
 
 }  // namespace
 
-FilterExpression::FilterExpression(const AnsiString& text, const std::vector<Column>& columns)
-    : m_root(Parser(text, columns).Parse()) {}
+FilterExpression::FilterExpression(const AnsiString& text, const std::vector<Column>& columns) {
+    Parser parser(text, columns);
+    m_root = parser.Parse();
+    m_fields = parser.Fields();
+}
 
 FilterExpression::~FilterExpression() = default;
 

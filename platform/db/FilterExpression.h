@@ -41,6 +41,9 @@ public:
     FilterExpression& operator=(const FilterExpression&) = delete;
 
     bool Matches(const std::vector<FieldValue>& record) const;
+    // The positions of the fields the expression reads: Matches looks at no other value, so a
+    // caller may fill in only these.
+    const std::vector<std::size_t>& Fields() const noexcept { return m_fields; }
 
     // Deeper nesting of parentheses and NOTs is an error, not a stack overflow.
     static constexpr int MaxDepth = 64;
@@ -49,6 +52,7 @@ public:
 
 private:
     std::unique_ptr<FilterNode> m_root;
+    std::vector<std::size_t> m_fields;
 };
 
 }  // namespace db

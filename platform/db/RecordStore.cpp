@@ -235,16 +235,28 @@ std::vector<std::uint32_t> RecordStore::sortedIds() const {
         std::sort(ids.begin(), ids.end(), KeyLess{this});
         return ids;
     }
-    // A text key, the usual one: each record's first key found once, not at every comparison.
-    // An empty field is the empty view, and sorts first, as an empty field does.
+    // A text key, the usual one: each record's first key found once, not at every comparison,
+    // and its first eight bytes as one number, so that most comparisons are of two integers. An
+    // empty field is the empty text, and sorts first, as an empty field does.
     struct Entry {
+        std::uint64_t prefix;  // the first bytes, big-endian, zeros after the end
         std::string_view key;
         std::uint32_t id;
     };
     std::vector<Entry> entries(count);
-    for (std::uint32_t id = 0; id < count; ++id) entries[id] = {text(record(id), first), id};
+    for (std::uint32_t id = 0; id < count; ++id) {
+        const std::string_view key = text(record(id), first);
+        std::uint64_t prefix = 0;
+        for (std::size_t i = 0; i < 8; ++i)
+            prefix = (prefix << 8) | (i < key.size() ? static_cast<unsigned char>(key[i]) : 0u);
+        entries[id] = {prefix, key, id};
+    }
     std::sort(entries.begin(), entries.end(), [&](const Entry& a, const Entry& b) {
-        const int c = a.key.compare(b.key);
+        if (a.prefix != b.prefix) return a.prefix < b.prefix;
+        // Equal prefixes: texts of up to eight bytes differ only in length (a zero byte and
+        // the end look the same in the prefix); longer ones are compared whole.
+        const bool shortKeys = a.key.size() <= 8 && b.key.size() <= 8;
+        const int c = shortKeys ? order(a.key.size(), b.key.size()) : a.key.compare(b.key);
         if (c != 0) return c < 0;
         const std::uint8_t* ra = record(a.id);
         const std::uint8_t* rb = record(b.id);

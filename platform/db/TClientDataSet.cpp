@@ -255,7 +255,10 @@ void TClientDataSet::SetFiltered(bool filtered) {
 
 bool TClientDataSet::visible(std::uint32_t id) const {
     if (!m_filterExpr) return true;
-    m_store->GetInto(id, m_scratch);
+    // Only the values the filter reads: the rest of the record stays packed.
+    m_scratch.resize(m_store->FieldCount());
+    for (const std::size_t field : m_filterExpr->Fields())
+        m_scratch[field] = m_store->Value(id, field);
     return m_filterExpr->Matches(m_scratch);
 }
 

@@ -1,5 +1,6 @@
 #include "platform/rtl/AnsiString.h"
 
+#include <algorithm>
 #include <cstdint>
 
 #include "platform/rtl/EConvertError.h"
@@ -102,6 +103,10 @@ std::size_t Utf8SequenceLength(unsigned char lead) {
 }
 
 AnsiString Utf8ToAnsi(std::string_view utf8, TextPolicy policy) {
+    // ASCII is the same bytes in both: the usual text needs no decoding.
+    if (std::all_of(utf8.begin(), utf8.end(),
+                    [](char c) { return static_cast<unsigned char>(c) < 0x80; }))
+        return AnsiString(utf8);
     AnsiString out;
     out.reserve(utf8.size());
     std::size_t at = 0;
