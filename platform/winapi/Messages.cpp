@@ -127,9 +127,17 @@ void Translate(const NativeEvent& event) {
                 Post(hwnd, WM_MOUSEMOVE, MouseKeys(state, state.capture == hwnd),
                      MAKELPARAM(event.x, event.y), Input::Pointer);
             break;
-        case Kind::Expose:
-            Invalidate(*window, &event.area);
+        case Kind::Expose: {
+            // The backing store holds what the window last drew: the exposed area is copied from
+            // it, not drawn again. What is still to be painted there is presented by its paint.
+            // A window that has never painted has nothing to copy yet.
+            const RECT area = Intersect(event.area, RECT{0, 0, window->width(), window->height()});
+            if (window->paintCount == 0)
+                Invalidate(*window, &area);
+            else if (window->visible && !Empty(area))
+                CurrentWindowSystem().present(hwnd, window->surface, area);
             break;
+        }
         case Kind::CloseRequest:
             // A disabled window is below a modal one: it cannot be closed from the outside.
             if (window->enabled) Post(hwnd, WM_CLOSE, 0, 0);

@@ -125,7 +125,7 @@ TEST_F(InputTest, AltTurnsKeysIntoSystemKeys) {
     EXPECT_EQ(r.codes(), (std::vector<UINT>{WM_SYSKEYDOWN, WM_SYSCHAR, WM_SYSKEYUP}));
 }
 
-TEST_F(InputTest, ExposeRepaintsTheExposedArea) {
+TEST_F(InputTest, AnExposureIsCopiedFromTheBackingStoreWithoutARepaint) {
     Recorder r;
     std::vector<RECT> painted;
     r.onMessage = [&painted](HWND h, UINT m, WPARAM, LPARAM) -> LRESULT {
@@ -141,13 +141,27 @@ TEST_F(InputTest, ExposeRepaintsTheExposedArea) {
     ShowWindow(hwnd, SW_SHOW);
     Pump();
     painted.clear();
+    const std::size_t presents = system().presentCount();
     NativeEvent expose;
     expose.kind = NativeEvent::Kind::Expose;
     expose.hwnd = hwnd;
-    expose.area = RECT{5, 6, 25, 26};
+    expose.area = RECT{5, 6, 25, 400};  // reaches below the window
+    system().inject(expose);
+    Pump();
+    EXPECT_TRUE(painted.empty()) << "nothing is drawn again";
+    ASSERT_EQ(system().presentCount(), presents + 1);
+    const RECT shown = system().window(hwnd)->lastPresented;
+    EXPECT_EQ(shown.left, 5);
+    EXPECT_EQ(shown.top, 6);
+    EXPECT_EQ(shown.right, 25);
+    EXPECT_EQ(shown.bottom, 100) << "cut to the window";
+
+    // What is marked for painting is still painted, and presented, by its paint.
+    const RECT marked{0, 0, 10, 10};
+    InvalidateRect(hwnd, &marked, FALSE);
     system().inject(expose);
     Pump();
     ASSERT_EQ(painted.size(), 1u);
-    EXPECT_EQ(painted[0].left, 5);
-    EXPECT_EQ(painted[0].bottom, 26);
+    EXPECT_EQ(painted[0].right, 10);
+    EXPECT_EQ(system().presentCount(), presents + 3);
 }
