@@ -59,20 +59,21 @@ bool XvfbServer::Installed() {
     return !FindInPath("Xvfb").empty();
 }
 
-XvfbServer::XvfbServer(int width, int height) {
+XvfbServer::XvfbServer(int width, int height, int depth) {
     if (!Installed()) throw std::runtime_error("XvfbServer: Xvfb is not installed");
     // Several test processes may start servers at the same time: a number whose server dies at
     // once (it lost the race for the lock) is simply skipped.
     for (int number = 90; number < 190; ++number) {
         if (DisplayLocked(number)) continue;
-        if (tryStart(number, width, height)) return;
+        if (tryStart(number, width, height, depth)) return;
     }
     throw std::runtime_error("XvfbServer: no free display between :90 and :189");
 }
 
-bool XvfbServer::tryStart(int number, int width, int height) {
+bool XvfbServer::tryStart(int number, int width, int height, int depth) {
     const std::string display = ":" + std::to_string(number);
-    const std::string screen = std::to_string(width) + "x" + std::to_string(height) + "x24";
+    const std::string screen =
+        std::to_string(width) + "x" + std::to_string(height) + "x" + std::to_string(depth);
     const std::string program = FindInPath("Xvfb");
     // -noreset: by default the server resets when its last client leaves, and refuses
     // connections meanwhile; the probe below is such a client.

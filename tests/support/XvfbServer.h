@@ -13,8 +13,8 @@
 
 class XvfbServer {
 public:
-    // The screen is width x height at 24 bits.
-    explicit XvfbServer(int width = 1024, int height = 768);
+    // The screen is width x height at `depth` bits a pixel.
+    explicit XvfbServer(int width = 1024, int height = 768, int depth = 24);
     ~XvfbServer();
     XvfbServer(const XvfbServer&) = delete;
     XvfbServer& operator=(const XvfbServer&) = delete;
@@ -26,7 +26,7 @@ public:
     pid_t pid() const { return m_pid; }
 
 private:
-    bool tryStart(int number, int width, int height);
+    bool tryStart(int number, int width, int height, int depth);
 
     std::string m_display;
     pid_t m_pid = -1;

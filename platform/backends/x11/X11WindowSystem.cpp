@@ -19,6 +19,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <string>
@@ -55,6 +56,23 @@ int OnError(Display*, XErrorEvent*) {
 unsigned Dimension(int size) {
     // X refuses windows of no size; the layer above may make one.
     return static_cast<unsigned>(std::max(size, 1));
+}
+
+// The backing store's pixels are 32-bit words 0xAARRGGBB in the machine's byte order. A 24-bit
+// true-colour visual whose pixmaps use 32 bits a pixel with those masks shows them as they are
+// (the alpha byte is padding to it).
+bool TakesBackingStoreWords(Display* display, int screen) {
+    const Visual* visual = DefaultVisual(display, screen);
+    if (DefaultDepth(display, screen) != 24 || visual->c_class != TrueColor ||
+        visual->red_mask != 0xFF0000 || visual->green_mask != 0xFF00 || visual->blue_mask != 0xFF)
+        return false;
+    int count = 0;
+    XPixmapFormatValues* formats = XListPixmapFormats(display, &count);
+    bool words = false;
+    for (int i = 0; i < count; ++i)
+        if (formats[i].depth == 24) words = formats[i].bits_per_pixel == 32;
+    if (formats) XFree(formats);
+    return words;
 }
 
 }  // namespace
@@ -95,14 +113,18 @@ X11WindowSystem::X11WindowSystem(const AnsiString& displayName) {
     XUnloadFont(m_display, shapes);
     XUnloadFont(m_display, masks);
     m_wakeFd = eventfd(0, EFD_CLOEXEC | EFD_NONBLOCK);
+    m_putImage = TakesBackingStoreWords(m_display, m_screen);
+    XGCValues values{};
+    values.graphics_exposures = False;
+    m_gc = XCreateGC(m_display, RootWindow(m_display, m_screen), GCGraphicsExposures, &values);
 }
 
 X11WindowSystem::~X11WindowSystem() {
     for (auto& [hwnd, native] : m_windows) {
-        if (native.surface) cairo_surface_destroy(native.surface);
         dropFirstFrame(native);
         XDestroyWindow(m_display, native.id);
     }
+    if (m_gc) XFreeGC(m_display, m_gc);
     XFreeCursor(m_display, m_arrow);
     XFreeCursor(m_display, m_watch);
     XCloseDisplay(m_display);
@@ -173,18 +195,18 @@ void X11WindowSystem::createWindow(HWND hwnd, const WindowCreateParams& params) 
 
     Native native;
     native.id = id;
-    native.surface = cairo_xlib_surface_create(m_display, id, DefaultVisual(m_display, m_screen),
-                                               static_cast<int>(Dimension(params.width)),
-                                               static_cast<int>(Dimension(params.height)));
+    native.width = static_cast<int>(Dimension(params.width));
+    native.height = static_cast<int>(Dimension(params.height));
     m_windows[hwnd] = native;
     m_byId[id] = hwnd;
     setTitle(hwnd, params.title);
+    // Sent now: other clients (a window manager, a test's observer) may name the window at once.
+    XFlush(m_display);
 }
 
 void X11WindowSystem::destroyWindow(HWND hwnd) {
     Native* native = find(hwnd);
     if (!native) return;
-    if (native->surface) cairo_surface_destroy(native->surface);
     dropFirstFrame(*native);
     XDestroyWindow(m_display, native->id);
     XFlush(m_display);
@@ -257,8 +279,8 @@ void X11WindowSystem::moveWindow(HWND hwnd, int x, int y, int width, int height)
     if (!native) return;
     XMoveResizeWindow(m_display, native->id, x, y, Dimension(width), Dimension(height));
     dropFirstFrame(*native);  // of the old size; the layer above paints the new one
-    cairo_xlib_surface_set_size(native->surface, static_cast<int>(Dimension(width)),
-                                static_cast<int>(Dimension(height)));
+    native->width = static_cast<int>(Dimension(width));
+    native->height = static_cast<int>(Dimension(height));
     XFlush(m_display);
 }
 
@@ -335,23 +357,59 @@ void X11WindowSystem::setIcon(HWND hwnd, cairo_surface_t* icon) {
     XFlush(m_display);
 }
 
+void X11WindowSystem::copyPixels(unsigned long drawable, int width, int height,
+                                 cairo_surface_t* backingStore, const RECT& area) {
+    cairo_surface_flush(backingStore);
+    const int storeWidth = cairo_image_surface_get_width(backingStore);
+    const int storeHeight = cairo_image_surface_get_height(backingStore);
+    const int left = std::max(0, static_cast<int>(area.left));
+    const int top = std::max(0, static_cast<int>(area.top));
+    const int right = std::min({static_cast<int>(area.right), width, storeWidth});
+    const int bottom = std::min({static_cast<int>(area.bottom), height, storeHeight});
+    if (right <= left || bottom <= top) return;
+    if (!m_putImage) {
+        cairo_surface_t* target = cairo_xlib_surface_create(
+            m_display, drawable, DefaultVisual(m_display, m_screen), width, height);
+        cairo_t* cr = cairo_create(target);
+        cairo_set_operator(cr, CAIRO_OPERATOR_SOURCE);
+        cairo_set_source_surface(cr, backingStore, 0, 0);
+        cairo_rectangle(cr, left, top, right - left, bottom - top);
+        cairo_fill(cr);
+        cairo_destroy(cr);
+        cairo_surface_flush(target);
+        cairo_surface_destroy(target);
+        return;
+    }
+    // The image only describes the backing store's memory; Xlib reads it during XPutImage and
+    // swaps the bytes if the server's order differs from the machine's.
+    static const std::uint32_t probe = 1;
+    XImage image{};
+    image.width = storeWidth;
+    image.height = storeHeight;
+    image.format = ZPixmap;
+    image.data = reinterpret_cast<char*>(cairo_image_surface_get_data(backingStore));
+    image.byte_order = *reinterpret_cast<const unsigned char*>(&probe) == 1 ? LSBFirst : MSBFirst;
+    image.bitmap_unit = 32;
+    image.bitmap_bit_order = image.byte_order;
+    image.bitmap_pad = 32;
+    image.depth = 24;
+    image.bytes_per_line = cairo_image_surface_get_stride(backingStore);
+    image.bits_per_pixel = 32;
+    image.red_mask = 0xFF0000;
+    image.green_mask = 0xFF00;
+    image.blue_mask = 0xFF;
+    XInitImage(&image);
+    XPutImage(m_display, drawable, m_gc, &image, left, top, left, top,
+              static_cast<unsigned>(right - left), static_cast<unsigned>(bottom - top));
+}
+
 void X11WindowSystem::presentBeforeMap(Native& native, cairo_surface_t* backingStore,
                                        const RECT& area) {
-    const int width = cairo_xlib_surface_get_width(native.surface);
-    const int height = cairo_xlib_surface_get_height(native.surface);
     if (!native.firstFrame)
-        native.firstFrame = XCreatePixmap(m_display, native.id, Dimension(width), Dimension(height),
-                                          static_cast<unsigned>(DefaultDepth(m_display, m_screen)));
-    cairo_surface_t* target = cairo_xlib_surface_create(
-        m_display, native.firstFrame, DefaultVisual(m_display, m_screen), width, height);
-    cairo_t* cr = cairo_create(target);
-    cairo_set_operator(cr, CAIRO_OPERATOR_SOURCE);
-    cairo_set_source_surface(cr, backingStore, 0, 0);
-    cairo_rectangle(cr, area.left, area.top, area.right - area.left, area.bottom - area.top);
-    cairo_fill(cr);
-    cairo_destroy(cr);
-    cairo_surface_flush(target);
-    cairo_surface_destroy(target);
+        native.firstFrame =
+            XCreatePixmap(m_display, native.id, Dimension(native.width), Dimension(native.height),
+                          static_cast<unsigned>(DefaultDepth(m_display, m_screen)));
+    copyPixels(native.firstFrame, native.width, native.height, backingStore, area);
 }
 
 void X11WindowSystem::seenMapped(Native& native) {
@@ -369,18 +427,12 @@ void X11WindowSystem::dropFirstFrame(Native& native) {
 
 void X11WindowSystem::present(HWND hwnd, cairo_surface_t* backingStore, const RECT& area) {
     Native* native = find(hwnd);
-    if (!native || !native->surface) return;
+    if (!native) return;
     if (!native->mapAsked) {
         presentBeforeMap(*native, backingStore, area);
         return;
     }
-    cairo_t* cr = cairo_create(native->surface);
-    cairo_set_operator(cr, CAIRO_OPERATOR_SOURCE);
-    cairo_set_source_surface(cr, backingStore, 0, 0);
-    cairo_rectangle(cr, area.left, area.top, area.right - area.left, area.bottom - area.top);
-    cairo_fill(cr);
-    cairo_destroy(cr);
-    cairo_surface_flush(native->surface);
+    copyPixels(native->id, native->width, native->height, backingStore, area);
     XFlush(m_display);
 }
 

@@ -4,6 +4,11 @@
 // and focuses them), the SHAPE extension for the bounding and the input region, cairo-xlib to
 // copy the backing stores to the screen, and the keyboard through XLookupString.
 //
+// Pixels go to the server with XPutImage straight from the backing store when the screen's
+// visual holds them as they are (24-bit true colour in 32-bit words, the rule): no cairo-xlib
+// surface, no shared-memory pool, no RENDER round trips at start-up. Any other visual goes
+// through cairo-xlib, which converts.
+//
 // A window is painted before it is mapped: what the layer above presents while the window is
 // not yet shown goes into a pixmap that becomes the window's background for the map, so the first
 // frame on screen is the finished window rather than an empty one.
@@ -58,24 +63,28 @@ public:
 
 private:
     struct Native {
-        unsigned long id = 0;                // the X window
-        cairo_surface_t* surface = nullptr;  // cairo-xlib surface of the window, owned
-        bool mapped = false;                 // MapNotify seen
-        bool mapAsked = false;               // mapped or about to be: presents go to the window
-        unsigned long firstFrame = 0;        // pixmap painted before the map, or 0
-        bool frameAsBackground = false;      // the window's background until MapNotify
+        unsigned long id = 0;  // the X window
+        int width = 1, height = 1;
+        bool mapped = false;             // MapNotify seen
+        bool mapAsked = false;           // mapped or about to be: presents go to the window
+        unsigned long firstFrame = 0;    // pixmap painted before the map, or 0
+        bool frameAsBackground = false;  // the window's background until MapNotify
     };
 
     Native* find(HWND hwnd);
     void translate(const void* xevent, std::vector<NativeEvent>& events);
     bool waitForMap(Native& native);
     void presentBeforeMap(Native& native, cairo_surface_t* backingStore, const RECT& area);
+    void copyPixels(unsigned long drawable, int width, int height, cairo_surface_t* backingStore,
+                    const RECT& area);
     void dropFirstFrame(Native& native);
     void seenMapped(Native& native);
 
     _XDisplay* m_display = nullptr;
     int m_screen = 0;
     bool m_hasShape = false;
+    bool m_putImage = false;      // the visual takes the backing store's words as they are
+    struct _XGC* m_gc = nullptr;  // for XPutImage
     unsigned long m_wmProtocols = 0, m_wmDeleteWindow = 0, m_motifHints = 0, m_netWmIcon = 0,
                   m_netWmName = 0,
                   m_utf8String = 0;          // atoms

@@ -341,6 +341,71 @@ TEST_F(X11Test, CursorAndIconReachTheServer) {
     XDestroyWindow(m_observer, reference);
 }
 
+namespace {
+
+double g_blue = 0;  // the colour PaintColour paints: red, or blue once this is 1
+
+LRESULT PaintColour(HWND hwnd, UINT msg, WPARAM, LPARAM) {
+    if (msg == WM_PAINT) {
+        PAINTSTRUCT ps;
+        cairo_t* cr = BeginPaint(hwnd, &ps);
+        cairo_set_source_rgb(cr, 1 - g_blue, 0, g_blue);
+        cairo_paint(cr);
+        EndPaint(hwnd, &ps);
+    }
+    return 0;
+}
+
+}  // namespace
+
+// Each with a server of its own depth. At 24 bits the backing store's words go to the server as
+// they are; any other depth has them converted.
+TEST(X11Depths, PaintedPixelsShowTrueOnScreensOfEitherDepth) {
+    if (!XvfbServer::Installed()) GTEST_SKIP() << "Xvfb is not installed";
+    struct Case {
+        int depth;
+        unsigned long red, blue;
+    };
+    for (const Case c : {Case{24, 0xFF0000, 0x0000FF}, Case{16, 0xF800, 0x001F}}) {
+        SCOPED_TRACE("depth " + std::to_string(c.depth));
+        XvfbServer server(320, 240, c.depth);
+        auto owned = std::make_unique<X11WindowSystem>(server.display());
+        X11WindowSystem* system = owned.get();
+        SetWindowSystem(std::move(owned));
+        Display* observer = XOpenDisplay(server.display().c_str());
+        ASSERT_NE(observer, nullptr);
+        auto pixel = [&](HWND hwnd) {
+            XImage* image =
+                XGetImage(observer, system->nativeWindow(hwnd), 30, 20, 1, 1, AllPlanes, ZPixmap);
+            const unsigned long value = image ? XGetPixel(image, 0, 0) : ~0ul;
+            if (image) XDestroyImage(image);
+            const unsigned long mask = c.depth == 24 ? 0xFFFFFF : 0xFFFF;
+            return value & mask;
+        };
+
+        WindowCreateParams params;
+        params.x = 10;
+        params.y = 10;
+        params.width = 60;
+        params.height = 40;
+        params.proc = PaintColour;
+        g_blue = 0;
+        HWND hwnd = CreateWindowA(params);
+        ShowWindow(hwnd, SW_SHOW);
+        UpdateWindow(hwnd);  // painted, then mapped
+        EXPECT_EQ(pixel(hwnd), c.red) << "the frame shown at the map";
+        g_blue = 1;
+        InvalidateRect(hwnd, nullptr, FALSE);
+        UpdateWindow(hwnd);
+        XSync(system->display(), False);
+        EXPECT_EQ(pixel(hwnd), c.blue) << "a paint of the mapped window";
+
+        DestroyWindow(hwnd);
+        XCloseDisplay(observer);
+        SetWindowSystem(nullptr);
+    }
+}
+
 // Not in the fixture: the death test's child runs the fixture's suite set-up again, and its
 // server would outlive the child.
 TEST(X11Lost, ALostConnectionEndsTheProcessWithAClearMessage) {
