@@ -1,5 +1,6 @@
 #include "platform/backends/x11/X11WindowSystem.h"
 
+#include "platform/backends/x11/X11CoreCursor.h"
 #include "platform/backends/x11/X11Keyboard.h"
 #include "platform/backends/x11/X11Texts.h"
 #include "platform/rtl/EOSError.h"
@@ -99,19 +100,12 @@ X11WindowSystem::X11WindowSystem(const AnsiString& displayName) {
     m_netWmIcon = XInternAtom(m_display, "_NET_WM_ICON", False);
     m_netWmName = XInternAtom(m_display, "_NET_WM_NAME", False);
     m_utf8String = XInternAtom(m_display, "UTF8_STRING", False);
-    // Core glyph cursors. Xlib hands every glyph cursor whose shape and mask come from one cursor
-    // font to the Xcursor library, which then reads a cursor theme from disk (index files and
-    // images, milliseconds at start-up) for two plain shapes. The font opened twice, the shape
-    // from one id and the mask from the other, is the same glyph pair that it leaves alone.
-    const Font shapes = XLoadFont(m_display, "cursor");
-    const Font masks = XLoadFont(m_display, "cursor");
-    XColor black{}, white{};
-    white.red = white.green = white.blue = 0xFFFF;
-    m_arrow =
-        XCreateGlyphCursor(m_display, shapes, masks, XC_left_ptr, XC_left_ptr + 1, &black, &white);
-    m_watch = XCreateGlyphCursor(m_display, shapes, masks, XC_watch, XC_watch + 1, &black, &white);
-    XUnloadFont(m_display, shapes);
-    XUnloadFont(m_display, masks);
+    // Core glyph cursors, made by the request itself (X11CoreCursor.h): no cursor theme and no
+    // Xcursor library.
+    const Font cursorFont = XLoadFont(m_display, "cursor");
+    m_arrow = x11::detail::CreateCoreGlyphCursor(m_display, cursorFont, XC_left_ptr);
+    m_watch = x11::detail::CreateCoreGlyphCursor(m_display, cursorFont, XC_watch);
+    XUnloadFont(m_display, cursorFont);
     m_wakeFd = eventfd(0, EFD_CLOEXEC | EFD_NONBLOCK);
     m_putImage = TakesBackingStoreWords(m_display, m_screen);
     XGCValues values{};
