@@ -94,12 +94,19 @@ X11WindowSystem::X11WindowSystem(const AnsiString& displayName) {
     m_screen = DefaultScreen(m_display);
     int eventBase = 0, errorBase = 0;
     m_hasShape = XShapeQueryExtension(m_display, &eventBase, &errorBase) != 0;
-    m_wmProtocols = XInternAtom(m_display, "WM_PROTOCOLS", False);
-    m_wmDeleteWindow = XInternAtom(m_display, "WM_DELETE_WINDOW", False);
-    m_motifHints = XInternAtom(m_display, "_MOTIF_WM_HINTS", False);
-    m_netWmIcon = XInternAtom(m_display, "_NET_WM_ICON", False);
-    m_netWmName = XInternAtom(m_display, "_NET_WM_NAME", False);
-    m_utf8String = XInternAtom(m_display, "UTF8_STRING", False);
+    // All in one round trip: each XInternAtom waits for the server's answer, and a busy server
+    // answers late.
+    char* names[] = {const_cast<char*>("WM_PROTOCOLS"),    const_cast<char*>("WM_DELETE_WINDOW"),
+                     const_cast<char*>("_MOTIF_WM_HINTS"), const_cast<char*>("_NET_WM_ICON"),
+                     const_cast<char*>("_NET_WM_NAME"),    const_cast<char*>("UTF8_STRING")};
+    Atom atoms[6] = {};
+    XInternAtoms(m_display, names, 6, False, atoms);
+    m_wmProtocols = atoms[0];
+    m_wmDeleteWindow = atoms[1];
+    m_motifHints = atoms[2];
+    m_netWmIcon = atoms[3];
+    m_netWmName = atoms[4];
+    m_utf8String = atoms[5];
     // Core glyph cursors, made by the request itself (X11CoreCursor.h): no cursor theme and no
     // Xcursor library.
     const Font cursorFont = XLoadFont(m_display, "cursor");
