@@ -5,7 +5,6 @@
 
 #include <algorithm>
 #include <filesystem>
-#include <functional>
 
 #include "platform/db/DataPacket.h"
 #include "platform/rtl/DateUtils.h"
@@ -47,6 +46,14 @@ void ExpectSavedRates(const std::string& file, const std::vector<Expected>& expe
 }
 
 // A case's description as its test name: gtest takes only letters, digits and '_'.
+// The caption of the control `name` in a snapshot's tree, "" when there is none.
+std::string Caption(const nlohmann::json& node, const std::string& name) {
+    if (node.value("name", "") == name) return node.value("caption", "");
+    for (const auto& child : node.value("children", nlohmann::json::array()))
+        if (const std::string found = Caption(child, name); !found.empty()) return found;
+    return {};
+}
+
 const auto CaseName = [](const auto& info) {
     std::string name = info.param.what;
     for (char& ch : name)
@@ -483,10 +490,12 @@ TEST(Relocated, AFolderThat1252CannotNameStopsTheRunBeforeAnyCapture) {
 TEST(Trace, ShowsTheDeviceEchoAndTheDeviceChangesWhatEscDoes) {
     RuntimeFolder folder;
     WriteFile(folder.file("one.json"), OneCurrency);
+    const std::string snaps = folder.file("snaps");
+    std::filesystem::create_directory(snaps);
     // With the device present Esc alone does nothing; Up then Esc cancels.
     const ChildResult r =
         RunPosHost(folder, Args({"--trace", "--device", "sim", "--packet", folder.file("one.json"),
-                                 "--keys", "7{Esc}{Up}{Esc}"}));
+                                 "--snapshots", snaps, "--keys", "7{Esc}{snap}{Up}{Esc}"}));
     ASSERT_EQ(r.exitStatus, 1) << r.describe();
 
     const auto moves = TraceLines(r.err, "ProcTeclGoToXY");
@@ -500,9 +509,18 @@ TEST(Trace, ShowsTheDeviceEchoAndTheDeviceChangesWhatEscDoes) {
     // The blank covers the longest value the editor allows, then the value itself.
     EXPECT_EQ(writes[0]["text"], std::string(15, ' '));
     EXPECT_EQ(writes[1]["text"], "7");
-    EXPECT_GE(TraceLines(r.err, "Teclado_OK").size(), 3u)
-        << "asked at the refresh and at each Esc and Up";
     EXPECT_TRUE(TraceLines(r.err, "Mensagem").empty());
+
+    // After the first Esc the window still asks, and the simulated display beside it shows the
+    // echo where the trace put it.
+    const std::string window = snaps + "/snap-001-1-frmOutrasMoedas.json";
+    const std::string display = snaps + "/snap-001-2-frmVisorSimulado.json";
+    ASSERT_TRUE(FileExistsAt(window) && FileExistsAt(display)) << "the first Esc closed the window";
+    EXPECT_EQ(Caption(nlohmann::json::parse(ReadFile(window)), "lblInput"), "7");
+    const int column = moves[0]["column"];
+    EXPECT_EQ(Caption(nlohmann::json::parse(ReadFile(display)), "lblLinha2"),
+              std::string(static_cast<std::size_t>(column - 1), ' ') + "7" +
+                  std::string(static_cast<std::size_t>(40 - column), ' '));
 }
 
 TEST(Trace, WithoutTheFlagNothingIsTraced) {
@@ -570,13 +588,7 @@ TEST(Snapshots, EverySnapWritesEachVisibleWindowNumberedInOrder) {
     // The tree tells what the operator saw: the value typed at the first prompt.
     const nlohmann::json tree = nlohmann::json::parse(ReadFile(snaps + "/" + names[0]));
     EXPECT_EQ(tree["name"], "frmOutrasMoedas");
-    bool found = false;
-    std::function<void(const nlohmann::json&)> walk = [&](const nlohmann::json& node) {
-        if (node.value("name", "") == "lblInput") found = node.value("caption", "") == "7";
-        for (const auto& child : node.value("children", nlohmann::json::array())) walk(child);
-    };
-    walk(tree);
-    EXPECT_TRUE(found) << tree.dump(1);
+    EXPECT_EQ(Caption(tree, "lblInput"), "7") << tree.dump(1);
 
     // The question stands beside the list of accepted rates, never over it.
     const nlohmann::json window = nlohmann::json::parse(ReadFile(snaps + "/" + names[2]));
