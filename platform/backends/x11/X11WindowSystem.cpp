@@ -122,7 +122,7 @@ X11WindowSystem::X11WindowSystem(const AnsiString& displayName) {
 
 X11WindowSystem::~X11WindowSystem() {
     for (auto& [hwnd, native] : m_windows) {
-        dropFirstFrame(native);
+        dropFrame(native);
         XDestroyWindow(m_display, native.id);
     }
     if (m_gc) XFreeGC(m_display, m_gc);
@@ -208,7 +208,7 @@ void X11WindowSystem::createWindow(HWND hwnd, const WindowCreateParams& params) 
 void X11WindowSystem::destroyWindow(HWND hwnd) {
     Native* native = find(hwnd);
     if (!native) return;
-    dropFirstFrame(*native);
+    dropFrame(*native);
     XDestroyWindow(m_display, native->id);
     XFlush(m_display);
     m_byId.erase(native->id);
@@ -241,10 +241,6 @@ void X11WindowSystem::showWindow(HWND hwnd, bool visible, bool takeFocus) {
         XWithdrawWindow(m_display, native->id, m_screen);
         native->mapped = false;
         native->mapAsked = false;
-        if (native->frameAsBackground) {
-            XSetWindowBackgroundPixmap(m_display, native->id, None);
-            native->frameAsBackground = false;
-        }
         XFlush(m_display);
         return;
     }
@@ -252,18 +248,9 @@ void X11WindowSystem::showWindow(HWND hwnd, bool visible, bool takeFocus) {
     if (XGetWindowAttributes(m_display, native->id, &attributes) &&
         attributes.map_state == IsViewable)
         native->mapped = true;
-    if (!native->mapped) {
-        // The server fills the window with its background as it maps it: the frame painted
-        // beforehand, when there is one. It stays the background until MapNotify (a window
-        // manager maps the window later than asked), then none again, so that later exposures
-        // keep what was drawn. The server holds the pixmap while it is the background.
-        if (native->firstFrame) {
-            XSetWindowBackgroundPixmap(m_display, native->id, native->firstFrame);
-            native->frameAsBackground = true;
-        }
-        XMapRaised(m_display, native->id);
-    }
-    dropFirstFrame(*native);
+    // The server fills the window from its background as it maps it: the frame presented
+    // beforehand.
+    if (!native->mapped) XMapRaised(m_display, native->id);
     native->mapAsked = true;
     if (takeFocus) {
         // Without a window manager nobody else gives a new window the keyboard; with one, the
@@ -279,9 +266,12 @@ void X11WindowSystem::moveWindow(HWND hwnd, int x, int y, int width, int height)
     Native* native = find(hwnd);
     if (!native) return;
     XMoveResizeWindow(m_display, native->id, x, y, Dimension(width), Dimension(height));
-    dropFirstFrame(*native);  // of the old size; the layer above paints the new one
-    native->width = static_cast<int>(Dimension(width));
-    native->height = static_cast<int>(Dimension(height));
+    const int newWidth = static_cast<int>(Dimension(width));
+    const int newHeight = static_cast<int>(Dimension(height));
+    // A frame of the old size would be tiled over the new one; the layer above paints it all.
+    if (newWidth != native->width || newHeight != native->height) dropFrame(*native);
+    native->width = newWidth;
+    native->height = newHeight;
     XFlush(m_display);
 }
 
@@ -404,36 +394,37 @@ void X11WindowSystem::copyPixels(unsigned long drawable, int width, int height,
               static_cast<unsigned>(right - left), static_cast<unsigned>(bottom - top));
 }
 
-void X11WindowSystem::presentBeforeMap(Native& native, cairo_surface_t* backingStore,
-                                       const RECT& area) {
-    if (!native.firstFrame)
-        native.firstFrame =
-            XCreatePixmap(m_display, native.id, Dimension(native.width), Dimension(native.height),
-                          static_cast<unsigned>(DefaultDepth(m_display, m_screen)));
-    copyPixels(native.firstFrame, native.width, native.height, backingStore, area);
-}
-
 void X11WindowSystem::seenMapped(Native& native) {
     native.mapped = true;
-    if (!native.frameAsBackground) return;
-    XSetWindowBackgroundPixmap(m_display, native.id, None);
-    native.frameAsBackground = false;
 }
 
-void X11WindowSystem::dropFirstFrame(Native& native) {
-    if (!native.firstFrame) return;
-    XFreePixmap(m_display, native.firstFrame);
-    native.firstFrame = 0;
+void X11WindowSystem::dropFrame(Native& native) {
+    if (!native.frame) return;
+    XSetWindowBackgroundPixmap(m_display, native.id, None);
+    XFreePixmap(m_display, native.frame);
+    native.frame = 0;
 }
 
 void X11WindowSystem::present(HWND hwnd, cairo_surface_t* backingStore, const RECT& area) {
     Native* native = find(hwnd);
     if (!native) return;
-    if (!native->mapAsked) {
-        presentBeforeMap(*native, backingStore, area);
-        return;
+    const int left = std::max(0, static_cast<int>(area.left));
+    const int top = std::max(0, static_cast<int>(area.top));
+    const int right = std::min(static_cast<int>(area.right), native->width);
+    const int bottom = std::min(static_cast<int>(area.bottom), native->height);
+    if (right <= left || bottom <= top) return;
+    // A new frame starts with what is presented now: the first paint and the first after a
+    // resize are of the whole window.
+    if (!native->frame) {
+        native->frame = XCreatePixmap(m_display, native->id, Dimension(native->width),
+                                      Dimension(native->height),
+                                      static_cast<unsigned>(DefaultDepth(m_display, m_screen)));
+        XSetWindowBackgroundPixmap(m_display, native->id, native->frame);
     }
-    copyPixels(native->id, native->width, native->height, backingStore, area);
+    copyPixels(native->frame, native->width, native->height, backingStore, area);
+    if (!native->mapAsked) return;  // the map shows the frame
+    XClearArea(m_display, native->id, left, top, static_cast<unsigned>(right - left),
+               static_cast<unsigned>(bottom - top), False);
     XFlush(m_display);
 }
 
@@ -491,6 +482,8 @@ void X11WindowSystem::translate(const void* xevent, std::vector<NativeEvent>& ev
             events.push_back(e);
             break;
         case xcode::Expose_:
+            // The server has filled the area from the window's frame already.
+            if (const Native* native = find(e.hwnd); native && native->frame) break;
             e.kind = NativeEvent::Kind::Expose;
             e.area = RECT{xe.xexpose.x, xe.xexpose.y, xe.xexpose.x + xe.xexpose.width,
                           xe.xexpose.y + xe.xexpose.height};

@@ -1,17 +1,19 @@
 #pragma once
 // The window system of a real X display: Xlib windows without a frame (the window manager is
 // asked not to decorate them; override-redirect is not used, so a window manager still stacks
-// and focuses them), the SHAPE extension for the bounding and the input region, cairo-xlib to
-// copy the backing stores to the screen, and the keyboard through XLookupString.
+// and focuses them), the SHAPE extension for the bounding and the input region, XPutImage to
+// copy the backing stores to the server, and the keyboard through XLookupString.
 //
 // Pixels go to the server with XPutImage straight from the backing store when the screen's
 // visual holds them as they are (24-bit true colour in 32-bit words, the rule): no cairo-xlib
 // surface, no shared-memory pool, no RENDER round trips at start-up. Any other visual goes
 // through cairo-xlib, which converts.
 //
-// A window is painted before it is mapped: what the layer above presents while the window is
-// not yet shown goes into a pixmap that becomes the window's background for the map, so the first
-// frame on screen is the finished window rather than an empty one.
+// Each window's pixels are kept on the server too, in a pixmap that is the window's background:
+// a present puts the pixels there and then clears that area of the window, which the server fills
+// from the background. So the server shows a window mapped after its first paint finished at
+// once, and answers an exposure itself without asking the program (no Expose is reported while
+// the pixmap is there). A resize drops the pixmap until the next present of the whole window.
 //
 // The wait polls the connection and an eventfd that wake() writes, so another thread's post ends
 // it at once.
@@ -65,19 +67,17 @@ private:
     struct Native {
         unsigned long id = 0;  // the X window
         int width = 1, height = 1;
-        bool mapped = false;             // MapNotify seen
-        bool mapAsked = false;           // mapped or about to be: presents go to the window
-        unsigned long firstFrame = 0;    // pixmap painted before the map, or 0
-        bool frameAsBackground = false;  // the window's background until MapNotify
+        bool mapped = false;      // MapNotify seen
+        bool mapAsked = false;    // mapped or about to be: presents go to the window
+        unsigned long frame = 0;  // the pixels on the server, the window's background; or 0
     };
 
     Native* find(HWND hwnd);
     void translate(const void* xevent, std::vector<NativeEvent>& events);
     bool waitForMap(Native& native);
-    void presentBeforeMap(Native& native, cairo_surface_t* backingStore, const RECT& area);
     void copyPixels(unsigned long drawable, int width, int height, cairo_surface_t* backingStore,
                     const RECT& area);
-    void dropFirstFrame(Native& native);
+    void dropFrame(Native& native);
     void seenMapped(Native& native);
 
     _XDisplay* m_display = nullptr;

@@ -190,6 +190,27 @@ TEST_F(X11Test, TheFirstFrameOnScreenIsThePaintedWindow) {
     XDestroyImage(image);
 }
 
+TEST_F(X11Test, AnUncoveredWindowIsFilledByTheServerWhileTheProgramDoesNothing) {
+    HWND hwnd = Make(200, 150, 120, 90);
+    ShowWindow(hwnd, SW_SHOW);
+    UpdateWindow(hwnd);  // painted red, then mapped
+    // Another client's window laid over it and taken away; no loop of ours runs meanwhile.
+    XSetWindowAttributes attributes{};
+    attributes.override_redirect = True;
+    attributes.background_pixel = 0x00FF00;
+    const ::Window cover = XCreateWindow(m_observer, DefaultRootWindow(m_observer), 190, 140, 140,
+                                         110, 0, CopyFromParent, InputOutput, CopyFromParent,
+                                         CWOverrideRedirect | CWBackPixel, &attributes);
+    XMapRaised(m_observer, cover);
+    XSync(m_observer, False);
+    XDestroyWindow(m_observer, cover);
+    XSync(m_observer, False);
+    XImage* image = XGetImage(m_observer, Native(hwnd), 60, 45, 1, 1, AllPlanes, ZPixmap);
+    ASSERT_NE(image, nullptr);
+    EXPECT_EQ(XGetPixel(image, 0, 0) & 0xFFFFFF, 0xFF0000u);
+    XDestroyImage(image);
+}
+
 TEST_F(X11Test, AClickOutsideTheRegionDoesNotReachTheWindowOneInsideDoes) {
     HWND hwnd = Make(100, 80, 514, 339);
     SetWindowRgn(hwnd, CreateRoundRectRgn(0, 0, 514, 339, 40, 40), TRUE);
@@ -318,8 +339,8 @@ TEST_F(X11Test, CursorAndIconReachTheServer) {
     };
     ::Window reference =
         XCreateSimpleWindow(m_observer, DefaultRootWindow(m_observer), 500, 500, 50, 50, 0, 0, 0);
-    // The core cursor font's watch, made as the window system makes it: shape and mask from two
-    // ids of the font, which Xlib does not hand to a cursor theme.
+    // The core cursor font's watch: the glyph pair the window system asks for, shape and mask
+    // from two ids of the font, which Xlib does not hand to a cursor theme.
     const Font shapes = XLoadFont(m_observer, "cursor");
     const Font masks = XLoadFont(m_observer, "cursor");
     XColor black{}, white{};
