@@ -27,7 +27,7 @@
 // values, and no search of the tree per record.
 //
 // Hazard: a record's key fields must not change while it is in the tree. Change a record only
-// between Unindex and Reindex (Update does both). An Update that makes a record longer leaves
+// through Update, which takes it out of the tree and puts it back. An Update leaves
 // its old bytes unused; the arena is packed again once the unused part outgrows the used one.
 #include <cstddef>
 #include <cstdint>

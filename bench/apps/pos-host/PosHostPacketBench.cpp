@@ -8,7 +8,7 @@
 //
 //   ninja -C build bench_pos_host && build/bin/bench_pos_host
 //
-// The whole run is the host's loading, then the module's (N log N: its index insert).
+// The whole run is the host's loading, then the module's (N log N: the sort of its index).
 #include <benchmark/benchmark.h>
 #include <sys/resource.h>
 #include <sys/wait.h>

@@ -423,6 +423,19 @@ TEST(PacketDataSet, DeclaredFieldsMustComeAsDeclared) {
         EXPECT_EQ(setDataError(*t.ds, packetOf(shape)), c.message);
         EXPECT_EQ(t.Walk(), (std::vector<AnsiString>{"OLD"}));  // kept what it held
     }
+    // Broken in its fields and in a record: the record's fault is the one reported, as for a
+    // dataset that takes any fields (the fields are checked once the whole packet has been read).
+    PacketTable both = rateTableShape();
+    both.fields.erase(both.fields.begin() + 2);
+    both.records = {{AnsiString("001"), AnsiString("EURO"), 45000.0}};
+    Bytes broken = DataPacket::Encode(both);
+    for (int i = 0; i < 4; ++i) broken[broken.size() - 8 + static_cast<std::size_t>(i)] = 0x7F;
+    fixCrc(broken);
+    dbtest::RateTable loading;
+    const std::string fault = setDataError(*loading.ds, OleVariant(broken));
+    EXPECT_NE(fault.find("data imposs\xEDvel 2139062143"), std::string::npos) << fault;
+    EXPECT_EQ(fault.find("VRCOTACAO"), std::string::npos) << fault;
+
     dbtest::RateTable t;
     EXPECT_EQ(setDataError(*t.ds, OleVariant(AnsiString("abc"))),
               "cdsMoedas: O valor atribu\xED"
