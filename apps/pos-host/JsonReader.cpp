@@ -4,7 +4,6 @@
 #include <charconv>
 #include <cmath>
 #include <cstdint>
-#include <limits>
 #include <vector>
 
 #include "apps/pos-host/EUsageError.h"
@@ -356,9 +355,12 @@ private:
         double value = 0;
         const auto result = std::from_chars(first, last, value);
         if (result.ec == std::errc::result_out_of_range) {
-            const double magnitude =
-                negativeExponent ? 0.0 : std::numeric_limits<double>::infinity();
-            return negative ? -magnitude : magnitude;
+            // Past the range of a double no value is near it; below it, zero is.
+            if (!negativeExponent) {
+                m_at = start;
+                fail(texts::JsonNumberTooLarge);
+            }
+            return negative ? -0.0 : 0.0;
         }
         return value;
     }

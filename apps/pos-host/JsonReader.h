@@ -13,8 +13,7 @@
 // Any syntax error (a bad token, a text that is not UTF-8, a control character in a text, a lone
 // UTF-16 surrogate, anything after the document) is an EUsageError naming the source, the line
 // and the column, by JsonSyntax. Numbers without a fraction or exponent are read as integers
-// first, so "-0" is 0; one beyond the double range is the infinity of its sign, one too small
-// for it 0.
+// first, so "-0" is 0; one beyond the double range is an error, one too small for it 0.
 #include <string>
 #include <string_view>
 

@@ -56,6 +56,7 @@ inline constexpr const char* JsonExpectedKey = "esperava o nome de um campo entr
 inline constexpr const char* JsonExpectedColon = "esperava ':' depois do nome do campo";
 inline constexpr const char* JsonBadLiteral = "esperava true, false ou null";
 inline constexpr const char* JsonBadNumber = "número mal formado";
+inline constexpr const char* JsonNumberTooLarge = "número grande demais";
 inline constexpr const char* JsonControlInText =
     "caractere de controle dentro de um texto (escreva \\n, \\t, \\u0000...)";
 inline constexpr const char* JsonBadEscape = "escape desconhecido dentro de um texto";

@@ -64,8 +64,7 @@ TEST(JsonReader, HandsOverEveryValueInDocumentOrder) {
         {R"(["\u0000"])", std::string("[ s:\0 ]", 7)},
         // Integers first (-0 is 0), then doubles; past the range the infinity of its sign.
         {"[-0, 0, -12, 1e2, 2.5E-1, -0.0]", "[ n:0 n:0 n:-12 n:100 n:0.25 n:-0 ]"},
-        {"[18446744073709551616, 1e400, -1e400, 1e-400]",
-         "[ n:1.8446744073709552e+19 n:inf n:-inf n:0 ]"},
+        {"[18446744073709551616, 1e-400, -1e-400]", "[ n:1.8446744073709552e+19 n:0 n:-0 ]"},
         {R"({"deep": [[{"x": []}]]})", "{ k:deep [ [ { k:x [ ] } ] ] }"},
     };
     for (const Case& c : cases) EXPECT_EQ(Read(c.json), c.events) << c.json;
@@ -93,6 +92,7 @@ TEST(JsonReader, AFaultNamesTheLineTheColumnAndWhatIsWrong) {
         {"[-]", "linha 1, coluna 3: número mal formado"},
         {"[1.]", "linha 1, coluna 4: número mal formado"},
         {"[1e+]", "linha 1, coluna 5: número mal formado"},
+        {"[0, -1e400]", "linha 1, coluna 5: número grande demais"},
         {"[\"a\tb\"]", "linha 1, coluna 4: caractere de controle dentro de um texto"},
         {R"(["\x"])", "linha 1, coluna 4: escape desconhecido dentro de um texto"},
         {R"(["\u12G4"])", "linha 1, coluna 7: \\u sem quatro dígitos hexadecimais"},
