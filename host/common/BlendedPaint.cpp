@@ -2,19 +2,11 @@
 
 #include <algorithm>
 
-#include "platform/vcl/CairoShapes.h"
 #include "platform/vcl/TBitmap.h"
 
 namespace hostcommon::detail {
-namespace {
 
-using vcl::detail::AddColorStop;
-using vcl::detail::EllipsePath;
-using vcl::detail::RoundRectPath;
-using vcl::detail::SetSourceColor;
-
-// x, y, w, h in cairo units, with `inset` taken off every side (for a pen inside the figure).
-void caminho(cairo_t* cr, const TRect& rect, TShapeType shape, double inset) {
+TFigure FiguraForma(const TRect& rect, TShapeType shape, double inset) {
     double x = rect.left, y = rect.top;
     double w = rect.right - rect.left, h = rect.bottom - rect.top;
     if (shape == stSquare || shape == stRoundSquare || shape == stCircle) {
@@ -27,71 +19,41 @@ void caminho(cairo_t* cr, const TRect& rect, TShapeType shape, double inset) {
     y += inset;
     w -= 2 * inset;
     h -= 2 * inset;
-    cairo_new_path(cr);
-    if (w <= 0 || h <= 0) return;
+    TFigure figura;
+    // Nothing is drawn for a figure with no inside (a pen wider than the shape).
+    figura.kind = TFigure::Kind::Ellipse;
+    figura.box = TRectF{x, y, x + std::max(0.0, w), y + std::max(0.0, h)};
+    if (w <= 0 || h <= 0) return figura;
     switch (shape) {
         case stEllipse:
         case stCircle:
-            EllipsePath(cr, x, y, x + w, y + h);
-            return;
+            break;
         case stRoundRect:
-        case stRoundSquare: {
-            const double r = RaioCanto - inset;
-            RoundRectPath(cr, x, y, x + w, y + h, r, r);
-            return;
-        }
+        case stRoundSquare:
+            figura.kind = TFigure::Kind::RoundRect;
+            figura.rx = figura.ry = RaioCanto - inset;
+            break;
         case stRectangle:
         case stSquare:
-            cairo_rectangle(cr, x, y, w, h);
-            return;
+            figura.kind = TFigure::Kind::Rectangle;
+            break;
     }
-}
-
-}  // namespace
-
-void CaminhoForma(TCanvas& canvas, const TRect& rect, TShapeType shape) {
-    if (cairo_t* cr = canvas.Handle()) caminho(cr, rect, shape, 0);
+    return figura;
 }
 
 void PreencheGradiente(TCanvas& canvas, const TRect& rect, TShapeType shape, TColor topo,
                        TColor base) {
-    cairo_t* cr = canvas.Handle();
-    if (!cr) return;
-    cairo_save(cr);
-    caminho(cr, rect, shape, 0);
-    cairo_pattern_t* p = cairo_pattern_create_linear(0, rect.top, 0, rect.bottom);
-    AddColorStop(p, 0, topo);
-    AddColorStop(p, 1, base);
-    cairo_set_source(cr, p);
-    cairo_fill(cr);
-    cairo_pattern_destroy(p);
-    cairo_restore(cr);
+    canvas.FillFigure(
+        FiguraForma(rect, shape, 0),
+        TLinearGradient{TPointF{0, double(rect.top)}, TPointF{0, double(rect.bottom)}, topo, base});
 }
 
 void PreencheCor(TCanvas& canvas, const TRect& rect, TShapeType shape, TColor cor) {
-    cairo_t* cr = canvas.Handle();
-    if (!cr) return;
-    cairo_save(cr);
-    caminho(cr, rect, shape, 0);
-    SetSourceColor(cr, cor);
-    cairo_fill(cr);
-    cairo_restore(cr);
+    canvas.FillFigure(FiguraForma(rect, shape, 0), cor);
 }
 
 void Contorno(TCanvas& canvas, const TRect& rect, TShapeType shape, const TPen& pen) {
-    cairo_t* cr = canvas.Handle();
-    if (!cr || pen.Style() == psClear) return;
-    cairo_save(cr);
-    const double largura = pen.Width();
-    caminho(cr, rect, shape, largura / 2);
-    SetSourceColor(cr, pen.Color());
-    cairo_set_line_width(cr, largura);
-    if (pen.Style() != psSolid) {
-        const double dash[] = {pen.Style() == psDash ? 3 * largura : largura, largura};
-        cairo_set_dash(cr, dash, 2, 0);
-    }
-    cairo_stroke(cr);
-    cairo_restore(cr);
+    canvas.StrokeFigure(FiguraForma(rect, shape, pen.Width() / 2.0), pen);
 }
 
 void Rosto(TCanvas& canvas, const TRect& rect, const TBitmap* glyph, const AnsiString& caption,

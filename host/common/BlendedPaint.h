@@ -1,5 +1,5 @@
 #pragma once
-// The painting that the two drawn controls share, on the canvas's cairo context.
+// The painting that the two drawn controls share, through their canvas.
 #include "platform/vcl/TCanvas.h"
 #include "platform/vcl/TColor.h"
 #include "platform/vcl/VclTypes.h"
@@ -11,9 +11,9 @@ namespace hostcommon::detail {
 // The corner radius of the rounded shapes.
 inline constexpr double RaioCanto = 10.0;
 
-// The figure of the shape inside the rectangle as the current cairo path (square kinds centred
-// on the shorter side). Nothing while the canvas has no context.
-void CaminhoForma(TCanvas& canvas, const TRect& rect, TShapeType shape);
+// The figure of the shape inside the rectangle (square kinds centred on the shorter side), with
+// `inset` taken off every side (for a pen inside the figure).
+TFigure FiguraForma(const TRect& rect, TShapeType shape, double inset);
 // Fills the path with a vertical gradient from `topo` to `base`.
 void PreencheGradiente(TCanvas& canvas, const TRect& rect, TShapeType shape, TColor topo,
                        TColor base);

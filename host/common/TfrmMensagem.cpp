@@ -6,13 +6,9 @@
 #include "host/common/TBlendedBitBtn.h"
 #include "host/common/TMensagemAreaLivre.h"
 #include "platform/rtl/SysUtils.h"
-#include "platform/vcl/CairoShapes.h"
 #include "platform/vcl/TCanvas.h"
 #include "platform/vcl/TLabel.h"
 #include "platform/winapi/Windows.h"
-
-using vcl::detail::RoundRectPath;
-using vcl::detail::SetSourceColor;
 
 namespace hostcommon::detail {
 namespace {
@@ -246,19 +242,18 @@ bool TfrmMensagem::Executa() {
     return ShowModal() == mrYes;
 }
 
-void TfrmMensagem::PaintBackground(cairo_t* cr) {
+void TfrmMensagem::PaintBackground(TCanvas& canvas) {
     const double w = Width(), h = Height();
-    SetSourceColor(cr, Color());
-    cairo_paint(cr);
-    SetSourceColor(cr, TColor(static_cast<std::int32_t>(m_cores.Destaque)));
-    cairo_rectangle(cr, 0, 0, w, m_alturaCabecalho);
-    cairo_fill(cr);
+    canvas.FillClip(Color());
+    canvas.FillFigure(TFigure{TFigure::Kind::Rectangle, TRectF{0, 0, w, double(m_alturaCabecalho)}},
+                      TColor(static_cast<std::int32_t>(m_cores.Destaque)));
     // The frame follows the region's rounded edge; the region cuts what lies outside it.
     const double r = Raio / 2.0, e = 1.5;
-    RoundRectPath(cr, e, e, w - e, h - e, r - e, r - e);
-    SetSourceColor(cr, TColor(static_cast<std::int32_t>(m_cores.Moldura)));
-    cairo_set_line_width(cr, 2 * e);
-    cairo_stroke(cr);
+    TPen moldura;
+    moldura.SetColor(TColor(static_cast<std::int32_t>(m_cores.Moldura)));
+    moldura.SetWidth(static_cast<int>(2 * e));
+    canvas.StrokeFigure(TFigure{TFigure::Kind::RoundRect, TRectF{e, e, w - e, h - e}, r - e, r - e},
+                        moldura);
 }
 
 bool MostraMensagem(const TMensagemChamada& chamada) {

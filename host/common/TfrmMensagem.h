@@ -35,7 +35,7 @@ public:
     static constexpr int Raio = 24;  // corner ellipse of the window's region
 
 protected:
-    void PaintBackground(cairo_t* cr) override;
+    void PaintBackground(TCanvas& canvas) override;
 
 private:
     void teclaBaixo(TObject* sender, WORD& key, TShiftState shift);

@@ -61,11 +61,17 @@ void SnapshotForm(TForm& form, const AnsiString& pngPath, const AnsiString& json
     if (IsWindowVisible(handle)) {
         UpdateWindow(handle);
     } else {
-        // A hidden window is never sent WM_PAINT: paint its backing store directly.
-        cairo_t* cr = cairo_create(GetWindowSurface(handle));
-        form.PaintTo(cr);
-        cairo_destroy(cr);
-        cairo_surface_flush(GetWindowSurface(handle));
+        // A hidden window is never sent WM_PAINT: paint all of its backing store now.
+        InvalidateRect(handle, nullptr, FALSE);
+        PAINTSTRUCT ps;
+        BeginPaint(handle, &ps);
+        {
+            const std::unique_ptr<TCanvasDevice> device = TCanvasDevice::ForPaint(ps.hdc);
+            TCanvas canvas;
+            canvas.SetDevice(device.get());
+            form.PaintTo(canvas);
+        }
+        EndPaint(handle, &ps);
     }
     if (!pngPath.empty()) WriteWindowSnapshotPng(handle, pngPath);
     if (!jsonPath.empty()) {

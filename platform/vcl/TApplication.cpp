@@ -49,7 +49,7 @@ protected:
         canvas.RoundRect(0, 0, Width(), Height(), 6, 6);
         canvas.TextRect(ClientRect(), Caption(), taCenter, false, tlCenter);
     }
-    void PaintBackground(cairo_t*) override {}
+    void PaintBackground(TCanvas&) override {}
 };
 
 }  // namespace

@@ -2,14 +2,15 @@
 
 #include <algorithm>
 #include <cstring>
+#include <utility>
 
+#include "platform/backends/CairoPixels.h"
 #include "platform/rtl/EInOutError.h"
 #include "platform/rtl/Resources.h"
 #include "platform/rtl/SysUtils.h"
 #include "platform/vcl/EInvalidGraphic.h"
 #include "platform/vcl/TCanvas.h"
 #include "platform/vcl/VclTexts.h"
-#include "platform/winapi/StraightArgb.h"
 
 namespace {
 
@@ -26,44 +27,34 @@ cairo_status_t readPng(void* closure, unsigned char* out, unsigned int length) {
     return CAIRO_STATUS_SUCCESS;
 }
 
-// Pictures are kept as ARGB32 whatever the PNG held, so that drawing and Pixel need one format.
-cairo_surface_t* toArgb(cairo_surface_t* image) {
-    if (cairo_image_surface_get_format(image) == CAIRO_FORMAT_ARGB32) return image;
-    const int w = cairo_image_surface_get_width(image);
-    const int h = cairo_image_surface_get_height(image);
-    cairo_surface_t* argb = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, w, h);
-    cairo_t* cr = cairo_create(argb);
-    cairo_set_source_surface(cr, image, 0, 0);
-    cairo_set_operator(cr, CAIRO_OPERATOR_SOURCE);
-    cairo_paint(cr);
-    cairo_destroy(cr);
-    cairo_surface_destroy(image);
-    return argb;
+// Pictures are kept as premultiplied ARGB whatever the PNG held, so that drawing and Pixel need
+// one format.
+PixelBuffer toPixels(cairo_surface_t* image) {
+    PixelBuffer pixels(cairo_image_surface_get_width(image), cairo_image_surface_get_height(image));
+    const CairoSurfacePtr target = WrapPixels(pixels);
+    const CairoContextPtr cr(cairo_create(target.get()));
+    cairo_set_source_surface(cr.get(), image, 0, 0);
+    cairo_set_operator(cr.get(), CAIRO_OPERATOR_SOURCE);
+    cairo_paint(cr.get());
+    return pixels;
 }
 
 }  // namespace
 
 TBitmap::TBitmap() = default;
 
-TBitmap::~TBitmap() {
-    if (m_canvas && m_canvas->Handle()) cairo_destroy(m_canvas->Handle());
-    if (m_surface) cairo_surface_destroy(m_surface);
-}
+TBitmap::~TBitmap() = default;
 
 int TBitmap::Width() const {
-    return m_surface ? cairo_image_surface_get_width(m_surface) : 0;
+    return m_pixels.Width();
 }
 
 int TBitmap::Height() const {
-    return m_surface ? cairo_image_surface_get_height(m_surface) : 0;
+    return m_pixels.Height();
 }
 
 void TBitmap::SetSize(int width, int height) {
-    if (width <= 0 || height <= 0) {
-        setSurface(nullptr);
-        return;
-    }
-    setSurface(cairo_image_surface_create(CAIRO_FORMAT_ARGB32, width, height));
+    setPixels(PixelBuffer(width, height));
 }
 
 void TBitmap::LoadFromResourceName(HMODULE instance, const AnsiString& name) {
@@ -77,74 +68,57 @@ void TBitmap::LoadFromResourceName(HMODULE instance, const AnsiString& name) {
 
 void TBitmap::LoadFromPngData(std::span<const std::uint8_t> data) {
     PngReader reader{data};
-    cairo_surface_t* image = cairo_image_surface_create_from_png_stream(readPng, &reader);
-    if (cairo_surface_status(image) != CAIRO_STATUS_SUCCESS) {
-        cairo_surface_destroy(image);
+    const CairoSurfacePtr image(cairo_image_surface_create_from_png_stream(readPng, &reader));
+    if (cairo_surface_status(image.get()) != CAIRO_STATUS_SUCCESS)
         throw EInvalidGraphic(FormatText(vcl::texts::BadPng, {"(dados)"}));
-    }
-    setSurface(toArgb(image));
+    setPixels(toPixels(image.get()));
 }
 
 void TBitmap::LoadFromFile(const AnsiString& fileName) {
-    cairo_surface_t* image = cairo_image_surface_create_from_png(fileName.c_str());
-    if (cairo_surface_status(image) != CAIRO_STATUS_SUCCESS) {
-        cairo_surface_destroy(image);
+    const CairoSurfacePtr image(cairo_image_surface_create_from_png(fileName.c_str()));
+    if (cairo_surface_status(image.get()) != CAIRO_STATUS_SUCCESS)
         throw EInvalidGraphic(FormatText(vcl::texts::BadPng, {fileName}));
-    }
-    setSurface(toArgb(image));
+    setPixels(toPixels(image.get()));
 }
 
 void TBitmap::SaveToPngFile(const AnsiString& fileName) const {
-    if (!m_surface ||
-        cairo_surface_write_to_png(m_surface, fileName.c_str()) != CAIRO_STATUS_SUCCESS) {
+    if (Empty() || cairo_surface_write_to_png(WrapPixels(Pixels()).get(), fileName.c_str()) !=
+                       CAIRO_STATUS_SUCCESS) {
         throw EInOutError(FormatText(vcl::texts::PngWrite, {fileName}));
     }
 }
 
 void TBitmap::Assign(const TBitmap& source) {
     if (&source == this) return;
-    if (!source.m_surface) {
-        setSurface(nullptr);
-        return;
-    }
-    const int w = source.Width(), h = source.Height();
-    cairo_surface_t* copy = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, w, h);
-    cairo_t* cr = cairo_create(copy);
-    cairo_set_source_surface(cr, source.m_surface, 0, 0);
-    cairo_set_operator(cr, CAIRO_OPERATOR_SOURCE);
-    cairo_paint(cr);
-    cairo_destroy(cr);
-    setSurface(copy);
+    setPixels(source.Pixels());
 }
 
 TCanvas& TBitmap::Canvas() {
     if (!m_canvas) {
         m_canvas = std::make_unique<TCanvas>();
-        if (m_surface) m_canvas->SetHandle(cairo_create(m_surface));
+        if (!m_pixels.Empty()) m_device = TCanvasDevice::Create(m_pixels);
+        m_canvas->SetDevice(m_device.get());
     }
     return *m_canvas;
 }
 
-std::uint32_t TBitmap::Pixel(int x, int y) const {
-    if (!m_surface || x < 0 || y < 0 || x >= Width() || y >= Height()) return 0;
-    cairo_surface_flush(m_surface);
-    const unsigned char* row =
-        cairo_image_surface_get_data(m_surface) + y * cairo_image_surface_get_stride(m_surface);
-    std::uint32_t p;
-    std::memcpy(&p, row + 4 * x, 4);
-    return StraightArgb(p);
+const PixelBuffer& TBitmap::Pixels() const {
+    if (m_device) m_device->Flush();
+    return m_pixels;
 }
 
-void TBitmap::setSurface(cairo_surface_t* surface) {
+std::uint32_t TBitmap::Pixel(int x, int y) const {
+    return Pixels().StraightAt(x, y);
+}
+
+void TBitmap::setPixels(PixelBuffer pixels) {
     // A canvas bound to the old picture must not draw into freed memory.
-    if (m_canvas && m_canvas->Handle()) {
-        cairo_destroy(m_canvas->Handle());
-        m_canvas->SetHandle(nullptr);
-    }
-    if (m_surface) cairo_surface_destroy(m_surface);
-    m_surface = surface;
-    if (m_surface) {
-        if (m_canvas) m_canvas->SetHandle(cairo_create(m_surface));
+    if (m_canvas) m_canvas->SetDevice(nullptr);
+    m_device.reset();
+    m_pixels = std::move(pixels);
+    if (m_canvas && !m_pixels.Empty()) {
+        m_device = TCanvasDevice::Create(m_pixels);
+        m_canvas->SetDevice(m_device.get());
     }
     if (OnChange) OnChange(this);
 }

@@ -1,8 +1,6 @@
 #pragma once
-// A picture in memory: a cairo ARGB32 image surface (premultiplied alpha), drawn with its alpha
-// by TCanvas::Draw. Loaded from a module's resource of type "PNG".
-#include <cairo.h>
-
+// A picture in memory: a PixelBuffer (premultiplied alpha), drawn with its alpha by TCanvas::Draw.
+// Loaded from a module's resource of type "PNG".
 #include <cstdint>
 #include <memory>
 #include <span>
@@ -11,8 +9,10 @@
 #include "platform/classes/TPersistent.h"
 #include "platform/rtl/AnsiString.h"
 #include "platform/rtl/Module.h"
+#include "platform/winapi/PixelBuffer.h"
 
 class TCanvas;
+class TCanvasDevice;
 
 class TBitmap : public TPersistent {
 public:
@@ -21,7 +21,7 @@ public:
 
     int Width() const;
     int Height() const;
-    bool Empty() const { return m_surface == nullptr; }
+    bool Empty() const { return m_pixels.Empty(); }
     // A transparent picture of that size (0 x 0 empties it).
     void SetSize(int width, int height);
 
@@ -35,16 +35,18 @@ public:
 
     // Draws into the picture; valid while the picture keeps its size.
     TCanvas& Canvas();
-    // Owned by the bitmap; nullptr while empty.
-    cairo_surface_t* Surface() const noexcept { return m_surface; }
+    // The pixels, with whatever the canvas drew; valid while the picture keeps its size.
+    const PixelBuffer& Pixels() const;
     // 0xAARRGGBB of one pixel, alpha undone; 0 outside.
     std::uint32_t Pixel(int x, int y) const;
 
     TNotifyEvent OnChange;
 
 private:
-    void setSurface(cairo_surface_t* surface);
+    void setPixels(PixelBuffer pixels);
 
-    cairo_surface_t* m_surface = nullptr;
+    PixelBuffer m_pixels;
+    // The canvas's device over m_pixels, made with the canvas and again with every new picture.
+    std::unique_ptr<TCanvasDevice> m_device;
     std::unique_ptr<TCanvas> m_canvas;
 };

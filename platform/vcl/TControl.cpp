@@ -158,7 +158,7 @@ void TControl::MouseMove(TShiftState shift, int x, int y) {
     if (OnMouseMove) OnMouseMove(this, shift, x, y);
 }
 
-void TControl::PaintTo(cairo_t*) {}
+void TControl::PaintTo(TCanvas&) {}
 
 void TControl::Loaded() {
     TComponent::Loaded();

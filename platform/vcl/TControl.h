@@ -8,7 +8,6 @@
 //
 // Font and colour follow the parent while ParentFont / ParentColor are set; changing the font or
 // the colour of the control itself clears them.
-#include <cairo.h>
 
 #include "platform/classes/TComponent.h"
 #include "platform/classes/TNotifyEvent.h"
@@ -16,6 +15,7 @@
 #include "platform/vcl/TFont.h"
 #include "platform/vcl/VclTypes.h"
 
+class TCanvas;
 class TWinControl;
 class TForm;
 
@@ -98,9 +98,9 @@ public:
     virtual void MouseUp(TMouseButton button, TShiftState shift, int x, int y);
     virtual void MouseMove(TShiftState shift, int x, int y);
 
-    // Called by the form's painting with the context translated to the control's top-left and
+    // Called by the form's painting with the canvas translated to the control's top-left and
     // clipped to its bounds. Graphic controls paint here; windowed ones also paint their children.
-    virtual void PaintTo(cairo_t* cr);
+    virtual void PaintTo(TCanvas& canvas);
 
     void Loaded() override;
 

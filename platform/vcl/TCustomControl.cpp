@@ -2,6 +2,6 @@
 
 TCustomControl::TCustomControl(TComponent* owner) : TWinControl(owner) {}
 
-void TCustomControl::PaintWindow(cairo_t* cr) {
-    m_canvas.PaintWith(cr, Font(), Color(), [this] { Paint(); });
+void TCustomControl::PaintWindow(TCanvas& canvas) {
+    m_canvas.PaintWith(canvas, Font(), Color(), [this] { Paint(); });
 }

@@ -11,7 +11,7 @@ public:
     TCanvas& Canvas() noexcept { return m_canvas; }
 
 protected:
-    void PaintWindow(cairo_t* cr) override;
+    void PaintWindow(TCanvas& canvas) override;
 
 private:
     TCanvas m_canvas;

@@ -123,7 +123,7 @@ HWND TForm::Handle() {
 void TForm::applyIcon() {
     if (!m_handle) return;
     const TIcon& icon = !m_icon.Empty() ? m_icon : Application ? Application->Icon() : m_icon;
-    if (!icon.Empty()) SetWindowIcon(m_handle, icon.Surface());
+    if (!icon.Empty()) SetWindowIcon(m_handle, icon.Pixels());
 }
 
 void TForm::TextChanged() {
@@ -251,8 +251,8 @@ void TForm::ControlRemoved(TControl* control) {
     if (inside(m_activeControl)) m_activeControl = nullptr;
 }
 
-void TForm::PaintBackground(cairo_t* cr) {
-    TWinControl::PaintBackground(cr);
+void TForm::PaintBackground(TCanvas& canvas) {
+    TWinControl::PaintBackground(canvas);
 }
 
 LRESULT TForm::windowProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
@@ -345,15 +345,17 @@ void TForm::activated(bool active) {
 void TForm::paint() {
     const HWND handle = m_handle;
     PAINTSTRUCT ps;
-    cairo_t* cr = BeginPaint(handle, &ps);
-    if (!cr) return;
-    try {
-        PaintTo(cr);
-    } catch (...) {
-        EndPaint(handle, &ps);
-        throw;
-    }
-    EndPaint(handle, &ps);
+    if (!BeginPaint(handle, &ps)) return;
+    // The device goes before EndPaint, also when a paint handler throws.
+    struct End {
+        HWND handle;
+        PAINTSTRUCT& ps;
+        ~End() { EndPaint(handle, &ps); }
+    } end{handle, ps};
+    const std::unique_ptr<TCanvasDevice> device = TCanvasDevice::ForPaint(ps.hdc);
+    TCanvas canvas;
+    canvas.SetDevice(device.get());
+    PaintTo(canvas);
 }
 
 namespace {

@@ -109,7 +109,7 @@ public:
 
 protected:
     void TextChanged() override;
-    void PaintBackground(cairo_t* cr) override;
+    void PaintBackground(TCanvas& canvas) override;
 
 private:
     static LRESULT windowProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam);

@@ -2,6 +2,6 @@
 
 TGraphicControl::TGraphicControl(TComponent* owner) : TControl(owner) {}
 
-void TGraphicControl::PaintTo(cairo_t* cr) {
-    m_canvas.PaintWith(cr, Font(), Color(), [this] { Paint(); });
+void TGraphicControl::PaintTo(TCanvas& canvas) {
+    m_canvas.PaintWith(canvas, Font(), Color(), [this] { Paint(); });
 }

@@ -11,7 +11,7 @@ public:
     // Bound to the paint context during Paint; drawing outside a paint does nothing.
     TCanvas& Canvas() noexcept { return m_canvas; }
 
-    void PaintTo(cairo_t* cr) override;
+    void PaintTo(TCanvas& canvas) override;
 
 private:
     TCanvas m_canvas;

@@ -117,9 +117,9 @@ void TMemo::paintBar(TCanvas& canvas, const View& v, const TRect& area) {
     canvas.FillRect(Rect(area.left, top, area.right, std::min(bottom, area.bottom)));
 }
 
-void TMemo::PaintWindow(cairo_t* cr) {
+void TMemo::PaintWindow(TCanvas& target) {
     TCanvas canvas;
-    canvas.SetHandle(cr);
+    canvas.SetDevice(target.Device());
     canvas.Font().Assign(Font());
     const int w = Width(), h = Height();
     int inset = 1;
@@ -135,7 +135,8 @@ void TMemo::PaintWindow(cairo_t* cr) {
     m_topLine = v.first;
     m_showEnd = false;
     int y = inset;
-    canvas.SaveClip(Rect(inset, inset, w - inset, h - inset));
+    TCanvas::SavedState saved(canvas);
+    canvas.IntersectClip(Rect(inset, inset, w - inset, h - inset));
     for (int i = v.first; i <= v.last; ++i) {
         const int lh = lineHeight(canvas, i, v.textWidth);
         canvas.TextRect(Rect(inset + 1, y, inset + 1 + v.textWidth, y + lh), m_lines[i],
@@ -145,6 +146,4 @@ void TMemo::PaintWindow(cairo_t* cr) {
     if (v.bar)
         paintBar(canvas, v,
                  Rect(w - inset - 1 - kBarWidth, inset + 1, w - inset - 1, h - inset - 1));
-    canvas.RestoreClip();
-    canvas.SetHandle(nullptr);
 }

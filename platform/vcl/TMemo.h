@@ -36,7 +36,7 @@ public:
     void KeyPress(char& key) override;
 
 protected:
-    void PaintWindow(cairo_t* cr) override;
+    void PaintWindow(TCanvas& target) override;
 
 private:
     // The memo's lines: one inserted at the end asks for the end to be shown.

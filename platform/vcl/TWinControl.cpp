@@ -3,8 +3,8 @@
 #include <algorithm>
 
 #include "platform/rtl/SysUtils.h"
-#include "platform/vcl/CairoShapes.h"
 #include "platform/vcl/EInvalidOperation.h"
+#include "platform/vcl/TCanvas.h"
 #include "platform/vcl/TForm.h"
 #include "platform/vcl/VclTexts.h"
 
@@ -75,27 +75,20 @@ void TWinControl::KeyPress(char& key) {
     if (OnKeyPress) OnKeyPress(this, key);
 }
 
-void TWinControl::PaintTo(cairo_t* cr) {
-    PaintBackground(cr);
-    PaintWindow(cr);
-    double x1, y1, x2, y2;
-    cairo_clip_extents(cr, &x1, &y1, &x2, &y2);
+void TWinControl::PaintTo(TCanvas& canvas) {
+    PaintBackground(canvas);
+    PaintWindow(canvas);
+    const TRectF clip = canvas.ClipBounds();
     auto paintChild = [&](TControl* child) {
         if (!child->Visible() || child->Width() <= 0 || child->Height() <= 0) return;
-        if (child->Left() >= x2 || child->Top() >= y2 || child->Left() + child->Width() <= x1 ||
-            child->Top() + child->Height() <= y1)
+        if (child->Left() >= clip.right || child->Top() >= clip.bottom ||
+            child->Left() + child->Width() <= clip.left ||
+            child->Top() + child->Height() <= clip.top)
             return;  // outside what is being painted
-        cairo_save(cr);
-        cairo_translate(cr, child->Left(), child->Top());
-        cairo_rectangle(cr, 0, 0, child->Width(), child->Height());
-        cairo_clip(cr);
-        try {
-            child->PaintTo(cr);
-        } catch (...) {
-            cairo_restore(cr);
-            throw;
-        }
-        cairo_restore(cr);
+        TCanvas::SavedState saved(canvas);
+        canvas.Translate(child->Left(), child->Top());
+        canvas.IntersectClip(Rect(0, 0, child->Width(), child->Height()));
+        child->PaintTo(canvas);
     };
     // Graphic controls in creation order, then the windowed ones above them. A paint handler
     // must not add or remove controls: iterate over a copy so that it cannot break the loop.
@@ -118,16 +111,13 @@ void TWinControl::ColorChanged() {
     for (TControl* child : m_controls) child->ParentColorChanged();
 }
 
-void TWinControl::PaintBackground(cairo_t* cr) {
-    const TColor color = ColorToRGB(Color());
-    cairo_save(cr);
-    vcl::detail::SetSourceColor(cr, color);
-    cairo_rectangle(cr, 0, 0, Width(), Height());
-    cairo_fill(cr);
-    cairo_restore(cr);
+void TWinControl::PaintBackground(TCanvas& canvas) {
+    canvas.FillFigure(
+        TFigure{TFigure::Kind::Rectangle, TRectF{0, 0, double(Width()), double(Height())}},
+        ColorToRGB(Color()));
 }
 
-void TWinControl::PaintWindow(cairo_t*) {}
+void TWinControl::PaintWindow(TCanvas&) {}
 
 void TWinControl::insertControl(TControl* control) {
     m_controls.push_back(control);

@@ -45,15 +45,15 @@ public:
 
     // Background in Color(), then Paint(), then the graphic children in creation order, then the
     // windowed children.
-    void PaintTo(cairo_t* cr) override;
+    void PaintTo(TCanvas& canvas) override;
 
 protected:
     void FontChanged() override;
     void ColorChanged() override;
     // Fills the background; a control without one overrides it to do nothing.
-    virtual void PaintBackground(cairo_t* cr);
+    virtual void PaintBackground(TCanvas& canvas);
     // The control's own drawing, before its children.
-    virtual void PaintWindow(cairo_t* cr);
+    virtual void PaintWindow(TCanvas& canvas);
 
 private:
     friend class TControl;

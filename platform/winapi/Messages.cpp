@@ -391,28 +391,33 @@ HDC BeginPaint(HWND hwnd, PAINTSTRUCT* ps) {
     ps->rcPaint = window->hasInvalid ? window->invalid : RECT{};
     window->hasInvalid = false;
     ++window->paintCount;
-    // The context holds its own reference to the surface: it stays valid even if the window is
-    // destroyed or resized before EndPaint.
-    cairo_t* cr = cairo_create(window->surface);
-    const RECT& r = ps->rcPaint;
-    cairo_rectangle(cr, r.left, r.top, r.right - r.left, r.bottom - r.top);
-    cairo_clip(cr);
-    ps->hdc = cr;
-    return cr;
+    // The context shares the store: it stays valid even if the window is destroyed or resized
+    // before EndPaint.
+    ps->hdc = new HDC__{window->store, ps->rcPaint};
+    return ps->hdc;
 }
 
 BOOL EndPaint(HWND hwnd, const PAINTSTRUCT* ps) {
     if (!ps || !ps->hdc) return FALSE;
-    cairo_destroy(ps->hdc);
+    delete ps->hdc;
     WindowRecord* window = FindWindow(hwnd);
     if (!window) return FALSE;
-    cairo_surface_flush(window->surface);
     const RECT area = Intersect(ps->rcPaint, RECT{0, 0, window->width(), window->height()});
-    if (window->visible && !Empty(area)) CurrentWindowSystem().present(hwnd, window->surface, area);
+    if (window->visible && !Empty(area)) CurrentWindowSystem().present(hwnd, *window->store, area);
     return TRUE;
 }
 
-cairo_surface_t* GetWindowSurface(HWND hwnd) {
+PixelBuffer* GetDCPixels(HDC dc) {
+    return dc ? dc->pixels.get() : nullptr;
+}
+
+int GetClipBox(HDC dc, RECT* rect) {
+    if (!dc || !rect) return 0;
+    *rect = dc->clip;
+    return Empty(dc->clip) ? NULLREGION : SIMPLEREGION;
+}
+
+const PixelBuffer* GetWindowPixels(HWND hwnd) {
     const WindowRecord* window = FindWindow(hwnd);
-    return window ? window->surface : nullptr;
+    return window ? window->store.get() : nullptr;
 }

@@ -8,7 +8,6 @@
 namespace winapi::detail {
 
 WindowRecord::~WindowRecord() {
-    if (surface) cairo_surface_destroy(surface);
     if (region) FreeRegion(region);
 }
 

@@ -1,8 +1,7 @@
 #pragma once
 // Internal: the state the OS-call layer keeps for one window. The window system only mirrors it.
-#include <cairo.h>
-
 #include <cstdint>
+#include <memory>
 
 #include "platform/winapi/Windows.h"
 
@@ -23,8 +22,10 @@ struct WindowRecord {
     // in the first frame on screen.
     bool showPending = false;
     bool enabled = true;
-    bool destroying = false;             // inside DestroyWindow: WM_DESTROY handlers may ask again
-    cairo_surface_t* surface = nullptr;  // owned; ARGB32, the window's size
+    bool destroying = false;  // inside DestroyWindow: WM_DESTROY handlers may ask again
+    // The window's size. Shared with the device contexts of paints under way, which may
+    // outlast a resize or the window itself.
+    std::shared_ptr<PixelBuffer> store;
     bool hasInvalid = false;
     RECT invalid;                  // union of what was marked since the last BeginPaint
     std::uint64_t paintCount = 0;  // BeginPaint calls, to see whether a WM_PAINT handler painted
@@ -38,3 +39,9 @@ struct WindowRecord {
 };
 
 }  // namespace winapi::detail
+
+// A device context: from BeginPaint to EndPaint.
+struct HDC__ {
+    std::shared_ptr<PixelBuffer> pixels;
+    RECT clip;
+};

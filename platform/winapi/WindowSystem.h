@@ -2,8 +2,6 @@
 // The seam between the OS-call layer and a window system (X11, or headless for tests and for
 // machines without a display). Small on purpose: the layer above keeps every window's state,
 // backing store and region; a window system only mirrors them natively and reports input.
-#include <cairo.h>
-
 #include <cstdint>
 #include <memory>
 #include <vector>
@@ -46,9 +44,10 @@ public:
     // The rows of the window's region as rectangles (client coordinates); empty: no region.
     virtual void setShape(HWND hwnd, const std::vector<RECT>& rectangles) = 0;
     virtual void setCursor(HWND hwnd, int cursorId) = 0;
-    virtual void setIcon(HWND hwnd, cairo_surface_t* icon) = 0;
+    // Empty: no icon. The pixels are the caller's: copy what is kept.
+    virtual void setIcon(HWND hwnd, const PixelBuffer& icon) = 0;
     // Shows the area of the backing store on screen.
-    virtual void present(HWND hwnd, cairo_surface_t* backingStore, const RECT& area) = 0;
+    virtual void present(HWND hwnd, const PixelBuffer& backingStore, const RECT& area) = 0;
     // Appends the native events that are ready, without blocking.
     virtual void pumpEvents(std::vector<NativeEvent>& events) = 0;
     // Blocks until a native event is ready, wake() is called or the timeout (ms; -1 forever)

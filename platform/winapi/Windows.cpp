@@ -3,6 +3,9 @@
 #include "platform/winapi/Windows.h"
 
 #include <algorithm>
+#include <memory>
+#include <new>
+#include <utility>
 #include <vector>
 
 #include "platform/rtl/EOSError.h"
@@ -16,17 +19,16 @@ using namespace winapi::detail;
 
 namespace {
 
-// X11 and cairo both take sizes as 16-bit quantities in places.
+// X11 and the drawing back ends take sizes as 16-bit quantities in places.
 constexpr int MaxWindowSize = 32767;
 
-cairo_surface_t* NewBackingStore(int width, int height) {
-    cairo_surface_t* surface = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, width, height);
-    if (cairo_surface_status(surface) != CAIRO_STATUS_SUCCESS) {
-        cairo_surface_destroy(surface);
+std::shared_ptr<PixelBuffer> NewBackingStore(int width, int height) {
+    try {
+        return std::make_shared<PixelBuffer>(width, height);
+    } catch (const std::bad_alloc&) {
         throw EOSError(FormatText(winapi::texts::NoBackingStore,
                                   {std::to_string(width), std::to_string(height)}));
     }
-    return surface;
 }
 
 bool ValidSize(int width, int height) {
@@ -59,7 +61,7 @@ HWND CreateWindowA(const WindowCreateParams& params) {
     window->params = params;
     if (params.owner && !FindWindow(params.owner)) window->params.owner = nullptr;
     window->bounds = RECT{params.x, params.y, params.x + params.width, params.y + params.height};
-    window->surface = NewBackingStore(params.width, params.height);
+    window->store = NewBackingStore(params.width, params.height);
     const HWND hwnd = window->handle;
     system.createWindow(hwnd, window->params);
     State().windows.emplace(reinterpret_cast<std::uintptr_t>(hwnd), std::move(window));
@@ -153,14 +155,9 @@ BOOL MoveWindow(HWND hwnd, int x, int y, int width, int height, BOOL repaint) {
     const bool resized = width != window->width() || height != window->height();
     if (resized) {
         // Keep what was drawn where it still fits; the rest is painted on the next WM_PAINT.
-        cairo_surface_t* surface = NewBackingStore(width, height);
-        cairo_t* cr = cairo_create(surface);
-        cairo_set_source_surface(cr, window->surface, 0, 0);
-        cairo_set_operator(cr, CAIRO_OPERATOR_SOURCE);
-        cairo_paint(cr);
-        cairo_destroy(cr);
-        cairo_surface_destroy(window->surface);
-        window->surface = surface;
+        std::shared_ptr<PixelBuffer> store = NewBackingStore(width, height);
+        store->CopyFrom(*window->store);
+        window->store = std::move(store);
         if (window->hasInvalid) {
             window->invalid.right = std::min(window->invalid.right, width);
             window->invalid.bottom = std::min(window->invalid.bottom, height);
@@ -230,29 +227,8 @@ HWND GetActiveWindow() {
     return State().active;
 }
 
-void SetWindowIcon(HWND hwnd, cairo_surface_t* icon) {
-    if (!FindWindow(hwnd)) return;
-    if (!icon || cairo_surface_get_type(icon) != CAIRO_SURFACE_TYPE_IMAGE ||
-        cairo_image_surface_get_format(icon) == CAIRO_FORMAT_ARGB32) {
-        CurrentWindowSystem().setIcon(hwnd, icon);
-        return;
-    }
-    // Window systems take ARGB32 only: convert anything else once here.
-    const int width = cairo_image_surface_get_width(icon),
-              height = cairo_image_surface_get_height(icon);
-    cairo_surface_t* argb = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, width, height);
-    cairo_t* cr = cairo_create(argb);
-    cairo_set_source_surface(cr, icon, 0, 0);
-    cairo_paint(cr);
-    cairo_destroy(cr);
-    cairo_surface_flush(argb);
-    try {
-        CurrentWindowSystem().setIcon(hwnd, argb);
-    } catch (...) {
-        cairo_surface_destroy(argb);
-        throw;
-    }
-    cairo_surface_destroy(argb);
+void SetWindowIcon(HWND hwnd, const PixelBuffer& icon) {
+    if (FindWindow(hwnd)) CurrentWindowSystem().setIcon(hwnd, icon);
 }
 
 int GetSystemMetrics(int index) {

@@ -6,12 +6,11 @@
 //
 // Threading: one message queue per thread; a window belongs to the thread that created it and
 // every call on it is made from that thread.
-#include <cairo.h>
-
 #include <cstdint>
 
 #include "platform/rtl/AnsiString.h"
 #include "platform/rtl/Module.h"
+#include "platform/winapi/PixelBuffer.h"
 
 struct HWND__;
 using HWND = HWND__*;
@@ -19,7 +18,8 @@ struct HRGN__;
 using HRGN = HRGN__*;
 struct HCURSOR__;
 using HCURSOR = HCURSOR__*;
-using HDC = cairo_t*;  // painting goes through cairo on the window's backing store
+struct HDC__;
+using HDC = HDC__*;  // a paint's device context: the backing store and the area painted
 
 using UINT = std::uint32_t;
 using BOOL = int;
@@ -151,8 +151,8 @@ BOOL IsWindowEnabled(HWND hwnd);
 // becomes the active one.
 HWND SetActiveWindow(HWND hwnd);
 HWND GetActiveWindow();
-// The window's icon: 32-bit premultiplied ARGB pixels, as _NET_WM_ICON wants them.
-void SetWindowIcon(HWND hwnd, cairo_surface_t* icon);
+// The window's icon (copied); an empty picture takes the icon away.
+void SetWindowIcon(HWND hwnd, const PixelBuffer& icon);
 int GetSystemMetrics(int index);
 inline constexpr int SM_CXSCREEN = 0;
 inline constexpr int SM_CYSCREEN = 1;
@@ -186,7 +186,8 @@ std::int16_t GetKeyState(int virtKey);
 
 // Painting: each window has a backing store the size of its client area. InvalidateRect marks
 // an area (nullptr: all); WM_PAINT is generated once for all that was marked. BeginPaint gives a
-// cairo context clipped to the marked area; EndPaint shows it on screen.
+// device context for the marked area (the UI library's canvas draws on its pixels, clipped to
+// it); EndPaint frees it and shows the area on screen.
 struct PAINTSTRUCT {
     HDC hdc = nullptr;
     RECT rcPaint;
@@ -195,8 +196,17 @@ BOOL InvalidateRect(HWND hwnd, const RECT* rect, BOOL erase);
 BOOL UpdateWindow(HWND hwnd);  // paints now if anything is invalid
 HDC BeginPaint(HWND hwnd, PAINTSTRUCT* ps);
 BOOL EndPaint(HWND hwnd, const PAINTSTRUCT* ps);
-// The backing store (owned by the window): snapshots read it.
-cairo_surface_t* GetWindowSurface(HWND hwnd);
+// The pixels a device context draws on, until EndPaint; nullptr for a handle that is not one.
+// They stay valid even when the window is resized or destroyed meanwhile (the paint then goes
+// to the store the window had).
+PixelBuffer* GetDCPixels(HDC dc);
+// The box of what a device context may paint (the area of its paint); NULLREGION when that is
+// empty, 0 for a handle that is not one.
+inline constexpr int NULLREGION = 1;
+inline constexpr int SIMPLEREGION = 2;
+int GetClipBox(HDC dc, RECT* rect);
+// The backing store (owned by the window): snapshots read it. nullptr for no window.
+const PixelBuffer* GetWindowPixels(HWND hwnd);
 
 // Regions. CreateRoundRectRgn covers x1..x2-1, y1..y2-1 with corners cut by ellipses of
 // `w` by `h`; a pixel is inside when its centre is. After SetWindowRgn the system owns the

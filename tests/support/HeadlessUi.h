@@ -3,7 +3,6 @@
 // per process before the first window (the OS-call layer keeps one for the whole process), the
 // queue let run dry, and pixel probes of a window's picture. Header only: a test that includes
 // it links the UI library already.
-#include <cairo.h>
 
 #include <cstdint>
 
@@ -41,16 +40,7 @@ void PumpUntil(Condition condition) {
 // 0xRRGGBB of the window's pixel as it shows. Outside the region, or outside the window, the
 // pixel is transparent and gives 0x1000000, which never equals a colour.
 inline std::uint32_t Pixel(HWND hwnd, int x, int y) {
-    cairo_surface_t* s = CreateWindowSnapshot(hwnd);
-    cairo_surface_flush(s);
-    const unsigned char* data = cairo_image_surface_get_data(s);
-    const int stride = cairo_image_surface_get_stride(s);
-    std::uint32_t argb = 0;
-    if (x >= 0 && y >= 0 && x < cairo_image_surface_get_width(s) &&
-        y < cairo_image_surface_get_height(s)) {
-        argb = *reinterpret_cast<const std::uint32_t*>(data + y * stride + x * 4);
-    }
-    cairo_surface_destroy(s);
+    const std::uint32_t argb = CreateWindowSnapshot(hwnd).At(x, y);
     if ((argb >> 24) != 0xFF) return 0x1000000;
     return argb & 0xFFFFFF;
 }

@@ -126,15 +126,15 @@ void HeadlessWindowSystem::setCursor(HWND hwnd, int cursorId) {
     if (WindowState* state = find(hwnd)) state->cursorId = cursorId;
 }
 
-void HeadlessWindowSystem::setIcon(HWND hwnd, cairo_surface_t* icon) {
+void HeadlessWindowSystem::setIcon(HWND hwnd, const PixelBuffer& icon) {
     WindowState* state = find(hwnd);
     if (!state) return;
-    const bool image = icon && cairo_surface_get_type(icon) == CAIRO_SURFACE_TYPE_IMAGE;
-    state->iconWidth = image ? cairo_image_surface_get_width(icon) : 0;
-    state->iconHeight = image ? cairo_image_surface_get_height(icon) : 0;
+    state->iconWidth = icon.Width();
+    state->iconHeight = icon.Height();
 }
 
-void HeadlessWindowSystem::present(HWND hwnd, cairo_surface_t* /*backingStore*/, const RECT& area) {
+void HeadlessWindowSystem::present(HWND hwnd, const PixelBuffer& /*backingStore*/,
+                                   const RECT& area) {
     ++m_presents;
     if (WindowState* state = find(hwnd)) {
         ++state->presents;

@@ -90,10 +90,12 @@ TEST_F(ActivationTest, DestroyingTheActiveDialogActivatesItsOwnerUnlessTheOwnerI
 TEST_F(ActivationTest, MoveAndResizeAreReportedAndResizeKeepsThePixels) {
     Recorder r;
     HWND hwnd = Make(r, 50, 40);
-    cairo_t* cr = cairo_create(GetWindowSurface(hwnd));
-    cairo_set_source_rgb(cr, 0, 0, 1);
-    cairo_paint(cr);
-    cairo_destroy(cr);
+    PAINTSTRUCT ps;
+    InvalidateRect(hwnd, nullptr, FALSE);
+    PixelBuffer* store = GetDCPixels(BeginPaint(hwnd, &ps));
+    for (int y = 0; y < store->Height(); ++y)
+        for (int x = 0; x < store->Width(); ++x) store->Row(y)[x] = 0xFF0000FFu;
+    EndPaint(hwnd, &ps);
     ASSERT_TRUE(MoveWindow(hwnd, 100, 200, 80, 30, FALSE));
     RECT rect;
     GetWindowRect(hwnd, &rect);
@@ -104,11 +106,10 @@ TEST_F(ActivationTest, MoveAndResizeAreReportedAndResizeKeepsThePixels) {
     ASSERT_EQ(sized.size(), 2u);
     EXPECT_EQ(GET_X_LPARAM(sized[1].lParam), 80);
     EXPECT_EQ(GET_Y_LPARAM(sized[1].lParam), 30);
-    cairo_surface_t* s = GetWindowSurface(hwnd);
-    EXPECT_EQ(cairo_image_surface_get_width(s), 80);
-    const auto* px = reinterpret_cast<const std::uint32_t*>(cairo_image_surface_get_data(s));
-    EXPECT_EQ(px[10], 0xFF0000FFu) << "kept where it still fits";
-    EXPECT_EQ(px[60], 0u) << "the new part is empty until painted";
+    const PixelBuffer* s = GetWindowPixels(hwnd);
+    EXPECT_EQ(s->Width(), 80);
+    EXPECT_EQ(s->At(10, 0), 0xFF0000FFu) << "kept where it still fits";
+    EXPECT_EQ(s->At(60, 0), 0u) << "the new part is empty until painted";
     EXPECT_FALSE(MoveWindow(hwnd, 0, 0, -1, 10, FALSE));
 }
 
@@ -128,9 +129,7 @@ TEST_F(ActivationTest, CursorsAndMetricsGoThroughTheWindowSystem) {
     EXPECT_EQ(GetSystemMetrics(SM_CXSCREEN), 800);
     EXPECT_EQ(GetSystemMetrics(SM_CYSCREEN), 480);
 
-    cairo_surface_t* icon = cairo_image_surface_create(CAIRO_FORMAT_RGB24, 32, 16);
-    SetWindowIcon(hwnd, icon);
-    cairo_surface_destroy(icon);
+    SetWindowIcon(hwnd, PixelBuffer(32, 16));
     EXPECT_EQ(system().window(hwnd)->iconWidth, 32);
     EXPECT_EQ(system().window(hwnd)->iconHeight, 16);
 }

@@ -1,6 +1,8 @@
+#include <cairo.h>
 #include <gtest/gtest.h>
-
 #include <unistd.h>
+
+#include <algorithm>
 #include <cstdio>
 #include <filesystem>
 
@@ -12,17 +14,21 @@ using PaintTest = WindowFixture;
 
 namespace {
 
+constexpr std::uint32_t kFace = 0xFF000000u | (204u << 16) | (92u << 8) | 43u;
+
 // Paints the whole marked area with one colour and notes what it was asked to paint.
 struct Painter {
     std::vector<RECT> painted;
-    double red = 0.8, green = 0.36, blue = 0.17;
 
     LRESULT operator()(HWND hwnd, UINT msg, WPARAM, LPARAM) {
         if (msg != WM_PAINT) return 0;
         PAINTSTRUCT ps;
-        cairo_t* cr = BeginPaint(hwnd, &ps);
-        cairo_set_source_rgb(cr, red, green, blue);
-        cairo_paint(cr);
+        PixelBuffer* pixels = GetDCPixels(BeginPaint(hwnd, &ps));
+        RECT area;
+        GetClipBox(ps.hdc, &area);
+        for (int y = std::max(0, area.top); y < std::min(area.bottom, pixels->Height()); ++y)
+            for (int x = std::max(0, area.left); x < std::min(area.right, pixels->Width()); ++x)
+                pixels->Row(y)[x] = kFace;
         painted.push_back(ps.rcPaint);
         EndPaint(hwnd, &ps);
         return 0;
@@ -160,7 +166,7 @@ TEST_F(PaintTest, SnapshotIsTransparentOutsideTheRegion) {
     ASSERT_EQ(cairo_surface_status(png), CAIRO_STATUS_SUCCESS);
     ASSERT_EQ(cairo_image_surface_get_width(png), 514);
     ASSERT_EQ(cairo_image_surface_get_height(png), 339);
-    const std::uint32_t face = 0xFF000000u | (204u << 16) | (92u << 8) | 43u;  // 0.8, 0.36, 0.17
+    const std::uint32_t face = kFace;
     struct {
         int x, y;
         std::uint32_t pixel;

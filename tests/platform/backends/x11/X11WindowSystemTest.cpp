@@ -34,9 +34,9 @@ LRESULT Record(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
     g_messages.push_back(MSG{hwnd, msg, wParam, lParam});
     if (msg == WM_PAINT) {
         PAINTSTRUCT ps;
-        cairo_t* cr = BeginPaint(hwnd, &ps);
-        cairo_set_source_rgb(cr, 1, 0, 0);
-        cairo_paint(cr);
+        PixelBuffer* pixels = GetDCPixels(BeginPaint(hwnd, &ps));
+        for (int y = 0; y < pixels->Height(); ++y)
+            for (int x = 0; x < pixels->Width(); ++x) pixels->Row(y)[x] = 0xFFFF0000u;
         EndPaint(hwnd, &ps);
     }
     return 0;
@@ -284,13 +284,10 @@ TEST_F(X11Test, CursorAndIconReachTheServer) {
     ASSERT_TRUE(PumpUntil([] { return Seen(WM_PAINT, 0); }));
 
     // A 2 x 1 icon: opaque blue and half-transparent red (premultiplied 0x80800000).
-    cairo_surface_t* icon = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, 2, 1);
-    auto* px = reinterpret_cast<std::uint32_t*>(cairo_image_surface_get_data(icon));
-    px[0] = 0xFF0000FFu;
-    px[1] = 0x80800000u;
-    cairo_surface_mark_dirty(icon);
+    PixelBuffer icon(2, 1);
+    icon.Row(0)[0] = 0xFF0000FFu;
+    icon.Row(0)[1] = 0x80800000u;
     SetWindowIcon(hwnd, icon);
-    cairo_surface_destroy(icon);
     Atom type;
     int format;
     unsigned long items, after;
