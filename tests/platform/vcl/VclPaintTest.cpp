@@ -5,15 +5,18 @@
 #include <fontconfig/fontconfig.h>
 #include <nlohmann/json.hpp>
 
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <functional>
 #include <vector>
 
 #include "platform/rtl/AnsiString.h"
+#include "platform/rtl/Exception.h"
 #include "platform/vcl/FontSetup.h"
 #include "platform/vcl/SnapshotForm.h"
 #include "platform/vcl/TBitmap.h"
+#include "platform/vcl/TCanvas.h"
 #include "platform/vcl/TForm.h"
 #include "platform/vcl/TLabel.h"
 #include "platform/vcl/TMemo.h"
@@ -391,6 +394,95 @@ TEST_F(Paint, TheCanvasDrawsPicturesWithTheirAlphaAndTextInItsRectangle) {
     EXPECT_THROW(glyph.LoadFromResourceName(
                      ModuleOfAddress(reinterpret_cast<const void*>(&TempDir)), "NOTPNG"),
                  Exception);
+}
+
+// What drawn controls ask of the canvas beyond the classic calls, each on a white 20 x 20 picture:
+// the pixels it must and must not touch. A tolerance is given where antialiasing or a gradient
+// makes a colour approximate (per channel).
+TEST_F(Paint, TheCanvasClipsSavesStateAndFillsAndOutlinesFigures) {
+    constexpr std::uint32_t kBlue = 0xFF0000FFu, kRed = 0xFFFF0000u;
+    const auto box = [](double l, double t, double r, double b) {
+        return TFigure{TFigure::Kind::Rectangle, TRectF{l, t, r, b}};
+    };
+    struct Probe {
+        int x, y;
+        std::uint32_t pixel;
+        int tolerance = 0;
+    };
+    struct Case {
+        const char* what;
+        std::function<void(TCanvas&)> draw;
+        std::vector<Probe> probes;
+    };
+    const Case cases[] = {
+        {"a rounded clip cuts the corners",
+         [](TCanvas& c) {
+             c.IntersectClip(TRectF{0, 0, 20, 20}, 8, 8);
+             c.FillClip(clBlue);
+         },
+         {{0, 0, kWhite}, {19, 19, kWhite}, {10, 0, kBlue}, {0, 10, kBlue}, {10, 10, kBlue}}},
+        {"the saved state takes back the origin and the clip",
+         [&](TCanvas& c) {
+             {
+                 TCanvas::SavedState saved(c);
+                 c.Translate(10, 10);
+                 c.IntersectClip(Rect(0, 0, 5, 5));
+                 c.FillClip(clBlue);
+             }
+             c.FillFigure(box(0, 0, 5, 5), clRed);
+         },
+         {{12, 12, kBlue}, {16, 16, kWhite}, {9, 9, kWhite}, {2, 2, kRed}}},
+        {"the saved state is taken back when an exception passes",
+         [](TCanvas& c) {
+             try {
+                 TCanvas::SavedState saved(c);
+                 c.IntersectClip(Rect(0, 0, 1, 1));
+                 throw Exception("paint");
+             } catch (const Exception&) {
+             }
+             c.FillClip(clBlue);
+         },
+         {{10, 10, kBlue}, {0, 0, kBlue}}},
+        {"a gradient runs from its first colour to its second",
+         [&](TCanvas& c) {
+             c.FillFigure(box(0, 0, 20, 20), TLinearGradient{{0, 0}, {0, 20}, clBlack, clRed});
+         },
+         {{10, 0, 0xFF060000u, 4}, {3, 10, 0xFF800000u, 8}, {17, 19, 0xFFF90000u, 4}}},
+        {"an outline is centred on the figure in the pen's width; a clear pen draws none",
+         [&](TCanvas& c) {
+             TPen pen;
+             pen.SetColor(clBlue);
+             pen.SetWidth(2);
+             c.StrokeFigure(box(5, 5, 15, 15), pen);
+             pen.SetStyle(psClear);
+             pen.SetColor(clRed);
+             c.StrokeFigure(box(1, 1, 3, 3), pen);
+         },
+         {{4, 10, kBlue}, {5, 10, kBlue}, {6, 10, kWhite}, {10, 10, kWhite}, {3, 10, kWhite},
+          {1, 2, kWhite}}},
+        {"an ellipse fills the middle of its box, not the corners",
+         [&](TCanvas& c) {
+             c.FillFigure(TFigure{TFigure::Kind::Ellipse, TRectF{0, 0, 20, 20}}, clBlue);
+         },
+         {{10, 10, kBlue}, {1, 1, kWhite}, {18, 18, kWhite}}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        TBitmap picture;
+        picture.SetSize(20, 20);
+        picture.Canvas().Brush().SetColor(clWhite);
+        picture.Canvas().FillRect(Rect(0, 0, 20, 20));
+        c.draw(picture.Canvas());
+        for (const Probe& p : c.probes) {
+            const std::uint32_t got = picture.Pixel(p.x, p.y);
+            for (const int shift : {24, 16, 8, 0}) {
+                const int g = static_cast<int>((got >> shift) & 0xFF);
+                const int e = static_cast<int>((p.pixel >> shift) & 0xFF);
+                EXPECT_LE(std::abs(g - e), p.tolerance)
+                    << "at " << p.x << "," << p.y << ": " << std::hex << got << " for " << p.pixel;
+            }
+        }
+    }
 }
 
 }  // namespace

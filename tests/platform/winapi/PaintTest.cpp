@@ -150,6 +150,35 @@ TEST_F(PaintTest, AWindowHiddenBeforeItsFirstPaintNeverReachesTheScreen) {
     EXPECT_FALSE(system().window(hwnd)->visible);
 }
 
+// The device context shares the backing store: a handler that resizes or destroys its window
+// before EndPaint still draws into live memory (the sanitizer build sees a use after free
+// otherwise), and nothing is shown for a window that is gone.
+TEST_F(PaintTest, APaintOutlivesAResizeOrTheWindowItself) {
+    for (const bool destroy : {false, true}) {
+        SCOPED_TRACE(destroy ? "destroyed" : "resized");
+        Recorder r;
+        HWND hwnd = Make(r, 40, 30);
+        ShowWindow(hwnd, SW_SHOW);
+        InvalidateRect(hwnd, nullptr, FALSE);
+        PAINTSTRUCT ps;
+        PixelBuffer* pixels = GetDCPixels(BeginPaint(hwnd, &ps));
+        ASSERT_NE(pixels, nullptr);
+        const std::size_t presents = system().presentCount();
+        if (destroy)
+            DestroyWindow(hwnd);
+        else
+            MoveWindow(hwnd, 0, 0, 10, 10, FALSE);
+        ASSERT_EQ(pixels->Width(), 40);
+        for (int y = 0; y < pixels->Height(); ++y)
+            for (int x = 0; x < pixels->Width(); ++x) pixels->Row(y)[x] = kFace;
+        EXPECT_EQ(EndPaint(hwnd, &ps), destroy ? FALSE : TRUE);
+        EXPECT_EQ(system().presentCount(), destroy ? presents : presents + 1);
+        if (!destroy) {
+            EXPECT_EQ(GetWindowPixels(hwnd)->Width(), 10);
+        }
+    }
+}
+
 TEST_F(PaintTest, SnapshotIsTransparentOutsideTheRegion) {
     Recorder r;
     Painter painter;
