@@ -19,6 +19,7 @@ constexpr std::uint32_t kFace = 0xFF000000u | (204u << 16) | (92u << 8) | 43u;
 // Paints the whole marked area with one colour and notes what it was asked to paint.
 struct Painter {
     std::vector<RECT> painted;
+    std::uint32_t face = kFace;
 
     LRESULT operator()(HWND hwnd, UINT msg, WPARAM, LPARAM) {
         if (msg != WM_PAINT) return 0;
@@ -28,7 +29,7 @@ struct Painter {
         GetClipBox(ps.hdc, &area);
         for (int y = std::max(0, area.top); y < std::min(area.bottom, pixels->Height()); ++y)
             for (int x = std::max(0, area.left); x < std::min(area.right, pixels->Width()); ++x)
-                pixels->Row(y)[x] = kFace;
+                pixels->Row(y)[x] = face;
         painted.push_back(ps.rcPaint);
         EndPaint(hwnd, &ps);
         return 0;
@@ -114,7 +115,7 @@ TEST_F(PaintTest, AWindowReachesTheWindowSystemWithItsFirstPaintAfterWhatWasQueu
     Recorder r;
     Painter painter;
     r.onMessage = [&painter](HWND h, UINT m, WPARAM w, LPARAM l) {
-        if (m == kRecolour) painter.red = painter.green = painter.blue = 0.0;
+        if (m == kRecolour) painter.face = 0xFF000000u;
         return painter(h, m, w, l);
     };
     HWND hwnd = Make(r, 120, 80);
@@ -132,7 +133,7 @@ TEST_F(PaintTest, AWindowReachesTheWindowSystemWithItsFirstPaintAfterWhatWasQueu
     EXPECT_TRUE(system().window(hwnd)->visible);
     EXPECT_EQ(system().window(hwnd)->presentsWhenShown, 1u) << "shown painted";
     EXPECT_EQ(system().focusedWindow(), hwnd) << "the focus comes with the window";
-    EXPECT_EQ(PixelAt(GetWindowSurface(hwnd), 60, 40), 0xFF000000u) << "the recoloured frame";
+    EXPECT_EQ(GetWindowPixels(hwnd)->At(60, 40), 0xFF000000u) << "the recoloured frame";
     EXPECT_EQ(r.only({WM_SHOWWINDOW, kRecolour, WM_PAINT}).front().message, UINT{WM_SHOWWINDOW});
     EXPECT_EQ(Pump(), 0) << "nothing is left to paint";
 }
