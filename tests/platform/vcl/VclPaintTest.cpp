@@ -458,7 +458,11 @@ TEST_F(Paint, TheCanvasClipsSavesStateAndFillsAndOutlinesFigures) {
              pen.SetColor(clRed);
              c.StrokeFigure(box(1, 1, 3, 3), pen);
          },
-         {{4, 10, kBlue}, {5, 10, kBlue}, {6, 10, kWhite}, {10, 10, kWhite}, {3, 10, kWhite},
+         {{4, 10, kBlue},
+          {5, 10, kBlue},
+          {6, 10, kWhite},
+          {10, 10, kWhite},
+          {3, 10, kWhite},
           {1, 2, kWhite}}},
         {"an ellipse fills the middle of its box, not the corners",
          [&](TCanvas& c) {
