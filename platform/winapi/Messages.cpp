@@ -135,7 +135,7 @@ void Translate(const NativeEvent& event) {
             if (window->paintCount == 0)
                 Invalidate(*window, &area);
             else if (window->visible && !Empty(area))
-                CurrentWindowSystem().present(hwnd, window->surface, area);
+                CurrentWindowSystem().present(hwnd, *window->store, area);
             break;
         }
         case Kind::CloseRequest:

@@ -1,5 +1,6 @@
 #include "platform/backends/x11/X11WindowSystem.h"
 
+#include "platform/backends/CairoPixels.h"
 #include "platform/backends/x11/X11CoreCursor.h"
 #include "platform/backends/x11/X11Keyboard.h"
 #include "platform/backends/x11/X11Texts.h"

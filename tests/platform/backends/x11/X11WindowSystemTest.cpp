@@ -4,6 +4,7 @@
 
 #include <sys/wait.h>
 #include <unistd.h>
+#include <algorithm>
 #include <chrono>
 #include <csignal>
 #include <cstdlib>
@@ -30,13 +31,21 @@ namespace {
 
 std::vector<MSG> g_messages;
 
+// Fills what the paint may draw (its area) with one premultiplied colour.
+void FillPaint(HDC dc, std::uint32_t colour) {
+    PixelBuffer* pixels = GetDCPixels(dc);
+    RECT area;
+    GetClipBox(dc, &area);
+    for (int y = std::max(0, area.top); y < std::min(area.bottom, pixels->Height()); ++y)
+        for (int x = std::max(0, area.left); x < std::min(area.right, pixels->Width()); ++x)
+            pixels->Row(y)[x] = colour;
+}
+
 LRESULT Record(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
     g_messages.push_back(MSG{hwnd, msg, wParam, lParam});
     if (msg == WM_PAINT) {
         PAINTSTRUCT ps;
-        PixelBuffer* pixels = GetDCPixels(BeginPaint(hwnd, &ps));
-        for (int y = 0; y < pixels->Height(); ++y)
-            for (int x = 0; x < pixels->Width(); ++x) pixels->Row(y)[x] = 0xFFFF0000u;
+        FillPaint(BeginPaint(hwnd, &ps), 0xFFFF0000u);
         EndPaint(hwnd, &ps);
     }
     return 0;
@@ -361,14 +370,12 @@ TEST_F(X11Test, CursorAndIconReachTheServer) {
 
 namespace {
 
-double g_blue = 0;  // the colour PaintColour paints: red, or blue once this is 1
+bool g_blue = false;  // the colour PaintColour paints: red, or blue once this is set
 
 LRESULT PaintColour(HWND hwnd, UINT msg, WPARAM, LPARAM) {
     if (msg == WM_PAINT) {
         PAINTSTRUCT ps;
-        cairo_t* cr = BeginPaint(hwnd, &ps);
-        cairo_set_source_rgb(cr, 1 - g_blue, 0, g_blue);
-        cairo_paint(cr);
+        FillPaint(BeginPaint(hwnd, &ps), g_blue ? 0xFF0000FFu : 0xFFFF0000u);
         EndPaint(hwnd, &ps);
     }
     return 0;
@@ -407,12 +414,12 @@ TEST(X11Depths, PaintedPixelsShowTrueOnScreensOfEitherDepth) {
         params.width = 60;
         params.height = 40;
         params.proc = PaintColour;
-        g_blue = 0;
+        g_blue = false;
         HWND hwnd = CreateWindowA(params);
         ShowWindow(hwnd, SW_SHOW);
         UpdateWindow(hwnd);  // painted, then mapped
         EXPECT_EQ(pixel(hwnd), c.red) << "the frame shown at the map";
-        g_blue = 1;
+        g_blue = true;
         InvalidateRect(hwnd, nullptr, FALSE);
         UpdateWindow(hwnd);
         XSync(system->display(), False);
