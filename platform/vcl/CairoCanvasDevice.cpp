@@ -329,16 +329,18 @@ void CairoCanvasDevice::Stroke(const TFigure& figure, const TStrokeStyle& stroke
     cairo_stroke(cr);
 }
 
-void CairoCanvasDevice::StrokePolyline(const TPointF* points, int count, bool closed,
-                                       const TStrokeStyle& stroke) {
-    if (count < 2) return;
+void CairoCanvasDevice::StrokeLines(std::span<const TPolyline> lines, const TStrokeStyle& stroke) {
     cairo_t* cr = m_cr.get();
     Saved saved(cr);
     setStroke(cr, stroke);
     cairo_new_path(cr);
-    cairo_move_to(cr, points[0].x, points[0].y);
-    for (int i = 1; i < count; ++i) cairo_line_to(cr, points[i].x, points[i].y);
-    if (closed) cairo_close_path(cr);
+    for (const TPolyline& line : lines) {
+        if (line.points.size() < 2) continue;
+        cairo_move_to(cr, line.points[0].x, line.points[0].y);
+        for (std::size_t i = 1; i < line.points.size(); ++i)
+            cairo_line_to(cr, line.points[i].x, line.points[i].y);
+        if (line.closed) cairo_close_path(cr);
+    }
     cairo_stroke(cr);
 }
 

@@ -19,8 +19,7 @@ public:
     void FillGradient(const TFigure& figure, const TLinearGradient& gradient) override;
     void FillClip(TColor color) override;
     void Stroke(const TFigure& figure, const TStrokeStyle& stroke) override;
-    void StrokePolyline(const TPointF* points, int count, bool closed,
-                        const TStrokeStyle& stroke) override;
+    void StrokeLines(std::span<const TPolyline> lines, const TStrokeStyle& stroke) override;
 
     TTextSize MeasureText(const TFont& font, const AnsiString& text,
                           std::optional<int> wrapWidth) override;

@@ -11,6 +11,7 @@
 #include "platform/vcl/EInvalidGraphic.h"
 #include "platform/vcl/TCanvas.h"
 #include "platform/vcl/VclTexts.h"
+#include "platform/winapi/PngFile.h"
 
 namespace {
 
@@ -82,10 +83,8 @@ void TBitmap::LoadFromFile(const AnsiString& fileName) {
 }
 
 void TBitmap::SaveToPngFile(const AnsiString& fileName) const {
-    if (Empty() || cairo_surface_write_to_png(WrapPixels(Pixels()).get(), fileName.c_str()) !=
-                       CAIRO_STATUS_SUCCESS) {
+    if (Empty() || !WritePngFile(Pixels(), fileName))
         throw EInOutError(FormatText(vcl::texts::PngWrite, {fileName}));
-    }
 }
 
 void TBitmap::Assign(const TBitmap& source) {

@@ -98,8 +98,9 @@ void TCanvas::LineTo(int x, int y) {
         const double pw = m_pen.Width();
         // Centre the line on the pixels it names, so one-pixel lines stay sharp.
         const double off = std::fmod(pw, 2.0) == 1.0 ? 0.5 : 0.0;
-        const TPointF line[] = {{m_penPos.left + off, m_penPos.top + off}, {x + off, y + off}};
-        m_device->StrokePolyline(line, 2, false, TStrokeStyle{m_pen.Color(), pw, psSolid, false});
+        const TPolyline line[] = {
+            {{{m_penPos.left + off, m_penPos.top + off}, {x + off, y + off}}, false}};
+        m_device->StrokeLines(line, TStrokeStyle{m_pen.Color(), pw, psSolid, false});
     }
     m_penPos = TRect{x, y, x, y};
 }
@@ -118,6 +119,10 @@ void TCanvas::FillClip(TColor color) {
 
 void TCanvas::StrokeFigure(const TFigure& figure, const TPen& pen) {
     if (m_device && pen.Style() != psClear) m_device->Stroke(figure, strokeOf(pen));
+}
+
+void TCanvas::StrokeLines(std::span<const TPolyline> lines, const TStrokeStyle& stroke) {
+    if (m_device) m_device->StrokeLines(lines, stroke);
 }
 
 void TCanvas::TextOut(int x, int y, const AnsiString& text) {

@@ -88,6 +88,8 @@ public:
     void FillFigure(const TFigure& figure, const TLinearGradient& gradient);
     void FillClip(TColor color);
     void StrokeFigure(const TFigure& figure, const TPen& pen);
+    // Lines with fractional coordinates, all of them one outline (see TCanvasDevice).
+    void StrokeLines(std::span<const TPolyline> lines, const TStrokeStyle& stroke);
 
     // The text with its top-left corner at (x, y), in the font, without background.
     void TextOut(int x, int y, const AnsiString& text);

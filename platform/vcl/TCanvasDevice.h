@@ -15,6 +15,8 @@
 // is drawn.
 #include <memory>
 #include <optional>
+#include <span>
+#include <vector>
 
 #include "platform/rtl/AnsiString.h"
 #include "platform/vcl/TColor.h"
@@ -38,6 +40,12 @@ struct TFigure {
     Kind kind = Kind::Rectangle;
     TRectF box;
     double rx = 0, ry = 0;
+};
+
+// An open line through the points, or closed back to the first one.
+struct TPolyline {
+    std::vector<TPointF> points;
+    bool closed = false;
 };
 
 // A stroke centred on the outline. Dashes: psDash three widths on and one off, psDot one and
@@ -87,9 +95,8 @@ public:
     // Everything inside the clip.
     virtual void FillClip(TColor color) = 0;
     virtual void Stroke(const TFigure& figure, const TStrokeStyle& stroke) = 0;
-    // An open line through the points (closed back to the first one when `closed`).
-    virtual void StrokePolyline(const TPointF* points, int count, bool closed,
-                                const TStrokeStyle& stroke) = 0;
+    // The lines as one outline: where they cross or meet is drawn once.
+    virtual void StrokeLines(std::span<const TPolyline> lines, const TStrokeStyle& stroke) = 0;
 
     // Text in the font's colour, without background. wrapWidth: lines break between words at
     // that width (and at line breaks); without it only at line breaks.

@@ -1,14 +1,14 @@
 #include "platform/winapi/Snapshot.h"
 
-#include <cairo.h>
-
+#include <cerrno>
 #include <cstdint>
 #include <cstdio>
-#include <memory>
+#include <cstring>
 
 #include "platform/rtl/EInOutError.h"
 #include "platform/rtl/EOSError.h"
 #include "platform/rtl/SysUtils.h"
+#include "platform/winapi/PngFile.h"
 #include "platform/winapi/RegionObject.h"
 #include "platform/winapi/WinapiTexts.h"
 
@@ -34,16 +34,11 @@ PixelBuffer CreateWindowSnapshot(HWND hwnd) {
 }
 
 void WriteWindowSnapshotPng(HWND hwnd, const AnsiString& path) {
-    PixelBuffer image = CreateWindowSnapshot(hwnd);
+    const PixelBuffer image = CreateWindowSnapshot(hwnd);
     // Paths meet the file system in UTF-8.
-    const std::string file = AnsiToUtf8(path);
-    // cairo only writes the file here: the pixels are already in its format.
-    const std::unique_ptr<cairo_surface_t, void (*)(cairo_surface_t*)> surface(
-        cairo_image_surface_create_for_data(image.Bytes(), CAIRO_FORMAT_ARGB32, image.Width(),
-                                            image.Height(), image.Stride()),
-        cairo_surface_destroy);
-    const cairo_status_t status = cairo_surface_write_to_png(surface.get(), file.c_str());
-    if (status != CAIRO_STATUS_SUCCESS)
+    errno = 0;
+    if (!WritePngFile(image, AnsiToUtf8(path)))
         throw EInOutError(
-            FormatText(winapi::texts::SnapshotWrite, {path, cairo_status_to_string(status)}));
+            FormatText(winapi::texts::SnapshotWrite,
+                       {path, Utf8ToAnsi(std::strerror(errno), TextPolicy::Replace)}));
 }

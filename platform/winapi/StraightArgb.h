@@ -1,7 +1,8 @@
 #pragma once
-// Pixels as cairo and the window systems keep them are 32-bit native-endian ARGB with the colour
-// premultiplied by alpha; PNG files, _NET_WM_ICON and any comparison with a plain colour want
-// the colour straight. Header only, so that the build's own tools use it without the library.
+// Pixels as PixelBuffer, the drawing back ends and the window systems keep them are 32-bit
+// native-endian ARGB with the colour premultiplied by alpha; PNG files, _NET_WM_ICON and any
+// comparison with a plain colour want the colour straight. Header only, so that the build's own
+// tools use it without the library.
 #include <cstdint>
 
 // The pixel with its colour divided back out of its alpha, as 0xAARRGGBB; 0 for a transparent

@@ -4,138 +4,65 @@
 //   IconTool OUTDIR      writes OUTDIR/<name>.png for every picture of the table below
 //
 // The pictures are drawn, not shipped, so that their look is in code that can be read and
-// changed. They are written as 8-bit RGBA PNG (colour type 6) by the small encoder below, since
-// cairo's own writer drops the alpha channel of an opaque picture and would give 24 bits.
+// changed; they are drawn with the UI library's canvas and written by the OS-call layer's PNG
+// writer (8-bit RGBA, colour type 6, whatever the picture holds).
 // Only the white mark is drawn; the rest of the square is transparent, so the button's face (its
 // normal, pressed or disabled colour) shows all around the mark. A filled square would stand out
 // on every face but the one of its own colour.
-#include <cairo.h>
-#include <zlib.h>
-
-#include <cmath>
-#include <cstdint>
 #include <cstdio>
-#include <cstring>
 #include <string>
 #include <vector>
 
-#include "platform/winapi/StraightArgb.h"
+#include "platform/vcl/TBitmap.h"
+#include "platform/vcl/TCanvas.h"
+#include "platform/winapi/PngFile.h"
 
 namespace {
 
 constexpr int kSize = 34;
 
-void strokeWhite(cairo_t* cr, double width) {
-    cairo_set_source_rgb(cr, 1, 1, 1);
-    cairo_set_line_width(cr, width);
-    cairo_set_line_cap(cr, CAIRO_LINE_CAP_ROUND);
-    cairo_set_line_join(cr, CAIRO_LINE_JOIN_ROUND);
-    cairo_stroke(cr);
+// Round ends and corners, so that the marks look drawn with a pen.
+TStrokeStyle white(double width) {
+    return TStrokeStyle{clWhite, width, psSolid, true};
 }
 
-void cross(cairo_t* cr, double cx, double cy, double half, double width) {
-    cairo_move_to(cr, cx - half, cy - half);
-    cairo_line_to(cr, cx + half, cy + half);
-    cairo_move_to(cr, cx + half, cy - half);
-    cairo_line_to(cr, cx - half, cy + half);
-    strokeWhite(cr, width);
+// Both strokes of the X in one outline, so that where they cross is drawn once.
+void cross(TCanvas& canvas, double cx, double cy, double half, double width) {
+    const TPolyline strokes[] = {
+        {{{cx - half, cy - half}, {cx + half, cy + half}}, false},
+        {{{cx + half, cy - half}, {cx - half, cy + half}}, false},
+    };
+    canvas.StrokeLines(strokes, white(width));
 }
 
 // A tag pointing left (the backspace key's symbol) with an X inside.
-void drawBackspace(cairo_t* cr) {
-    cairo_move_to(cr, 4, 17);
-    cairo_line_to(cr, 12, 8);
-    cairo_line_to(cr, 30, 8);
-    cairo_line_to(cr, 30, 26);
-    cairo_line_to(cr, 12, 26);
-    cairo_close_path(cr);
-    strokeWhite(cr, 2.5);
-    cross(cr, 20.5, 17, 4.5, 2.5);
+void drawBackspace(TCanvas& canvas) {
+    const TPolyline tag[] = {{{{4, 17}, {12, 8}, {30, 8}, {30, 26}, {12, 26}}, true}};
+    canvas.StrokeLines(tag, white(2.5));
+    cross(canvas, 20.5, 17, 4.5, 2.5);
 }
 
-void drawCancel(cairo_t* cr) {
-    cross(cr, 17, 17, 9, 4);
+void drawCancel(TCanvas& canvas) {
+    cross(canvas, 17, 17, 9, 4);
 }
 
-void drawCheck(cairo_t* cr) {
-    cairo_move_to(cr, 7, 18);
-    cairo_line_to(cr, 14, 25);
-    cairo_line_to(cr, 27, 10);
-    strokeWhite(cr, 4);
+void drawCheck(TCanvas& canvas) {
+    const TPolyline check[] = {{{{7, 18}, {14, 25}, {27, 10}}, false}};
+    canvas.StrokeLines(check, white(4));
 }
 
-void putU32(std::vector<std::uint8_t>& out, std::uint32_t v) {
-    for (int shift = 24; shift >= 0; shift -= 8)
-        out.push_back(static_cast<std::uint8_t>(v >> shift));
-}
-
-// A PNG chunk: length, type, data, CRC of type and data (big-endian, as PNG wants).
-void putChunk(std::vector<std::uint8_t>& out, const char* type,
-              const std::vector<std::uint8_t>& data) {
-    putU32(out, static_cast<std::uint32_t>(data.size()));
-    const std::size_t typeAt = out.size();
-    out.insert(out.end(), type, type + 4);
-    out.insert(out.end(), data.begin(), data.end());
-    const uLong crc = crc32(0L, out.data() + typeAt, static_cast<uInt>(out.size() - typeAt));
-    putU32(out, static_cast<std::uint32_t>(crc));
-}
-
-// The surface's premultiplied native-endian ARGB as straight RGBA rows, each with filter 0.
-std::vector<std::uint8_t> rgbaRows(cairo_surface_t* surface) {
-    const unsigned char* data = cairo_image_surface_get_data(surface);
-    const int stride = cairo_image_surface_get_stride(surface);
-    std::vector<std::uint8_t> rows;
-    for (int y = 0; y < kSize; ++y) {
-        rows.push_back(0);
-        for (int x = 0; x < kSize; ++x) {
-            std::uint32_t p;
-            std::memcpy(&p, data + y * stride + x * 4, 4);
-            const std::uint32_t argb = StraightArgb(p);
-            for (const int shift : {16, 8, 0, 24})
-                rows.push_back(static_cast<std::uint8_t>(argb >> shift));
-        }
-    }
-    return rows;
-}
-
-bool writePng(const std::string& path, cairo_surface_t* surface) {
-    std::vector<std::uint8_t> png = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n'};
-    std::vector<std::uint8_t> ihdr;
-    putU32(ihdr, kSize);
-    putU32(ihdr, kSize);
-    ihdr.insert(ihdr.end(),
-                {8, 6, 0, 0, 0});  // 8 bits a channel, RGBA, deflate, filters, no interlace
-    putChunk(png, "IHDR", ihdr);
-    const std::vector<std::uint8_t> rows = rgbaRows(surface);
-    uLongf packedSize = compressBound(static_cast<uLong>(rows.size()));
-    std::vector<std::uint8_t> packed(packedSize);
-    if (compress2(packed.data(), &packedSize, rows.data(), static_cast<uLong>(rows.size()), 9) !=
-        Z_OK)
-        return false;
-    packed.resize(packedSize);
-    putChunk(png, "IDAT", packed);
-    putChunk(png, "IEND", {});
-    std::FILE* f = std::fopen(path.c_str(), "wb");
-    if (!f) return false;
-    const bool ok = std::fwrite(png.data(), 1, png.size(), f) == png.size();
-    return std::fclose(f) == 0 && ok;
-}
-
-bool writePicture(const std::string& path, void (*draw)(cairo_t*)) {
-    cairo_surface_t* surface = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, kSize, kSize);
-    cairo_t* cr = cairo_create(surface);
-    draw(cr);
-    cairo_destroy(cr);
-    cairo_surface_flush(surface);
-    const bool ok = writePng(path, surface);
-    cairo_surface_destroy(surface);
+bool writePicture(const std::string& path, void (*draw)(TCanvas&)) {
+    TBitmap picture;
+    picture.SetSize(kSize, kSize);
+    draw(picture.Canvas());
+    const bool ok = WritePngFile(picture.Pixels(), path);
     if (!ok) std::fprintf(stderr, "IconTool: cannot write %s\n", path.c_str());
     return ok;
 }
 
 struct Picture {
     const char* name;
-    void (*draw)(cairo_t*);
+    void (*draw)(TCanvas&);
 };
 
 // Keep the names in step with the resource list of the module and the layout's Glyph values.
