@@ -6,7 +6,6 @@
 #include "platform/backends/x11/X11Texts.h"
 #include "platform/rtl/EOSError.h"
 #include "platform/rtl/SysUtils.h"
-#include "platform/winapi/StraightArgb.h"
 
 #include <X11/Xatom.h>
 #include <X11/Xlib.h>
@@ -317,31 +316,22 @@ void X11WindowSystem::setCursor(HWND hwnd, int cursorId) {
     XFlush(m_display);
 }
 
-void X11WindowSystem::setIcon(HWND hwnd, cairo_surface_t* icon) {
+void X11WindowSystem::setIcon(HWND hwnd, const PixelBuffer& icon) {
     Native* native = find(hwnd);
     if (!native) return;
-    if (!icon || cairo_surface_get_type(icon) != CAIRO_SURFACE_TYPE_IMAGE ||
-        cairo_image_surface_get_format(icon) != CAIRO_FORMAT_ARGB32) {
+    if (icon.Empty()) {
         XDeleteProperty(m_display, native->id, m_netWmIcon);
         return;
     }
-    cairo_surface_flush(icon);
-    const int width = cairo_image_surface_get_width(icon),
-              height = cairo_image_surface_get_height(icon);
-    const int stride = cairo_image_surface_get_stride(icon);
-    const unsigned char* data = cairo_image_surface_get_data(icon);
+    const int width = icon.Width(), height = icon.Height();
     // _NET_WM_ICON: width, height, then ARGB pixels, each in a long (format 32 means long in
-    // Xlib, 64 bits here), not premultiplied; cairo's pixels are premultiplied.
+    // Xlib, 64 bits here), not premultiplied; our pixels are premultiplied.
     std::vector<unsigned long> property;
     property.reserve(2 + static_cast<std::size_t>(width) * static_cast<std::size_t>(height));
     property.push_back(static_cast<unsigned long>(width));
     property.push_back(static_cast<unsigned long>(height));
     for (int y = 0; y < height; ++y) {
-        const auto* row =
-            reinterpret_cast<const std::uint32_t*>(data + static_cast<std::ptrdiff_t>(y) * stride);
-        for (int x = 0; x < width; ++x) {
-            property.push_back(StraightArgb(row[x]));
-        }
+        for (int x = 0; x < width; ++x) property.push_back(icon.StraightAt(x, y));
     }
     XChangeProperty(m_display, native->id, m_netWmIcon, XA_CARDINAL, 32, PropModeReplace,
                     reinterpret_cast<const unsigned char*>(property.data()),
@@ -350,26 +340,26 @@ void X11WindowSystem::setIcon(HWND hwnd, cairo_surface_t* icon) {
 }
 
 void X11WindowSystem::copyPixels(unsigned long drawable, int width, int height,
-                                 cairo_surface_t* backingStore, const RECT& area) {
-    cairo_surface_flush(backingStore);
-    const int storeWidth = cairo_image_surface_get_width(backingStore);
-    const int storeHeight = cairo_image_surface_get_height(backingStore);
+                                 const PixelBuffer& backingStore, const RECT& area) {
+    const int storeWidth = backingStore.Width();
+    const int storeHeight = backingStore.Height();
     const int left = std::max(0, static_cast<int>(area.left));
     const int top = std::max(0, static_cast<int>(area.top));
     const int right = std::min({static_cast<int>(area.right), width, storeWidth});
     const int bottom = std::min({static_cast<int>(area.bottom), height, storeHeight});
     if (right <= left || bottom <= top) return;
     if (!m_putImage) {
-        cairo_surface_t* target = cairo_xlib_surface_create(
-            m_display, drawable, DefaultVisual(m_display, m_screen), width, height);
-        cairo_t* cr = cairo_create(target);
-        cairo_set_operator(cr, CAIRO_OPERATOR_SOURCE);
-        cairo_set_source_surface(cr, backingStore, 0, 0);
-        cairo_rectangle(cr, left, top, right - left, bottom - top);
-        cairo_fill(cr);
-        cairo_destroy(cr);
-        cairo_surface_flush(target);
-        cairo_surface_destroy(target);
+        const CairoSurfacePtr target(cairo_xlib_surface_create(
+            m_display, drawable, DefaultVisual(m_display, m_screen), width, height));
+        const CairoSurfacePtr source = WrapPixels(backingStore);
+        {
+            const CairoContextPtr cr(cairo_create(target.get()));
+            cairo_set_operator(cr.get(), CAIRO_OPERATOR_SOURCE);
+            cairo_set_source_surface(cr.get(), source.get(), 0, 0);
+            cairo_rectangle(cr.get(), left, top, right - left, bottom - top);
+            cairo_fill(cr.get());
+        }
+        cairo_surface_flush(target.get());
         return;
     }
     // The image only describes the backing store's memory; Xlib reads it during XPutImage and
@@ -379,13 +369,14 @@ void X11WindowSystem::copyPixels(unsigned long drawable, int width, int height,
     image.width = storeWidth;
     image.height = storeHeight;
     image.format = ZPixmap;
-    image.data = reinterpret_cast<char*>(cairo_image_surface_get_data(backingStore));
+    // Xlib only reads the pixels of an image it puts.
+    image.data = const_cast<char*>(reinterpret_cast<const char*>(backingStore.Bytes()));
     image.byte_order = *reinterpret_cast<const unsigned char*>(&probe) == 1 ? LSBFirst : MSBFirst;
     image.bitmap_unit = 32;
     image.bitmap_bit_order = image.byte_order;
     image.bitmap_pad = 32;
     image.depth = 24;
-    image.bytes_per_line = cairo_image_surface_get_stride(backingStore);
+    image.bytes_per_line = backingStore.Stride();
     image.bits_per_pixel = 32;
     image.red_mask = 0xFF0000;
     image.green_mask = 0xFF00;
@@ -406,7 +397,7 @@ void X11WindowSystem::dropFrame(Native& native) {
     native.frame = 0;
 }
 
-void X11WindowSystem::present(HWND hwnd, cairo_surface_t* backingStore, const RECT& area) {
+void X11WindowSystem::present(HWND hwnd, const PixelBuffer& backingStore, const RECT& area) {
     Native* native = find(hwnd);
     if (!native) return;
     const int left = std::max(0, static_cast<int>(area.left));

@@ -54,8 +54,8 @@ public:
     void setTitle(HWND hwnd, const AnsiString& title) override;
     void setShape(HWND hwnd, const std::vector<RECT>& rectangles) override;
     void setCursor(HWND hwnd, int cursorId) override;
-    void setIcon(HWND hwnd, cairo_surface_t* icon) override;
-    void present(HWND hwnd, cairo_surface_t* backingStore, const RECT& area) override;
+    void setIcon(HWND hwnd, const PixelBuffer& icon) override;
+    void present(HWND hwnd, const PixelBuffer& backingStore, const RECT& area) override;
     void pumpEvents(std::vector<NativeEvent>& events) override;
     void waitEvents(int timeoutMs) override;
     void wake() override;
@@ -75,7 +75,7 @@ private:
     Native* find(HWND hwnd);
     void translate(const void* xevent, std::vector<NativeEvent>& events);
     bool waitForMap(Native& native);
-    void copyPixels(unsigned long drawable, int width, int height, cairo_surface_t* backingStore,
+    void copyPixels(unsigned long drawable, int width, int height, const PixelBuffer& backingStore,
                     const RECT& area);
     void dropFrame(Native& native);
     void seenMapped(Native& native);
