@@ -160,13 +160,3 @@ void TCanvas::StretchDraw(const TRect& rect, const TBitmap& bitmap) {
     if (!m_device || bitmap.Empty() || rect.right <= rect.left || rect.bottom <= rect.top) return;
     m_device->DrawImage(bitmap.Pixels(), rect);
 }
-
-void TCanvas::SaveClip(const TRect& rect) {
-    if (!m_device) return;
-    m_device->Save();
-    IntersectClip(rect);
-}
-
-void TCanvas::RestoreClip() {
-    if (m_device) m_device->Restore();
-}

@@ -106,10 +106,6 @@ public:
     void Draw(int x, int y, const TBitmap& bitmap);
     void StretchDraw(const TRect& rect, const TBitmap& bitmap);
 
-    // Limits the drawing to the rectangle until the matching RestoreClip.
-    void SaveClip(const TRect& rect);
-    void RestoreClip();
-
 private:
     TCanvasDevice& measurer() const { return m_device ? *m_device : TCanvasDevice::Measuring(); }
 
