@@ -4,43 +4,14 @@
 #include <cstring>
 #include <utility>
 
-#include "platform/backends/CairoPixels.h"
 #include "platform/rtl/EInOutError.h"
 #include "platform/rtl/Resources.h"
 #include "platform/rtl/SysUtils.h"
 #include "platform/vcl/EInvalidGraphic.h"
+#include "platform/vcl/PngRead.h"
 #include "platform/vcl/TCanvas.h"
 #include "platform/vcl/VclTexts.h"
 #include "platform/winapi/PngFile.h"
-
-namespace {
-
-struct PngReader {
-    std::span<const std::uint8_t> data;
-    std::size_t offset = 0;
-};
-
-cairo_status_t readPng(void* closure, unsigned char* out, unsigned int length) {
-    auto* reader = static_cast<PngReader*>(closure);
-    if (reader->data.size() - reader->offset < length) return CAIRO_STATUS_READ_ERROR;
-    std::memcpy(out, reader->data.data() + reader->offset, length);
-    reader->offset += length;
-    return CAIRO_STATUS_SUCCESS;
-}
-
-// Pictures are kept as premultiplied ARGB whatever the PNG held, so that drawing and Pixel need
-// one format.
-PixelBuffer toPixels(cairo_surface_t* image) {
-    PixelBuffer pixels(cairo_image_surface_get_width(image), cairo_image_surface_get_height(image));
-    const CairoSurfacePtr target = WrapPixels(pixels);
-    const CairoContextPtr cr(cairo_create(target.get()));
-    cairo_set_source_surface(cr.get(), image, 0, 0);
-    cairo_set_operator(cr.get(), CAIRO_OPERATOR_SOURCE);
-    cairo_paint(cr.get());
-    return pixels;
-}
-
-}  // namespace
 
 TBitmap::TBitmap() = default;
 
@@ -68,18 +39,15 @@ void TBitmap::LoadFromResourceName(HMODULE instance, const AnsiString& name) {
 }
 
 void TBitmap::LoadFromPngData(std::span<const std::uint8_t> data) {
-    PngReader reader{data};
-    const CairoSurfacePtr image(cairo_image_surface_create_from_png_stream(readPng, &reader));
-    if (cairo_surface_status(image.get()) != CAIRO_STATUS_SUCCESS)
-        throw EInvalidGraphic(FormatText(vcl::texts::BadPng, {"(dados)"}));
-    setPixels(toPixels(image.get()));
+    std::optional<PixelBuffer> pixels = ReadPng(data);
+    if (!pixels) throw EInvalidGraphic(FormatText(vcl::texts::BadPng, {"(dados)"}));
+    setPixels(std::move(*pixels));
 }
 
 void TBitmap::LoadFromFile(const AnsiString& fileName) {
-    const CairoSurfacePtr image(cairo_image_surface_create_from_png(fileName.c_str()));
-    if (cairo_surface_status(image.get()) != CAIRO_STATUS_SUCCESS)
-        throw EInvalidGraphic(FormatText(vcl::texts::BadPng, {fileName}));
-    setPixels(toPixels(image.get()));
+    std::optional<PixelBuffer> pixels = ReadPngFile(fileName);
+    if (!pixels) throw EInvalidGraphic(FormatText(vcl::texts::BadPng, {fileName}));
+    setPixels(std::move(*pixels));
 }
 
 void TBitmap::SaveToPngFile(const AnsiString& fileName) const {
