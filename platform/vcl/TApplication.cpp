@@ -5,8 +5,11 @@
 #include <cstdio>
 #include <cstdlib>
 
+#ifndef _WIN32
 #include "platform/backends/headless/HeadlessWindowSystem.h"
 #include "platform/backends/x11/X11WindowSystem.h"
+#include "platform/winapi/WindowSystem.h"
+#endif
 #include "platform/rtl/EOSError.h"
 #include "platform/rtl/Module.h"
 #include "platform/rtl/SysUtils.h"
@@ -17,7 +20,6 @@
 #include "platform/vcl/TScreen.h"
 #include "platform/vcl/VclTexts.h"
 #include "platform/winapi/KeyCodes.h"
-#include "platform/winapi/WindowSystem.h"
 
 // Made when the library is loaded and never destroyed: see the header.
 TApplication* Application = new TApplication(nullptr);
@@ -25,15 +27,6 @@ TApplication* Application = new TApplication(nullptr);
 namespace {
 
 constexpr WPARAM kLeftButton = 0x0001;
-
-bool windowSystemSet() {
-    try {
-        CurrentWindowSystem();
-        return true;
-    } catch (const EOSError&) {
-        return false;
-    }
-}
 
 // The OK button of the error report: a plain drawn button.
 class TReportButton : public TCustomControl {
@@ -51,6 +44,35 @@ protected:
     }
     void PaintBackground(TCanvas&) override {}
 };
+
+}  // namespace
+
+#ifdef _WIN32
+
+// One window system on Windows, the system's own: a display, or none (wine's null driver) where
+// the windows live in memory, is the system's business.
+namespace vcl::detail {
+void EnsureWindowSystem() {}
+}  // namespace vcl::detail
+
+void UseWindowSystem(const AnsiString& name) {
+    if (strcasecmp(name.c_str(), "headless") == 0 || strcasecmp(name.c_str(), "windows") == 0)
+        return;
+    throw EInvalidOperation(FormatText(vcl::texts::UnknownWindowSystem, {name}));
+}
+
+#else
+
+namespace {
+
+bool windowSystemSet() {
+    try {
+        CurrentWindowSystem();
+        return true;
+    } catch (const EOSError&) {
+        return false;
+    }
+}
 
 }  // namespace
 
@@ -88,6 +110,8 @@ void UseWindowSystem(const AnsiString& name) {
     throw EInvalidOperation(FormatText(vcl::texts::UnknownWindowSystem, {name}));
 }
 
+#endif  // _WIN32
+
 TApplication::TApplication(TComponent* owner) : TComponent(owner) {}
 
 TApplication::~TApplication() = default;
@@ -100,6 +124,10 @@ bool TApplication::dispatchOne() {
         return true;
     }
     try {
+        // Real keys on Windows come as key-downs only: TranslateMessage adds their characters.
+        // Scripted keys bring their own characters and reach the queue as no key-down
+        // (PostInputMessage), so they never get a second one.
+        TranslateMessage(&msg);
         DispatchMessageA(&msg);
     } catch (...) {
         HandleException(this);

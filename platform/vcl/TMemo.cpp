@@ -109,12 +109,12 @@ void TMemo::paintBar(TCanvas& canvas, const View& v, const TRect& area) {
     const int shown = std::max(1, v.last - v.first + 1);
     const int top = area.top + track * v.first / count;
     const int bottom =
-        std::max(top + 4, area.top + track * std::min(count, v.first + shown) / count);
+        std::max<int>(top + 4, area.top + track * std::min(count, v.first + shown) / count);
     canvas.Brush().SetStyle(bsSolid);
     canvas.Brush().SetColor(clBtnFace);
     canvas.FillRect(area);
     canvas.Brush().SetColor(clBtnShadow);
-    canvas.FillRect(Rect(area.left, top, area.right, std::min(bottom, area.bottom)));
+    canvas.FillRect(Rect(area.left, top, area.right, std::min<int>(bottom, area.bottom)));
 }
 
 void TMemo::PaintWindow(TCanvas& target) {

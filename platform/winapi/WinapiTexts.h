@@ -16,4 +16,6 @@ inline constexpr const char* UnknownModule = "módulo desconhecido: %1";
 inline constexpr const char* LoadFailed = "não foi possível carregar %1: %2";
 inline constexpr const char* MissingSymbol = "a função %1 não existe no módulo %2";
 inline constexpr const char* NoFileName = "nome de arquivo vazio";
+inline constexpr const char* CreateWindowFailed = "não foi possível criar a janela: %1";
+inline constexpr const char* SystemError = "%1 (erro %2 do Windows)";
 }  // namespace winapi::texts

@@ -6,12 +6,22 @@
 //
 // Threading: one message queue per thread; a window belongs to the thread that created it and
 // every call on it is made from that thread.
+//
+// On Windows these are the real calls (Win32Headers.h), and this header adds only what the API
+// has no call for (a form window in one call, its user data and backing store, scripted input, a
+// wait with a timeout, the last error as a text). Elsewhere the calls are emulated over a window
+// system (WindowSystem.h), with the values and the behaviour of the real ones.
+#ifdef _WIN32
+#include "platform/winapi/Win32Headers.h"
+#endif
+
 #include <cstdint>
 
 #include "platform/rtl/AnsiString.h"
 #include "platform/rtl/Module.h"
 #include "platform/winapi/PixelBuffer.h"
 
+#ifndef _WIN32
 struct HWND__;
 using HWND = HWND__*;
 struct HRGN__;
@@ -118,6 +128,8 @@ inline constexpr WORD VK_OEM_PERIOD = 0xBE;
 
 using WNDPROC = LRESULT (*)(HWND, UINT, WPARAM, LPARAM);
 
+#endif  // !_WIN32
+
 // What a window is made with. Windows are created hidden; every window is frameless and the
 // UI library draws what it shows.
 struct WindowCreateParams {
@@ -128,11 +140,46 @@ struct WindowCreateParams {
     void* userData = nullptr;  // GetWindowUserData
 };
 
-HWND CreateWindowA(const WindowCreateParams& params);  // EOSError when the window system fails
+// Calls beyond the API, on every platform.
+//
+// A frameless top-level window (a popup on Windows), hidden. EOSError when the window system
+// fails. On Windows the procedure gets the messages named in this header's emulation (window
+// state, keys, characters, the left button, WM_PAINT, WM_CLOSE, WM_TIMER and WM_USER and up);
+// the rest go to DefWindowProcA, which also sees the notifications after the procedure
+// (activation and focus among them), so that what the procedure returns for those is ignored.
+HWND CreateWindowA(const WindowCreateParams& params);
+void* GetWindowUserData(HWND hwnd);
+// Queues input as a keyboard or a mouse gives it (scripts type and click through this): in order
+// with everything posted, but routed when it is taken from the queue, as typed-ahead keys are on
+// the platform. Key and character messages go to the window that is active then (to hwnd while
+// none is); mouse messages go to hwnd unless it has been disabled meanwhile (below a modal
+// window). Input for a window that is gone or disabled by then is dropped. FALSE for any other
+// message. Characters arrive as they are posted: a key-down queued here never gives a second
+// character through TranslateMessage.
+BOOL PostInputMessage(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam);
+// Blocks until a native event or a posted message (from this thread's handlers or another
+// thread) arrives, or the timeout (ms, -1 forever) ends; returns at once when one is pending.
+void WaitMessage(int timeoutMs);
+// The window's icon (copied); an empty picture takes the icon away.
+void SetWindowIcon(HWND hwnd, const PixelBuffer& icon);
+// The cursor shown over the window (its client area).
+void SetWindowCursor(HWND hwnd, HCURSOR cursor);
+// Painting: each window has a backing store the size of its client area, which the UI library
+// draws on. GetDCPixels gives the pixels a paint's device context (BeginPaint's) draws on, until
+// EndPaint; nullptr for a handle that is not one. They stay valid even when the window is
+// resized or destroyed meanwhile (the paint then goes to the store the window had). The area
+// the context may paint is GetClipBox's.
+PixelBuffer* GetDCPixels(HDC dc);
+// The backing store (owned by the window): snapshots read it. nullptr for no window.
+const PixelBuffer* GetWindowPixels(HWND hwnd);
+// Why the last module or window call of this thread failed, for an operator's message.
+AnsiString GetLastErrorText();
+
+#ifndef _WIN32
+
 // Sends WM_DESTROY, then frees the window; messages still queued for it are discarded.
 BOOL DestroyWindow(HWND hwnd);
 BOOL IsWindow(HWND hwnd);
-void* GetWindowUserData(HWND hwnd);
 
 inline constexpr int SW_HIDE = 0;
 inline constexpr int SW_SHOWNOACTIVATE = 4;  // shown, but the active window stays as it is
@@ -151,8 +198,6 @@ BOOL IsWindowEnabled(HWND hwnd);
 // becomes the active one.
 HWND SetActiveWindow(HWND hwnd);
 HWND GetActiveWindow();
-// The window's icon (copied); an empty picture takes the icon away.
-void SetWindowIcon(HWND hwnd, const PixelBuffer& icon);
 int GetSystemMetrics(int index);
 inline constexpr int SM_CXSCREEN = 0;
 inline constexpr int SM_CYSCREEN = 1;
@@ -161,13 +206,6 @@ inline constexpr int SM_CYSCREEN = 1;
 // now, re-entrantly if need be, and returns its result. PostMessageA may be called from any
 // thread: a message for another thread's window goes to that thread's queue and wakes its wait.
 BOOL PostMessageA(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam);
-// Queues input as a keyboard or a mouse gives it (scripts type and click through this): in order
-// with everything posted, but routed when it is taken from the queue, as typed-ahead keys are on
-// the platform. Key and character messages go to the window that is active then (to hwnd while
-// none is); mouse messages go to hwnd unless it has been disabled meanwhile (below a modal
-// window). Input for a window that is gone or disabled by then is dropped. FALSE for any other
-// message.
-BOOL PostInputMessage(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam);
 LRESULT SendMessageA(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam);
 inline constexpr UINT PM_NOREMOVE = 0;
 inline constexpr UINT PM_REMOVE = 1;
@@ -176,11 +214,13 @@ inline constexpr UINT PM_REMOVE = 1;
 BOOL PeekMessageA(MSG* msg, HWND hwnd, UINT filterMin, UINT filterMax, UINT removeMsg);
 // Blocks until a message is there; returns FALSE for WM_QUIT.
 BOOL GetMessageA(MSG* msg, HWND hwnd, UINT filterMin, UINT filterMax);
+// Nothing to do here: the window systems give the character messages of a key themselves. The
+// loop calls it all the same, since on Windows real keys need it.
+inline BOOL TranslateMessage(const MSG*) {
+    return FALSE;
+}
 LRESULT DispatchMessageA(const MSG* msg);
 void PostQuitMessage(int exitCode);
-// Blocks until a native event or a posted message (from this thread's handlers or another
-// thread) arrives, or the timeout (ms, -1 forever) ends; returns at once when one is pending.
-void WaitMessage(int timeoutMs = -1);
 // Modifier state at the last input event: VK_SHIFT, VK_CONTROL, VK_MENU; high bit set when down.
 std::int16_t GetKeyState(int virtKey);
 
@@ -196,17 +236,11 @@ BOOL InvalidateRect(HWND hwnd, const RECT* rect, BOOL erase);
 BOOL UpdateWindow(HWND hwnd);  // paints now if anything is invalid
 HDC BeginPaint(HWND hwnd, PAINTSTRUCT* ps);
 BOOL EndPaint(HWND hwnd, const PAINTSTRUCT* ps);
-// The pixels a device context draws on, until EndPaint; nullptr for a handle that is not one.
-// They stay valid even when the window is resized or destroyed meanwhile (the paint then goes
-// to the store the window had).
-PixelBuffer* GetDCPixels(HDC dc);
 // The box of what a device context may paint (the area of its paint); NULLREGION when that is
 // empty, 0 for a handle that is not one.
 inline constexpr int NULLREGION = 1;
 inline constexpr int SIMPLEREGION = 2;
 int GetClipBox(HDC dc, RECT* rect);
-// The backing store (owned by the window): snapshots read it. nullptr for no window.
-const PixelBuffer* GetWindowPixels(HWND hwnd);
 
 // Regions. CreateRoundRectRgn covers x1..x2-1, y1..y2-1 with corners cut by ellipses of
 // `w` by `h`; a pixel is inside when its centre is. After SetWindowRgn the system owns the
@@ -224,12 +258,11 @@ HRGN GetWindowRgnHandle(HWND hwnd);
 inline constexpr int IDC_ARROW = 32512;
 inline constexpr int IDC_WAIT = 32514;
 HCURSOR LoadCursorA(HMODULE instance, int id);
-// The cursor shown over the window.
-void SetWindowCursor(HWND hwnd, HCURSOR cursor);
 
 // Modules, over dlopen.
 UINT GetModuleFileNameA(HMODULE module, char* buffer, UINT size);
 HMODULE LoadLibraryA(const char* fileName);  // nullptr on failure; GetLastErrorText says why
 void* GetProcAddress(HMODULE module, const char* name);
 BOOL FreeLibrary(HMODULE module);
-AnsiString GetLastErrorText();
+
+#endif  // !_WIN32

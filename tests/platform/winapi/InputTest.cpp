@@ -5,6 +5,101 @@
 
 using InputTest = WindowFixture;
 
+#ifdef _WIN32
+
+// On Windows the input itself is the system's; what is ours is the window procedure between it
+// and the form, the loop's TranslateMessage and the scripted input. Input is posted here as the
+// system posts it to the window that has the keyboard or the pointer.
+
+TEST_F(InputTest, ARealKeyGivesOneCharacterAndAScriptedKeyNoSecondOne) {
+    Recorder r;
+    HWND hwnd = Make(r);
+    ShowWindow(hwnd, SW_SHOW);
+    Pump();
+    struct Case {
+        const char* what;
+        bool scripted;
+    } const cases[] = {{"a key from the keyboard", false}, {"a key from a script", true}};
+    for (const Case& c : cases) {
+        r.messages.clear();
+        if (c.scripted) {
+            PostInputMessage(hwnd, WM_KEYDOWN, '7', 1);
+            PostInputMessage(hwnd, WM_CHAR, '7', 1);
+            PostInputMessage(hwnd, WM_KEYUP, '7', 1);
+        } else {
+            // Pressed, then released after the program has seen the press.
+            PostMessageA(hwnd, WM_KEYDOWN, '7', 1);
+            Pump();
+            PostMessageA(hwnd, WM_KEYUP, '7', static_cast<LPARAM>(0xC0000001u));
+        }
+        Pump();
+        std::vector<std::pair<UINT, WPARAM>> got;
+        for (const MSG& m : r.only({WM_KEYDOWN, WM_CHAR, WM_KEYUP}))
+            got.emplace_back(m.message, m.wParam);
+        EXPECT_EQ(got, (std::vector<std::pair<UINT, WPARAM>>{
+                           {WM_KEYDOWN, '7'}, {WM_CHAR, '7'}, {WM_KEYUP, '7'}}))
+            << c.what;
+    }
+}
+
+TEST_F(InputTest, ThePressedWindowHoldsTheMouseUntilTheRelease) {
+    Recorder r;
+    HWND hwnd = Make(r);
+    ShowWindow(hwnd, SW_SHOW);
+    Pump();
+    PostMessageA(hwnd, WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(50, 50));
+    Pump();
+    EXPECT_EQ(GetCapture(), hwnd);
+    PostMessageA(hwnd, WM_LBUTTONUP, 0, MAKELPARAM(-20, 1));
+    Pump();
+    EXPECT_EQ(GetCapture(), nullptr);
+    const auto got = r.only({WM_LBUTTONDOWN, WM_LBUTTONUP});
+    ASSERT_EQ(got.size(), 2u);
+    EXPECT_EQ(GET_X_LPARAM(got[1].lParam), -20) << "signed coordinates survive the packing";
+}
+
+TEST_F(InputTest, ScriptedInputForADisabledWindowIsDropped) {
+    Recorder r;
+    HWND hwnd = Make(r);
+    ShowWindow(hwnd, SW_SHOW);
+    Pump();
+    EnableWindow(hwnd, FALSE);
+    r.messages.clear();
+    PostInputMessage(hwnd, WM_KEYDOWN, VK_RETURN, 1);
+    PostInputMessage(hwnd, WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(10, 10));
+    Pump();
+    EXPECT_TRUE(r.only({WM_KEYDOWN, WM_LBUTTONDOWN}).empty());
+    EXPECT_TRUE(EnableWindow(hwnd, TRUE)) << "returns whether it was disabled";
+    PostInputMessage(hwnd, WM_KEYDOWN, VK_RETURN, 1);
+    Pump();
+    EXPECT_EQ(r.only({WM_KEYDOWN}).size(), 1u);
+}
+
+TEST_F(InputTest, WhatTheFormLeavesGoesToTheDefaultProcedure) {
+    Recorder r;  // answers 0 to everything
+    WindowCreateParams params;
+    params.width = 50;
+    params.height = 50;
+    params.title =
+        "Cota\xE7\xF5"
+        "es";
+    params.proc = RecordingProc;
+    params.userData = &r;
+    HWND hwnd = CreateWindowA(params);
+    EXPECT_EQ(SendMessageA(hwnd, WM_GETTEXTLENGTH, 0, 0), 8) << "the default answers it";
+    EXPECT_TRUE(r.only({WM_GETTEXTLENGTH}).empty());
+    SendMessageA(hwnd, WM_CLOSE, 0, 0);
+    EXPECT_TRUE(IsWindow(hwnd)) << "WM_CLOSE is the form's: the default would destroy it";
+    EXPECT_EQ(r.only({WM_CLOSE}).size(), 1u);
+    EXPECT_EQ(GetWindowUserData(hwnd), &r);
+    EXPECT_EQ(GetWindowUserData(GetDesktopWindow()), nullptr) << "not one of ours";
+    DestroyWindow(hwnd);
+    EXPECT_EQ(r.only({WM_DESTROY}).size(), 1u);
+    EXPECT_EQ(GetWindowUserData(hwnd), nullptr);
+}
+
+#else
+
 namespace {
 
 NativeEvent Mouse(NativeEvent::Kind kind, HWND hwnd, int x, int y) {
@@ -165,3 +260,5 @@ TEST_F(InputTest, AnExposureIsCopiedFromTheBackingStoreWithoutARepaint) {
     EXPECT_EQ(painted[0].right, 10);
     EXPECT_EQ(system().presentCount(), presents + 3);
 }
+
+#endif  // _WIN32

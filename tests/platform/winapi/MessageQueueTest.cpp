@@ -12,6 +12,7 @@ using MessageQueueTest = WindowFixture;
 TEST_F(MessageQueueTest, SendFromAHandlerRunsBeforeWhatWasPosted) {
     Recorder r;
     HWND hwnd = Make(r);
+    r.messages.clear();  // Windows reports the first size and place from inside its creation
     r.onMessage = [](HWND h, UINT msg, WPARAM, LPARAM) -> LRESULT {
         if (msg == WM_USER) {
             PostMessageA(h, WM_USER + 1, 0, 0);
@@ -82,7 +83,7 @@ TEST_F(MessageQueueTest, NoRemoveLeavesTheMessageAndFiltersSelect) {
     PostMessageA(second, WM_USER + 5, 2, 0);
     MSG msg;
     ASSERT_TRUE(PeekMessageA(&msg, nullptr, 0, 0, PM_NOREMOVE));
-    EXPECT_EQ(msg.message, WM_USER);
+    EXPECT_EQ(msg.message, UINT{WM_USER});
     ASSERT_TRUE(PeekMessageA(&msg, second, 0, 0, PM_REMOVE));
     EXPECT_EQ(msg.wParam, 2u) << "a window filter skips the other window's messages";
     EXPECT_FALSE(PeekMessageA(&msg, nullptr, WM_USER + 1, WM_USER + 9, PM_REMOVE));
@@ -98,9 +99,9 @@ TEST_F(MessageQueueTest, QuitComesAfterPostedMessagesAndEndsGetMessage) {
     PostMessageA(hwnd, WM_USER, 0, 0);
     MSG msg;
     ASSERT_TRUE(GetMessageA(&msg, nullptr, 0, 0));
-    EXPECT_EQ(msg.message, WM_USER);
+    EXPECT_EQ(msg.message, UINT{WM_USER});
     EXPECT_FALSE(GetMessageA(&msg, nullptr, 0, 0));
-    EXPECT_EQ(msg.message, WM_QUIT);
+    EXPECT_EQ(msg.message, UINT{WM_QUIT});
     EXPECT_EQ(msg.wParam, 3u);
     EXPECT_FALSE(PeekMessageA(&msg, nullptr, 0, 0, PM_REMOVE)) << "WM_QUIT is taken once";
 }
@@ -110,10 +111,20 @@ TEST_F(MessageQueueTest, WaitMessageReturnsAtOnceWhenSomethingIsQueued) {
     HWND hwnd = Make(r);
     PostMessageA(hwnd, WM_USER, 0, 0);
     WaitMessage(-1);  // would sleep without the posted message; the watchdog catches a hang
-    system().injectKeyPress(hwnd, 'A');
+    Drain();
+    PostInputMessage(hwnd, WM_KEYDOWN, 'A', 1);
     WaitMessage(-1);
     MSG msg;
     EXPECT_TRUE(PeekMessageA(&msg, nullptr, 0, 0, PM_REMOVE));
+#ifndef _WIN32
+    Drain();
+    system().injectKeyPress(hwnd, 'A');
+    WaitMessage(-1);
+    EXPECT_TRUE(PeekMessageA(&msg, nullptr, 0, 0, PM_REMOVE));
+#endif
+    Drain();
+    WaitMessage(20);  // nothing comes: the timeout ends it
+    EXPECT_FALSE(PeekMessageA(&msg, nullptr, 0, 0, PM_REMOVE));
 }
 
 // A form shown with a dialog it owns, and what each of the two got of the input.
@@ -150,9 +161,19 @@ TEST_F(InputRoutingTest, TypedAheadInputIsRoutedWhenItIsTaken) {
     // Keys and a click queued for the form; then a dialog opens over it before the program gets
     // to them: the keys go to the dialog, as keys typed ahead do, and the click on the disabled
     // form is dropped.
+#ifndef _WIN32
+    // From the window system, and through the queue before the dialog opens.
     system().injectKeyPress(form, '7');
     system().injectClick(form, 5, 5);
-    PeekMessageA(nullptr, nullptr, 0, 0, PM_NOREMOVE);  // the native events are in the queue now
+    PeekMessageA(nullptr, nullptr, 0, 0, PM_NOREMOVE);
+#else
+    // As a script types: a key-down, its character and the key-up.
+    PostInputMessage(form, WM_KEYDOWN, '7', 1);
+    PostInputMessage(form, WM_CHAR, '7', 1);
+    PostInputMessage(form, WM_KEYUP, '7', 1);
+    PostInputMessage(form, WM_LBUTTONDOWN, 1, MAKELPARAM(5, 5));
+    PostInputMessage(form, WM_LBUTTONUP, 0, MAKELPARAM(5, 5));
+#endif
     PostInputMessage(form, WM_KEYDOWN, VK_RETURN, 1);
     OpenDialog();
     ForgetMessages();
@@ -161,10 +182,12 @@ TEST_F(InputRoutingTest, TypedAheadInputIsRoutedWhenItIsTaken) {
         Input(formRecorder, {WM_KEYDOWN, WM_CHAR, WM_KEYUP, WM_LBUTTONDOWN, WM_LBUTTONUP}).empty());
     EXPECT_EQ(Input(dialogRecorder, {WM_KEYDOWN, WM_CHAR, WM_KEYUP, WM_LBUTTONDOWN}),
               (std::vector<std::pair<UINT, WPARAM>>{
-                  {WM_KEYDOWN, '7'}, {WM_CHAR, '7'}, {WM_KEYUP, '7'}, {WM_KEYDOWN, VK_RETURN}}));
+                  {WM_KEYDOWN, '7'}, {WM_CHAR, '7'}, {WM_KEYUP, '7'}, {WM_KEYDOWN, VK_RETURN}}))
+        << "one character for the key: the loop's TranslateMessage adds none";
     EXPECT_FALSE(PostInputMessage(form, WM_USER, 0, 0)) << "only input goes this way";
 }
 
+#ifndef _WIN32
 TEST_F(InputRoutingTest, KeysTheWindowSystemStillAimsAtADisabledFormReachTheDialog) {
     // The dialog is up and the form disabled, but keys typed just before still arrive from the
     // window system addressed to the form, where its focus was: they belong to the dialog. Dropped,
@@ -179,6 +202,8 @@ TEST_F(InputRoutingTest, KeysTheWindowSystemStillAimsAtADisabledFormReachTheDial
         Input(dialogRecorder, {WM_KEYDOWN, WM_CHAR, WM_KEYUP}),
         (std::vector<std::pair<UINT, WPARAM>>{{WM_KEYDOWN, '7'}, {WM_CHAR, '7'}, {WM_KEYUP, '7'}}));
 }
+
+#endif  // !_WIN32
 
 TEST_F(MessageQueueTest, AnotherThreadsPostReachesTheOwnerAndWakesItsWait) {
     Recorder r;
@@ -196,7 +221,7 @@ TEST_F(MessageQueueTest, AnotherThreadsPostReachesTheOwnerAndWakesItsWait) {
     EXPECT_TRUE(posted);
     EXPECT_FALSE(unknown) << "no thread owns that window";
     EXPECT_EQ(msg.hwnd, hwnd);
-    EXPECT_EQ(msg.message, WM_USER + 7);
+    EXPECT_EQ(msg.message, UINT{WM_USER + 7});
     EXPECT_EQ(msg.wParam, 3u);
     EXPECT_EQ(msg.lParam, 4);
 
@@ -222,9 +247,12 @@ TEST_F(MessageQueueTest, DestroyWindowDestroysOwnedWindowsFirst) {
     DestroyWindow(owner);
     EXPECT_EQ(destroyed, (std::vector<HWND>{owned, owner}));
     EXPECT_FALSE(IsWindow(owned));
+#ifndef _WIN32
     EXPECT_EQ(system().window(owned), nullptr);
+#endif
 }
 
+#ifndef _WIN32
 TEST(WindowSystemSeam, NoSystemAndReplacingOneInUseAreErrors) {
     SetWindowSystem(nullptr);
     EXPECT_THROW(CurrentWindowSystem(), EOSError);
@@ -256,3 +284,4 @@ TEST(WindowSystemSeam, WindowsOfAThreadThatEndsGoWithIt) {
     EXPECT_FALSE(IsWindow(made)) << "a window is its thread's: another thread never sees it";
     EXPECT_NO_THROW(SetWindowSystem(nullptr));
 }
+#endif  // !_WIN32

@@ -1,7 +1,7 @@
 #pragma once
-// A headless window system for each test, windows whose procedure records every message, and a
-// clean queue before and after: the queue and the active window are the thread's, and every
-// test of a binary runs on the same thread.
+// A headless window system for each test (on Windows, the system's own windows), windows whose
+// procedure records every message it gets, and a clean queue before and after: the queue and
+// the active window are the thread's, and every test of a binary runs on the same thread.
 #include <gtest/gtest.h>
 
 #include <functional>
@@ -9,9 +9,11 @@
 #include <set>
 #include <vector>
 
+#include "platform/winapi/Windows.h"
+#ifndef _WIN32
 #include "platform/backends/headless/HeadlessWindowSystem.h"
 #include "platform/winapi/WindowSystem.h"
-#include "platform/winapi/Windows.h"
+#endif
 
 struct Recorder {
     // Tests declare recorders as locals, which die before TearDown destroys the windows: the
@@ -47,7 +49,12 @@ struct Recorder {
 inline LRESULT RecordingProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
     auto* recorder = static_cast<Recorder*>(GetWindowUserData(hwnd));
     if (!Recorder::Live().count(recorder)) return 0;
-    recorder->messages.push_back(MSG{hwnd, msg, wParam, lParam});
+    MSG m{};
+    m.hwnd = hwnd;
+    m.message = msg;
+    m.wParam = wParam;
+    m.lParam = lParam;
+    recorder->messages.push_back(m);
     if (recorder->onMessage) return recorder->onMessage(hwnd, msg, wParam, lParam);
     return 0;
 }
@@ -55,9 +62,11 @@ inline LRESULT RecordingProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) 
 class WindowFixture : public ::testing::Test {
 protected:
     void SetUp() override {
+#ifndef _WIN32
         auto system = std::make_unique<HeadlessWindowSystem>();
         m_system = system.get();
         SetWindowSystem(std::move(system));
+#endif
         Drain();
     }
 
@@ -65,7 +74,9 @@ protected:
         for (HWND hwnd : m_windows)
             if (IsWindow(hwnd)) DestroyWindow(hwnd);
         Drain();
+#ifndef _WIN32
         SetWindowSystem(nullptr);
+#endif
     }
 
     HWND Make(Recorder& recorder, int width = 200, int height = 100, HWND owner = nullptr) {
@@ -87,6 +98,7 @@ protected:
         MSG msg;
         int count = 0;
         while (PeekMessageA(&msg, nullptr, 0, 0, PM_REMOVE)) {
+            TranslateMessage(&msg);
             DispatchMessageA(&msg);
             ++count;
         }
@@ -99,9 +111,15 @@ protected:
         }
     }
 
-    HeadlessWindowSystem& system() { return *m_system; }
+#ifndef _WIN32
+    HeadlessWindowSystem& system() {
+        return *m_system;
+    }
+#endif
 
 private:
+#ifndef _WIN32
     HeadlessWindowSystem* m_system = nullptr;
+#endif
     std::vector<HWND> m_windows;
 };

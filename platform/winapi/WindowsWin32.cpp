@@ -1,0 +1,200 @@
+// Windows: form windows. One window class of our own whose procedure (FormProc) stands between
+// the system and the procedure a form gives: it keeps the form's data, answers what the UI
+// library leaves to the platform (the cursor, the background, the mouse capture, painting that
+// nobody did) and hands every other message the form does not take to DefWindowProcA.
+//
+// Hazard: a form's procedure may destroy its own window (a dialog closing itself, a handler
+// freeing its form). After a call into it, FormProc touches nothing of the window but what
+// GetWindowLongPtr gives again.
+#include <memory>
+#include <mutex>
+
+#include "platform/rtl/EOSError.h"
+#include "platform/rtl/SysUtils.h"
+#include "platform/winapi/FormWindowWin32.h"
+#include "platform/winapi/WinapiTexts.h"
+#include "platform/winapi/Windows.h"
+
+using namespace winapi::detail;
+
+namespace {
+
+constexpr const char* FormClassName = "CotacoesFormWindow";
+// Windows takes sizes up to 16 bits in places (regions, DIBs a window is drawn into).
+constexpr int MaxWindowSize = 32767;
+
+ATOM g_formClass = 0;
+
+// The messages a form's procedure takes instead of the default: its results count.
+bool TakenByForm(UINT msg) {
+    switch (msg) {
+        case WM_CLOSE:
+        case WM_KEYDOWN:
+        case WM_KEYUP:
+        case WM_CHAR:
+        case WM_SYSKEYDOWN:
+        case WM_SYSKEYUP:
+        case WM_SYSCHAR:
+        case WM_MOUSEMOVE:
+        case WM_LBUTTONDOWN:
+        case WM_LBUTTONUP:
+        case WM_TIMER:
+            return true;
+        default:
+            // Our own messages; registered ones (0xC000 and up) belong to others.
+            return msg >= WM_USER && msg < 0xC000;
+    }
+}
+
+// Notifications a form hears of that the default must still see: WM_ACTIVATE's default gives
+// the window the keyboard focus, without which no key would ever reach it.
+bool NotifiedToForm(UINT msg) {
+    switch (msg) {
+        case WM_DESTROY:
+        case WM_MOVE:
+        case WM_SIZE:
+        case WM_ACTIVATE:
+        case WM_SETFOCUS:
+        case WM_KILLFOCUS:
+        case WM_ENABLE:
+        case WM_SHOWWINDOW:
+            return true;
+        default:
+            return false;
+    }
+}
+
+FormWindow* DataOf(HWND hwnd) {
+    return reinterpret_cast<FormWindow*>(GetWindowLongPtrA(hwnd, GWLP_USERDATA));
+}
+
+LRESULT Forward(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
+    const FormWindow* window = DataOf(hwnd);
+    return window && window->proc ? window->proc(hwnd, msg, wParam, lParam) : 0;
+}
+
+LRESULT CALLBACK FormProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
+    switch (msg) {
+        case WM_NCCREATE: {
+            // CreateWindowA hands over the window's data here; from now on the window owns it.
+            const auto* create = reinterpret_cast<const CREATESTRUCTA*>(lParam);
+            auto* slot = static_cast<std::unique_ptr<FormWindow>*>(create->lpCreateParams);
+            SetWindowLongPtrA(hwnd, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(slot->release()));
+            return DefWindowProcA(hwnd, msg, wParam, lParam);
+        }
+        case WM_NCDESTROY: {
+            const LRESULT result = DefWindowProcA(hwnd, msg, wParam, lParam);
+            delete DataOf(hwnd);
+            SetWindowLongPtrA(hwnd, GWLP_USERDATA, 0);
+            return result;
+        }
+        case WM_ERASEBKGND:
+            return 1;  // the UI library paints every pixel: an erase first would only flicker
+        case WM_SETCURSOR:
+            if (const FormWindow* window = DataOf(hwnd);
+                window && window->cursor && LOWORD(lParam) == HTCLIENT) {
+                SetCursor(window->cursor);
+                return TRUE;
+            }
+            break;
+        case WM_PAINT:
+            if (FormWindow* window = DataOf(hwnd)) {
+                PaintWindow(hwnd, *window, [=] { Forward(hwnd, msg, wParam, lParam); });
+                return 0;
+            }
+            break;
+        case WM_SIZE:
+            // The store first: the form lays itself out and paints at the new size.
+            if (FormWindow* window = DataOf(hwnd))
+                ResizeStore(*window, LOWORD(lParam), HIWORD(lParam));
+            break;
+        case WM_LBUTTONDOWN:
+            // The pressed control follows the button wherever it goes until it is released.
+            SetCapture(hwnd);
+            return Forward(hwnd, msg, wParam, lParam);
+        case WM_LBUTTONUP: {
+            const LRESULT result = Forward(hwnd, msg, wParam, lParam);
+            if (GetCapture() == hwnd) ReleaseCapture();
+            return result;
+        }
+        default:
+            break;
+    }
+    if (TakenByForm(msg)) return Forward(hwnd, msg, wParam, lParam);
+    if (NotifiedToForm(msg)) Forward(hwnd, msg, wParam, lParam);
+    return DefWindowProcA(hwnd, msg, wParam, lParam);
+}
+
+void RegisterFormClass() {
+    static std::once_flag once;
+    std::call_once(once, [] {
+        WNDCLASSEXA wc{};
+        wc.cbSize = sizeof wc;
+        wc.lpfnWndProc = &FormProc;
+        wc.hInstance = ThisModule();
+        wc.hCursor = LoadCursorA(nullptr, IDC_ARROW);
+        wc.lpszClassName = FormClassName;
+        g_formClass = RegisterClassExA(&wc);
+    });
+    if (!g_formClass)
+        throw EOSError(FormatText(winapi::texts::CreateWindowFailed, {GetLastErrorText()}));
+}
+
+}  // namespace
+
+namespace winapi::detail {
+
+FormWindow::~FormWindow() {
+    if (icon) DestroyIcon(icon);
+}
+
+FormWindow* FindForm(HWND hwnd) {
+    if (!hwnd || !IsWindow(hwnd) || !g_formClass) return nullptr;
+    if (GetClassLongPtrA(hwnd, GCW_ATOM) != g_formClass) return nullptr;
+    return DataOf(hwnd);
+}
+
+HINSTANCE ThisModule() {
+    static const char anchor = 0;
+    HMODULE module = nullptr;
+    GetModuleHandleExA(
+        GET_MODULE_HANDLE_EX_FLAG_FROM_ADDRESS | GET_MODULE_HANDLE_EX_FLAG_UNCHANGED_REFCOUNT,
+        &anchor, &module);
+    return module;
+}
+
+}  // namespace winapi::detail
+
+HWND CreateWindowA(const WindowCreateParams& params) {
+    if (params.width < 0 || params.height < 0 || params.width > MaxWindowSize ||
+        params.height > MaxWindowSize)
+        throw EOSError(FormatText(winapi::texts::BadWindowSize,
+                                  {std::to_string(params.width), std::to_string(params.height)}));
+    RegisterFormClass();
+    auto window = std::make_unique<FormWindow>();
+    window->proc = params.proc;
+    window->userData = params.userData;
+    window->store = std::make_shared<PixelBuffer>(params.width, params.height);
+    // A dialog's owner that has gone is no owner (the system would refuse the window).
+    const HWND owner = params.owner && IsWindow(params.owner) ? params.owner : nullptr;
+    const HWND hwnd =
+        CreateWindowExA(0, FormClassName, params.title.c_str(), WS_POPUP, params.x, params.y,
+                        params.width, params.height, owner, nullptr, ThisModule(), &window);
+    if (!hwnd) throw EOSError(FormatText(winapi::texts::CreateWindowFailed, {GetLastErrorText()}));
+    return hwnd;
+}
+
+void* GetWindowUserData(HWND hwnd) {
+    const FormWindow* window = FindForm(hwnd);
+    return window ? window->userData : nullptr;
+}
+
+void SetWindowCursor(HWND hwnd, HCURSOR cursor) {
+    FormWindow* window = FindForm(hwnd);
+    if (!window) return;
+    window->cursor = cursor;
+    // Shown at once when the pointer is over the window: the hourglass must appear before the
+    // work that it announces, which pumps no messages.
+    POINT at;
+    if (cursor && GetCursorPos(&at) && WindowFromPoint(at) == hwnd) SetCursor(cursor);
+}
