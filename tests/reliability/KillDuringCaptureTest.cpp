@@ -6,6 +6,7 @@
 
 #include <signal.h>
 
+#include <algorithm>
 #include <atomic>
 #include <chrono>
 #include <mutex>
@@ -68,7 +69,11 @@ void Work(int worker, Tally& tally) {
                    ": the first capture did not save: " + first.describe());
         return;
     }
-    const double wholeMs = std::chrono::duration<double, std::milli>(whole).count();
+    // How long a whole run takes, as an upper bound that only falls: a run that ends by itself
+    // before its kill moment took less than that moment. A first run slowed by a busy machine
+    // would otherwise spread every later kill past the end of the faster runs after it, and too
+    // few kills would land.
+    double wholeMs = std::chrono::duration<double, std::milli>(whole).count();
 
     for (int run = 1; run <= MaxRunsPerWorker && tally.kills.load() < KillsWanted; ++run) {
         const std::vector<long> next = {worker * 100000L + run * 10 + 1,
@@ -88,6 +93,7 @@ void Work(int worker, Tally& tally) {
         const ChildResult r = child.wait(RunLimit);
         tally.runs++;
         const bool killed = r.signal == SIGKILL;
+        if (!killed) wholeMs = std::min(wholeMs, at);
         if (!killed && r.exitStatus != 0) {
             tally.fail("worker " + std::to_string(worker) + " run " + std::to_string(run) +
                        ": a run that was not killed did not save: " + r.describe());
