@@ -1,10 +1,12 @@
 # The two commands: `make run` opens the capture, `make test` runs every test twice (plain build,
-# then AddressSanitizer + UndefinedBehaviorSanitizer). Both install what is missing first.
+# then AddressSanitizer + UndefinedBehaviorSanitizer) and then the Windows leg (the cross build's
+# suites under wine). Both install what is missing first. `make windows` cross-builds build-win/.
 JOBS ?= $(shell nproc)
 BUILD := build
 ASAN := build-asan
+WIN := build-win
 
-.PHONY: run test deps build build-asan fuzz bench clean
+.PHONY: run test deps build build-asan windows fuzz bench clean
 
 deps:
 	@bash scripts/install-deps.sh
@@ -19,11 +21,19 @@ $(ASAN)/build.ninja: Makefile
 	cmake -S . -B $(ASAN) -G Ninja -DCMAKE_BUILD_TYPE=Debug -DCOTACOES_SANITIZE=ON -DCOTACOES_WERROR=ON
 	touch $@
 
+# The Windows cross build (mingw-w64, POSIX threads); its tests run under wine.
+$(WIN)/build.ninja: Makefile
+	cmake -S . -B $(WIN) -G Ninja -DCMAKE_TOOLCHAIN_FILE=cmake/mingw-w64-x86_64.cmake -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCOTACOES_WERROR=ON
+	touch $@
+
 build: deps $(BUILD)/build.ninja
 	cmake --build $(BUILD) -j $(JOBS)
 
 build-asan: deps $(ASAN)/build.ninja
 	cmake --build $(ASAN) -j $(JOBS)
+
+windows: deps $(WIN)/build.ninja
+	cmake --build $(WIN) -j $(JOBS)
 
 # The sample store is Brazilian: its numbers and dates are shown in pt_BR.UTF-8 (which deps
 # generates) unless ARGS names a locale of its own.
@@ -32,12 +42,13 @@ RUN_LOCALE = $(if $(findstring --locale,$(ARGS)),,--locale pt_BR.UTF-8)
 run: build
 	$(BUILD)/bin/pos-host $(RUN_LOCALE) $(ARGS)
 
-test: build build-asan
+test: build build-asan windows
 	cd $(BUILD) && ctest --output-on-failure -LE long -j $(JOBS)
 	cd $(ASAN) && ASAN_OPTIONS=detect_leaks=1 LSAN_OPTIONS=suppressions=$(CURDIR)/tests/lsan.supp ctest --output-on-failure -LE long -j $(JOBS)
+	cd $(WIN) && ctest --output-on-failure -LE long -j $(JOBS)
 
 fuzz: deps
 	bash scripts/fuzz.sh
 
 clean:
-	rm -rf $(BUILD) $(ASAN) build-fuzz
+	rm -rf $(BUILD) $(ASAN) $(WIN) build-fuzz

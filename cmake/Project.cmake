@@ -8,6 +8,11 @@ function(cot_library name)
   add_library(${name} SHARED ${ARG_SOURCES})
   target_include_directories(${name} PUBLIC ${CMAKE_SOURCE_DIR})
   target_link_libraries(${name} PUBLIC ${ARG_DEPS} PRIVATE ${ARG_PRIVATE_DEPS})
+  if(WIN32)
+    # A host process may already hold a "rtl.dll" or a "db.dll" of its own: the loader would hand
+    # ours the one already loaded. The prefix keeps our layers apart; Linux names are unchanged.
+    set_target_properties(${name} PROPERTIES PREFIX "cot_" IMPORT_PREFIX "libcot_")
+  endif()
   cot_install(${name})
 endfunction()
 
@@ -31,6 +36,10 @@ function(cot_test name)
   endif()
   add_test(NAME ${name} COMMAND ${name} WORKING_DIRECTORY ${CMAKE_BINARY_DIR}/bin)
   set_tests_properties(${name} PROPERTIES TIMEOUT ${ARG_TIMEOUT})
+  if(WIN32)
+    # Run through wine in the build's one prefix, which the fixture brings up first.
+    set_tests_properties(${name} PROPERTIES FIXTURES_REQUIRED wine_prefix)
+  endif()
   if(ARG_LABELS)
     set_tests_properties(${name} PROPERTIES LABELS "${ARG_LABELS}")
   endif()

@@ -3,6 +3,7 @@
 #include <strings.h>
 #include <map>
 #include <stdexcept>
+#include <unordered_map>
 
 #include "platform/classes/ClassesTexts.h"
 #include "platform/classes/TPublished.h"
@@ -26,11 +27,14 @@ struct EnumTable {
 
 // Function-local statics: libraries register from their static initialisers, in whatever order
 // the loader runs them, so the registry must exist before its first use.
+// Types are hashed, never ordered: on Windows the C++ library orders the type of an unnamed
+// namespace by address against every other type by name, which is no ordering at all, and a
+// std::map keyed by it loses entries. Equality and hashing agree there.
 struct Registry {
     std::map<AnsiString, std::unique_ptr<TClassInfo>, NoCase> byName;
-    std::map<std::type_index, TClassInfo*> byType;
-    std::map<std::type_index, EnumTable> enums;
-    std::map<std::type_index, Converter> converters;
+    std::unordered_map<std::type_index, TClassInfo*> byType;
+    std::unordered_map<std::type_index, EnumTable> enums;
+    std::unordered_map<std::type_index, Converter> converters;
 };
 
 Registry& registry() {

@@ -138,6 +138,58 @@ std::string AnsiToUtf8(std::string_view ansi, TextPolicy policy) {
     return out;
 }
 
+std::u16string AnsiToUtf16(std::string_view ansi, TextPolicy policy) {
+    std::u16string out;
+    out.reserve(ansi.size());
+    for (std::size_t i = 0; i < ansi.size(); ++i) {
+        const auto byte = static_cast<unsigned char>(ansi[i]);
+        const char32_t cp = CodePointOf(byte);
+        if (cp == 0 && byte != 0) {
+            if (policy == TextPolicy::Refuse)
+                throw EConvertError(FormatText(rtl::texts::UndefinedAnsiByte,
+                                               {ByteText(ansi, i), std::to_string(i)}));
+            out += u'?';
+            continue;
+        }
+        out += static_cast<char16_t>(cp);  // 1252 holds nothing beyond the basic plane
+    }
+    return out;
+}
+
+AnsiString Utf16ToAnsi(std::u16string_view utf16, TextPolicy policy) {
+    AnsiString out;
+    out.reserve(utf16.size());
+    for (std::size_t i = 0; i < utf16.size(); ++i) {
+        const char16_t unit = utf16[i];
+        const bool high = unit >= 0xD800 && unit <= 0xDBFF;
+        const bool low = unit >= 0xDC00 && unit <= 0xDFFF;
+        if (high && i + 1 < utf16.size() && utf16[i + 1] >= 0xDC00 && utf16[i + 1] <= 0xDFFF) {
+            if (policy == TextPolicy::Refuse) {
+                const char32_t cp =
+                    0x10000 + ((char32_t(unit) - 0xD800) << 10) + (char32_t(utf16[i + 1]) - 0xDC00);
+                throw EConvertError(
+                    FormatText(rtl::texts::NotAnsiWideChar, {Hex(cp, 4), std::to_string(i)}));
+            }
+            out += '?';
+            ++i;  // the pair is one character
+            continue;
+        }
+        if (high || low) {
+            if (policy == TextPolicy::Refuse)
+                throw EConvertError(
+                    FormatText(rtl::texts::LoneSurrogate, {Hex(unit, 4), std::to_string(i)}));
+            out += '?';
+            continue;
+        }
+        const std::optional<unsigned char> byte = AnsiOfCodePoint(unit);
+        if (!byte && policy == TextPolicy::Refuse)
+            throw EConvertError(
+                FormatText(rtl::texts::NotAnsiWideChar, {Hex(unit, 4), std::to_string(i)}));
+        out += byte ? static_cast<char>(*byte) : '?';
+    }
+    return out;
+}
+
 AnsiString operator""_ansi(const char* utf8, std::size_t length) {
     return Utf8ToAnsi(std::string_view(utf8, length));
 }

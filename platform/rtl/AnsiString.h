@@ -25,6 +25,12 @@ AnsiString Utf8ToAnsi(std::string_view utf8, TextPolicy policy = TextPolicy::Ref
 // Under Refuse, throws EConvertError for the five undefined bytes; under Replace each is a '?'.
 std::string AnsiToUtf8(std::string_view ansi, TextPolicy policy = TextPolicy::Refuse);
 
+// The same conversions between 1252 and UTF-16, for the wide-character calls of Windows. UTF-16
+// gives a character outside the basic plane as a pair of surrogates, which 1252 never holds; a
+// surrogate without its partner is refused like broken UTF-8 (a '?' under Replace).
+std::u16string AnsiToUtf16(std::string_view ansi, TextPolicy policy = TextPolicy::Refuse);
+AnsiString Utf16ToAnsi(std::u16string_view utf16, TextPolicy policy = TextPolicy::Refuse);
+
 // The 1252 byte of a Unicode code point; nothing when 1252 has no such character.
 std::optional<unsigned char> AnsiOfCodePoint(char32_t codePoint);
 

@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <cmath>
-#include <ctime>
 
 #include "platform/rtl/EConvertError.h"
 #include "platform/rtl/FormatSettings.h"
@@ -68,18 +67,6 @@ int DayOfWeek(TDateTime dt) {  // 0 = Sunday; 1899-12-30 was a Saturday
 }
 
 }  // namespace
-
-TDateTime Now() {
-    timespec ts{};
-    clock_gettime(CLOCK_REALTIME, &ts);
-    tm local{};
-    localtime_r(&ts.tv_sec, &local);
-    const TDateTime day = EncodeDate(local.tm_year + 1900, local.tm_mon + 1, local.tm_mday);
-    const double seconds = local.tm_hour * 3600.0 + local.tm_min * 60.0 +
-                           std::min(local.tm_sec, 59) +
-                           static_cast<double>(ts.tv_nsec / 1000000) / 1000.0;
-    return day + seconds / 86400.0;
-}
 
 TDateTime Date() {
     return DateOf(Now());

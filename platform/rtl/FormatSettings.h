@@ -23,4 +23,7 @@ extern AnsiString LongDayNames[7];
 // is ','), so the two never coincide; a separator or name that 1252 cannot hold keeps the C value.
 // ShortDateFormat is the locale's D_FMT in the platform's letters, its first separator written
 // as "/" and stored in DateSeparator: pt_BR's "%d/%m/%Y" gives "dd/mm/yyyy" with '/'.
+// On Windows the same comes from GetLocaleInfoEx. The name may be Windows' own ("pt-BR") or the
+// POSIX form ("pt_BR.UTF-8" is read as "pt-BR"); "C" is the invariant locale, whose short date
+// is "mm/dd/yyyy"; an empty name is the user's locale, which is also what the runtime starts with.
 void LoadFormatSettings(const char* localeName);

@@ -6,7 +6,14 @@
 
 #include "platform/rtl/AnsiString.h"
 
+#ifdef _WIN32
+// The system's own handle type (what <windows.h> declares), so that a handle passes to and from
+// the Win32 calls as it is.
+struct HINSTANCE__;
+using HMODULE = HINSTANCE__*;
+#else
 using HMODULE = void*;
+#endif
 
 struct TLibModule {
     HMODULE Instance = nullptr;     // the module itself
@@ -17,8 +24,9 @@ struct TLibModule {
 // The module that holds the address; the executable for an address in the program.
 // Beware exported variables: when the program refers to a library's variable, the linker moves
 // the variable into the program (a copy relocation), and its address then names the program.
-// Take the address of a function, or of an object with internal linkage, as
-// TModuleRegistration and the generated resource tables do.
+// On Windows the hazard is the other way round: the address of a function that a module imports
+// from a library is the module's own import stub. Take the address of an object with internal
+// linkage, as TModuleRegistration and the generated resource tables do.
 HMODULE ModuleOfAddress(const void* address);
 // The executable's own handle.
 HMODULE MainInstance();

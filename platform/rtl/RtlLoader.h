@@ -13,4 +13,9 @@ std::string NativeFileName(HMODULE module);
 bool DefinedIn(const void* address, HMODULE module);
 // For messages: the module's file, or its address when it has none.
 AnsiString ModuleDisplayName(HMODULE module);
+#ifdef _WIN32
+// Frees the localised resource module that a lookup loaded for the module, before the module
+// itself is freed (never from inside DllMain).
+void ReleaseResourceModule(HMODULE instance);
+#endif
 }  // namespace rtl::detail

@@ -12,6 +12,10 @@ inline constexpr const char* NotAnsiChar =
 inline constexpr const char* NotUtf8 = "byte 0x%1 na posição %2 não é UTF-8 válido";
 inline constexpr const char* Utf8Truncated =
     "sequência UTF-8 incompleta no fim do texto (byte 0x%1 na posição %2)";
+inline constexpr const char* NotAnsiWideChar =
+    "o caractere U+%1 (unidade UTF-16 na posição %2) não existe no código 1252";
+inline constexpr const char* LoneSurrogate =
+    "unidade UTF-16 0x%1 na posição %2 é metade de um par que falta";
 inline constexpr const char* UndefinedAnsiByte =
     "byte 0x%1 na posição %2 não é definido no código 1252";
 
@@ -40,6 +44,7 @@ inline constexpr const char* PackageUnload = "não foi possível descarregar o p
 inline constexpr const char* PackageUnknown = "%1 não é um pacote carregado";
 inline constexpr const char* PackageBadTable = "tabela de unidades inválida no pacote %1";
 inline constexpr const char* UnknownError = "erro desconhecido";
+inline constexpr const char* SystemError = "%1 (erro %2 do sistema)";
 }  // namespace rtl::texts
 
 namespace rtl::detail {

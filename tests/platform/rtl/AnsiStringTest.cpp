@@ -2,7 +2,11 @@
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
+#ifdef _WIN32
+#include <windows.h>
+#else
 #include <iconv.h>
+#endif
 
 #include <cstdint>
 #include <optional>
@@ -18,6 +22,19 @@ bool IsHole(int byte) {
     return byte == 0x81 || byte == 0x8D || byte == 0x8F || byte == 0x90 || byte == 0x9D;
 }
 
+#ifdef _WIN32
+// The system's 1252 table, as a witness the conversions do not use: a byte's UTF-8. Unlike ours
+// it passes the five undefined bytes through as C1 controls: it is asked about the others only.
+std::optional<std::string> WitnessUtf8(char byte) {
+    wchar_t wide[4];
+    const int n = MultiByteToWideChar(1252, MB_ERR_INVALID_CHARS, &byte, 1, wide, 4);
+    if (n <= 0) return std::nullopt;
+    char out[8];
+    const int m = WideCharToMultiByte(CP_UTF8, 0, wide, n, out, sizeof out, nullptr, nullptr);
+    if (m <= 0) return std::nullopt;
+    return std::string(out, static_cast<std::size_t>(m));
+}
+#else
 // The C library's converter, as a witness the conversions do not use: a byte's UTF-8, or nothing
 // when it refuses the byte.
 std::optional<std::string> WitnessUtf8(char byte) {
@@ -33,6 +50,7 @@ std::optional<std::string> WitnessUtf8(char byte) {
     if (rc == static_cast<std::size_t>(-1)) return std::nullopt;
     return std::string(out, sizeof out - outLeft);
 }
+#endif
 
 std::string Utf8Of(char32_t cp) {
     std::string s;
@@ -201,6 +219,47 @@ TEST(AnsiString, SequenceLengthsOfLeadBytes) {
     for (const Case& c : cases)
         for (int b = c.first; b <= c.last; ++b)
             EXPECT_EQ(Utf8SequenceLength(static_cast<unsigned char>(b)), c.length) << b;
+}
+
+// The wide-character conversions use the same table: every defined byte goes to UTF-16 and back
+// as itself, the five holes are refused, and what UTF-16 holds beyond 1252 is named.
+TEST(AnsiString, Utf16ConversionsUseTheSameTable) {
+    for (int b = 1; b < 256; ++b) {
+        const std::string byte(1, static_cast<char>(b));
+        if (IsHole(b)) {
+            EXPECT_THROW(AnsiToUtf16(byte), EConvertError) << b;
+            EXPECT_EQ(AnsiToUtf16(byte, TextPolicy::Replace), u"?") << b;
+            continue;
+        }
+        const std::u16string wide = AnsiToUtf16(byte);
+        ASSERT_EQ(wide.size(), 1u) << b;
+        EXPECT_EQ(std::string(1, static_cast<char>(*AnsiOfCodePoint(wide[0]))), byte) << b;
+        EXPECT_EQ(Utf16ToAnsi(wide), byte) << b;
+    }
+    EXPECT_EQ(AnsiToUtf16("\x80 S\xE3o"), u"\u20AC S\u00E3o");
+
+    struct Case {
+        const char* why;
+        std::u16string utf16;
+        const char* named;  // in the message under Refuse
+        const char* replaced;
+    };
+    const Case cases[] = {
+        {"a character 1252 lacks", u"a\u4E2Db", "U+4E2D", "a?b"},
+        {"a pair is one character", u"a\U0001F600b", "U+1F600", "a?b"},
+        {"a high surrogate alone", std::u16string(u"a") + char16_t(0xD83D) + u"b", "0xD83D", "a?b"},
+        {"a low surrogate alone", std::u16string(u"a") + char16_t(0xDE00), "0xDE00", "a?"},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(Utf16ToAnsi(c.utf16, TextPolicy::Replace), c.replaced) << c.why;
+        try {
+            Utf16ToAnsi(c.utf16);
+            ADD_FAILURE() << "no error: " << c.why;
+        } catch (const EConvertError& e) {
+            EXPECT_THAT(e.Message(), AllOf(HasSubstr(c.named), HasSubstr("posição"_ansi + " 1")))
+                << c.why;
+        }
+    }
 }
 
 TEST(AnsiString, ConversionErrorsAreExceptionsOfThePlatform) {

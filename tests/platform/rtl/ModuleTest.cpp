@@ -5,6 +5,7 @@
 #include <algorithm>
 
 #include "platform/rtl/EOSError.h"
+#include "tests/platform/rtl/BuiltFiles.h"
 #include "tests/platform/rtl/packages/TestUnits.h"
 
 namespace {
@@ -20,7 +21,7 @@ TEST(Modules, AHandleIsTheModuleThatHoldsAnAddress) {
     EXPECT_EQ(ModuleOfAddress(reinterpret_cast<const void*>(&FunctionOfTheProgram)),
               MainInstance());
     EXPECT_EQ(ModuleOfAddress(&registration), MainInstance());
-    const HMODULE units = ModuleOfAddress(reinterpret_cast<const void*>(&UnitLog));
+    const HMODULE units = ModuleOfAddress(AddressInUnitLibrary());
     EXPECT_NE(units, MainInstance());
     EXPECT_EQ(ModuleOfAddress(nullptr), nullptr);
 }
@@ -28,8 +29,7 @@ TEST(Modules, AHandleIsTheModuleThatHoldsAnAddress) {
 TEST(Modules, FileNames) {
     EXPECT_EQ(ModuleFileName(MainInstance()), RTL_TEST_EXE);
     EXPECT_EQ(ModuleFileName(nullptr), RTL_TEST_EXE);
-    EXPECT_EQ(ModuleFileName(ModuleOfAddress(reinterpret_cast<const void*>(&UnitLog))),
-              RTL_TEST_UNITS);
+    EXPECT_EQ(ModuleFileName(ModuleOfAddress(AddressInUnitLibrary())), RTL_TEST_UNITS);
     static const int notAModule = 0;
     EXPECT_THROW(ModuleFileName(
                      reinterpret_cast<HMODULE>(reinterpret_cast<std::uintptr_t>(&notAModule) + 1)),
@@ -51,7 +51,7 @@ TEST(Modules, TheProgramIsInTheListOnce) {
 }
 
 TEST(Modules, AnUnregisteredModuleIsItsOwnResourceModule) {
-    const HMODULE units = ModuleOfAddress(reinterpret_cast<const void*>(&UnitLog));
+    const HMODULE units = ModuleOfAddress(AddressInUnitLibrary());
     EXPECT_EQ(FindResourceHInstance(units), units);
     RegisterModule(units);
     EXPECT_EQ(Modules().back().Instance, units);

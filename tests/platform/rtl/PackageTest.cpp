@@ -1,9 +1,13 @@
 #include "platform/rtl/Package.h"
 
-#include <dlfcn.h>
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
+#ifdef _WIN32
+#include <windows.h>
+#else
+#include <dlfcn.h>
 #include <unistd.h>
+#endif
 
 #include <algorithm>
 #include <cstdio>
@@ -16,6 +20,7 @@
 #include "platform/rtl/Paths.h"
 #include "platform/rtl/Resources.h"
 #include "platform/rtl/VersionInfo.h"
+#include "tests/platform/rtl/BuiltFiles.h"
 #include "tests/platform/rtl/packages/TestUnits.h"
 
 using ::testing::AllOf;
@@ -26,12 +31,19 @@ using ::testing::IsEmpty;
 namespace {
 
 // The loader's view, independent of ours: is the file mapped in the process?
+#ifdef _WIN32
+bool IsLoaded(const std::string& file) {
+    const std::u16string wide = AnsiToUtf16(file);
+    return GetModuleHandleW(reinterpret_cast<const wchar_t*>(wide.c_str())) != nullptr;
+}
+#else
 bool IsLoaded(const std::string& file) {
     void* handle = dlopen(file.c_str(), RTLD_NOW | RTLD_NOLOAD);
     if (handle == nullptr) return false;
     dlclose(handle);
     return true;
 }
+#endif
 
 std::optional<TLibModule> Registered(HMODULE module) {
     for (const TLibModule& m : Modules())
@@ -67,11 +79,16 @@ protected:
     }
 
 private:
+    // On Windows the language is the user's locale, not these variables (see the probe below).
     static void Set(const char* var, const char* value) {
+#ifdef _WIN32
+        _putenv_s(var, value != nullptr ? value : "");
+#else
         if (value != nullptr)
             setenv(var, value, 1);
         else
             unsetenv(var);
+#endif
     }
     static constexpr const char* kVars[] = {"LC_ALL", "LC_MESSAGES", "LANG"};
     std::vector<std::optional<std::string>> m_saved;
@@ -143,7 +160,12 @@ TEST_F(Packages, ARelativeFileNameIsAnchoredWhenLoaded) {
     ASSERT_EQ(::chdir(ExtractFileDir(RTL_TEST_PKGA).c_str()), 0);
     const HMODULE a = LoadPackage("./" + package);
     ASSERT_EQ(::chdir("/"), 0);
+#ifdef _WIN32
+    // Windows gives the module's path in its plain form.
+    EXPECT_EQ(ModuleFileName(a), std::string(ExtractFileDir(RTL_TEST_PKGA)) + "\\" + package);
+#else
     EXPECT_EQ(ModuleFileName(a), std::string(ExtractFileDir(RTL_TEST_PKGA)) + "/./" + package);
+#endif
     EXPECT_TRUE(FileExists(ModuleFileName(a)));
     UnloadPackage(a);
     ASSERT_EQ(::chdir(ExtractFileDir(RTL_TEST_PKGA).c_str()), 0);
@@ -160,12 +182,19 @@ TEST_F(Packages, ExeFileNameInsideAPackageIsTheProgram) {
 
 TEST_F(Packages, GetPackageProcOnlyAnswersWithTheModulesOwnSymbols) {
     const HMODULE a = LoadPackage(RTL_TEST_PKGA);
-    const HMODULE units = ModuleOfAddress(reinterpret_cast<const void*>(&UnitLog));
-    // The package links the unit library, so dlsym on the package would find this one.
+    const HMODULE units = ModuleOfAddress(AddressInUnitLibrary());
+    // The package links the unit library, so a lookup through its dependencies would find this.
+#ifdef _WIN32
+    ASSERT_NE(GetProcAddress(units, "UnitLibraryMarker"), nullptr);
+#else
     ASSERT_NE(dlsym(RTLD_DEFAULT, "UnitLibraryMarker"), nullptr);
+#endif
     EXPECT_EQ(GetPackageProc(a, "UnitLibraryMarker"), nullptr);
-    EXPECT_EQ(GetPackageProc(units, "UnitLibraryMarker"),
-              reinterpret_cast<void*>(&UnitLibraryMarker));
+    // The library's own function (on Windows &UnitLibraryMarker here is this program's stub).
+    void* marker = GetPackageProc(units, "UnitLibraryMarker");
+    ASSERT_NE(marker, nullptr);
+    EXPECT_EQ(ModuleOfAddress(marker), units);
+    EXPECT_EQ(reinterpret_cast<int (*)()>(marker)(), UnitLibraryMarker());
     EXPECT_EQ(GetPackageProc(a, "NoSuchExport"), nullptr);
     EXPECT_EQ(GetPackageProc(nullptr, "Initialize"), nullptr);
     UnloadPackage(a);
@@ -181,6 +210,27 @@ std::string MessageOfLoad(const std::string& file) {
     return "loaded";
 }
 
+#ifdef _WIN32
+TEST_F(Packages, FilesThatAreNotPackages) {
+    wchar_t temp[MAX_PATH] = {}, file[MAX_PATH] = {};
+    ASSERT_GT(GetTempPathW(MAX_PATH, temp), 0u);
+    ASSERT_GT(GetTempFileNameW(temp, L"rtl", 0, file), 0u);
+    const std::string path = Utf16ToAnsi(reinterpret_cast<const char16_t*>(file));
+    FILE* f = _wfopen(file, L"w");
+    ASSERT_NE(f, nullptr);
+    std::fputs("this is text, not a library\n", f);
+    std::fclose(f);
+    // The system's reason comes with its number: 193, not a valid program.
+    EXPECT_THAT(MessageOfLoad(path),
+                AllOf(HasSubstr(path), HasSubstr("carregar"), HasSubstr("193")));
+    DeleteFileW(file);
+
+    EXPECT_THAT(MessageOfLoad("C:\\nonexistent\\nothing.dll"),
+                AllOf(HasSubstr("C:\\nonexistent\\nothing.dll"), HasSubstr("126")));
+    EXPECT_THAT(MessageOfLoad("C:\\\x81.dll"),
+                HasSubstr("0x81"));  // the name itself does not convert
+}
+#else
 TEST_F(Packages, FilesThatAreNotPackages) {
     char path[] = "/tmp/rtl-notalib-XXXXXX";
     const int fd = mkstemp(path);
@@ -196,6 +246,7 @@ TEST_F(Packages, FilesThatAreNotPackages) {
     EXPECT_THAT(MessageOfLoad("/tmp/\x81.so"),
                 HasSubstr("0x81"));  // the name itself does not convert
 }
+#endif
 
 TEST_F(Packages, AnExportThatOnlyADependencyHasIsMissing) {
     EXPECT_THAT(MessageOfLoad(RTL_TEST_MISSING),
@@ -243,6 +294,7 @@ TEST_F(Packages, ResourcesAndVersionByModuleHandle) {
     UnloadPackage(a);
 }
 
+#ifndef _WIN32
 TEST_F(Packages, TheLocalisedResourceModuleIsChosenByTheUsersLanguage) {
     struct Case {
         const char* all;
@@ -286,6 +338,7 @@ TEST_F(Packages, TheLocalisedResourceModuleIsChosenByTheUsersLanguage) {
         EXPECT_FALSE(IsLoaded(resourceFile)) << resourceFile;
     }
 }
+#endif
 
 // The unit table protocol alone, with tables built here.
 std::vector<std::string> g_log;

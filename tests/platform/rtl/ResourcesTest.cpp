@@ -8,6 +8,7 @@
 #include "platform/rtl/EConvertError.h"
 #include "platform/rtl/EResNotFound.h"
 #include "platform/rtl/VersionInfo.h"
+#include "tests/platform/rtl/BuiltFiles.h"
 
 using ::testing::AllOf;
 using ::testing::HasSubstr;
@@ -41,7 +42,7 @@ TEST(Resources, AMissingResourceNamesTypeNameAndFile) {
 // Registrations under a handle that is no module: enough for the list's own rules.
 struct FakeModule {
     char byte = 0;
-    HMODULE handle() { return &byte; }
+    HMODULE handle() { return reinterpret_cast<HMODULE>(&byte); }
 };
 
 const std::uint8_t kOne[] = {'1'};

@@ -1,6 +1,6 @@
 // A package whose second unit fails to initialise: the load must undo the first. Built with
-// hidden visibility, as the system's module is, so the runtime must still recognise the error
-// thrown here as one of its own classes.
+// hidden visibility (on Windows: only what it marks for export), as the system's module is, so
+// the runtime must still recognise the error thrown here as one of its own classes.
 #include "platform/rtl/EConvertError.h"
 #include "tests/platform/rtl/packages/TestUnits.h"
 
@@ -16,7 +16,11 @@ const TPackageUnit* const units[] = {&SharedUnit, &UnitFailing};
 const PackageInfoTable table{"FailingInit", 2, units};
 }  // namespace
 
+#ifdef _WIN32
+#define PACKAGE_EXPORT __declspec(dllexport)
+#else
 #define PACKAGE_EXPORT __attribute__((visibility("default")))
+#endif
 extern "C" {
 PACKAGE_EXPORT void Initialize() {
     InitializePackage(table);

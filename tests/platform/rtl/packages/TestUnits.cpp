@@ -20,6 +20,11 @@ void SharedFin() {
 
 const TPackageUnit SharedUnit{"Shared", SharedInit, SharedFin};
 
+const void* AddressInUnitLibrary() {
+    static const int here = 0;
+    return &here;
+}
+
 extern "C" int UnitLibraryMarker() {
     return 42;
 }

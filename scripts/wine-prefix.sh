@@ -1,0 +1,136 @@
+#!/usr/bin/env bash
+# One wine prefix and one wineserver for a run of the Windows tests (build-win/wineprefix).
+#   scripts/wine-prefix.sh start PREFIX   create the prefix if needed, start its wineserver
+#   scripts/wine-prefix.sh stop PREFIX    end every process of the prefix, by process id
+# A new prefix takes several seconds and some 700 MB, so it is kept between runs once it is set
+# up; the wineserver is started and ended every run. Waits are for conditions (the server's
+# socket, the processes' end), never fixed sleeps.
+set -euo pipefail
+action=$1
+prefix=$(realpath -m "$2")
+export WINEPREFIX=$prefix
+export WINEDEBUG=-all
+unset DISPLAY WAYLAND_DISPLAY
+ready=$prefix/.cotacoes-ready
+server_pid=$prefix/.wineserver.pid
+
+# Process ids whose environment names this prefix: the wineserver and the services that wine
+# starts beside it (services.exe, winedevice.exe, plugplay.exe, explorer.exe, ...).
+prefix_pids() {
+  local pid
+  for dir in /proc/[0-9]*; do
+    pid=${dir#/proc/}
+    [ "$pid" = "$$" ] && continue
+    if { tr '\0' '\n' <"$dir/environ"; } 2>/dev/null | grep -qxF "WINEPREFIX=$prefix"; then
+      echo "$pid"
+    fi
+  done
+}
+
+# Waits until none of the given processes is alive, for at most $1 tenths of a second.
+wait_gone() {
+  local tenths=$1
+  shift
+  local pid alive
+  for ((i = 0; i < tenths; i++)); do
+    alive=0
+    for pid in "$@"; do
+      if [ -e "/proc/$pid" ] && ! grep -q '^State:[[:space:]]*Z' "/proc/$pid/status" 2>/dev/null; then
+        alive=1
+        break
+      fi
+    done
+    [ $alive -eq 0 ] && return 0
+    sleep 0.1
+  done
+  return 1
+}
+
+stop() {
+  local pids server others=()
+  pids=$(prefix_pids)
+  server=$(cat "$server_pid" 2>/dev/null || true)
+  for pid in $pids; do
+    [ "$pid" = "$server" ] || others+=("$pid")
+  done
+  # wine's services hold nothing worth saving, and some ignore TERM: they are killed. The
+  # server gets TERM, on which it writes the registry out before it ends.
+  [ ${#others[@]} -gt 0 ] && kill -KILL "${others[@]}" 2>/dev/null || true
+  [ -n "$server" ] && kill -TERM "$server" 2>/dev/null || true
+  # shellcheck disable=SC2086
+  if ! wait_gone 100 $pids $server; then
+    # shellcheck disable=SC2086
+    kill -KILL $pids $server 2>/dev/null || true
+    # shellcheck disable=SC2086
+    wait_gone 50 $pids $server || { echo "wine-prefix: processes of $prefix survive: $pids" >&2; exit 1; }
+  fi
+  rm -f "$server_pid"
+}
+
+# The socket a client of this prefix connects to: the server's folder is named after the
+# prefix's device and inode.
+server_socket() {
+  local dev ino
+  dev=$(printf '%x' "$(stat -c %d "$prefix")")
+  ino=$(printf '%x' "$(stat -c %i "$prefix")")
+  compgen -G "/tmp/wine*/server-$dev-$ino/socket" | head -n 1 || true
+}
+
+start() {
+  # A server left by a run that was cut short would serve stale state: end it first.
+  stop
+  mkdir -p "$prefix"
+  # In the foreground of its own, detached from the caller's output (ctest waits for that to
+  # close), persistent between programs so that each test program starts in a fraction of a second.
+  wineserver --foreground --persistent </dev/null >"$prefix/.wineserver.log" 2>&1 &
+  echo $! >"$server_pid"
+  for ((i = 0; i < 100; i++)); do
+    [ -n "$(server_socket)" ] && break
+    kill -0 "$(cat "$server_pid")" 2>/dev/null || { cat "$prefix/.wineserver.log" >&2; exit 1; }
+    sleep 0.1
+  done
+  [ -n "$(server_socket)" ] || { echo "wine-prefix: no wineserver socket for $prefix" >&2; exit 1; }
+
+  if [ ! -f "$ready" ]; then
+    echo "wine-prefix: creating $prefix"
+    wineboot --init >"$prefix/.wineboot.log" 2>&1
+    # Tahoma and Fixedsys are the window's fonts: Debian's wine does not read its own font
+    # folder, and without them "Tahoma" would be drawn as another face.
+    fonts=$prefix/drive_c/windows/Fonts
+    mkdir -p "$fonts"
+    for font in tahoma.ttf tahomabd.ttf fixedsys.ttf; do
+      cp /usr/share/wine/fonts/$font "$fonts/"
+    done
+    # No window manager: without Managed=N every hide of a shown window waits two seconds.
+    # No display: the null graphics driver draws into memory. A crash ends its program with a
+    # report on standard error instead of a dialog that would wait for a click.
+    cat >"$prefix/cotacoes.reg" <<'REG'
+REGEDIT4
+
+[HKEY_CURRENT_USER\Software\Wine\X11 Driver]
+"Managed"="N"
+
+[HKEY_CURRENT_USER\Software\Wine\Drivers]
+"Graphics"="null"
+
+[HKEY_CURRENT_USER\Software\Wine\WineDbg]
+"ShowCrashDialog"=dword:00000000
+REG
+    wine regedit /S "$(winepath -w "$prefix/cotacoes.reg")" >>"$prefix/.wineboot.log" 2>&1
+    touch "$ready"
+  else
+    # The session's services (services.exe, winedevice.exe ...) start with the first program
+    # and inherit its output: started here, they hold no test's output open, which ctest would
+    # wait for until its timeout.
+    wineboot </dev/null >"$prefix/.wineboot.log" 2>&1
+  fi
+}
+
+case $action in
+  start) start ;;
+  stop) stop ;;
+  *)
+    echo "usage: $0 start|stop PREFIX" >&2
+    exit 2
+    ;;
+esac
