@@ -168,7 +168,7 @@ AnsiString Utf16ToAnsi(std::u16string_view utf16, TextPolicy policy) {
                 const char32_t cp =
                     0x10000 + ((char32_t(unit) - 0xD800) << 10) + (char32_t(utf16[i + 1]) - 0xDC00);
                 throw EConvertError(
-                    FormatText(rtl::texts::NotAnsiWideChar, {Hex(cp, 4), std::to_string(i)}));
+                    FormatText(rtl::texts::NotAnsiWideChar, {IntToHex(cp, 4), std::to_string(i)}));
             }
             out += '?';
             ++i;  // the pair is one character
@@ -177,14 +177,14 @@ AnsiString Utf16ToAnsi(std::u16string_view utf16, TextPolicy policy) {
         if (high || low) {
             if (policy == TextPolicy::Refuse)
                 throw EConvertError(
-                    FormatText(rtl::texts::LoneSurrogate, {Hex(unit, 4), std::to_string(i)}));
+                    FormatText(rtl::texts::LoneSurrogate, {IntToHex(unit, 4), std::to_string(i)}));
             out += '?';
             continue;
         }
         const std::optional<unsigned char> byte = AnsiOfCodePoint(unit);
         if (!byte && policy == TextPolicy::Refuse)
             throw EConvertError(
-                FormatText(rtl::texts::NotAnsiWideChar, {Hex(unit, 4), std::to_string(i)}));
+                FormatText(rtl::texts::NotAnsiWideChar, {IntToHex(unit, 4), std::to_string(i)}));
         out += byte ? static_cast<char>(*byte) : '?';
     }
     return out;
