@@ -6,6 +6,7 @@
 //   cdstool to-csv FILE               the records as CSV on standard output
 // Exit status: 0 done, 2 bad input or bad usage (the message is on standard error).
 #include <CLI/CLI.hpp>
+#include <filesystem>
 #include <fstream>
 #include <iostream>
 #include <sstream>
@@ -13,6 +14,7 @@
 #include "apps/cdstool/CdsJson.h"
 #include "apps/cdstool/CdsTable.h"
 #include "apps/cdstool/CdsToolError.h"
+#include "apps/cdstool/CdsToolMain.h"
 #include "apps/cdstool/CdsToolTexts.h"
 #include "apps/cdstool/CdsValueText.h"
 #include "platform/rtl/Exception.h"
@@ -28,7 +30,9 @@ void load(TClientDataSet& ds, const std::string& file) {
 }
 
 CdsJson::Json readJson(const std::string& file) {
-    std::ifstream in(file, std::ios::binary);
+    // Through a path of UTF-8: on Windows the name must reach the wide-character open.
+    const std::u8string name(file.begin(), file.end());
+    std::ifstream in(std::filesystem::path(name), std::ios::binary);
     if (!in) throw CdsToolError(FormatUtf8(cdstool::texts::CannotReadJson, {file}));
     try {
         return CdsJson::Json::parse(in);
@@ -39,7 +43,7 @@ CdsJson::Json readJson(const std::string& file) {
 
 }  // namespace
 
-int main(int argc, char** argv) {
+int CdsToolMain(int argc, char** argv) {
     namespace texts = cdstool::texts;
     CLI::App app{texts::AppHelp};
     app.require_subcommand(1);

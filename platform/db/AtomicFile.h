@@ -38,6 +38,12 @@
 // user's group, and keeps the mode: a file shared through its group loses those readers.
 //
 // Paths are 1252 texts, as the system keeps them; they are converted to UTF-8 for the system.
+//
+// On Windows (AtomicFileWin32.cpp) the same guarantees rest on other calls: the lock is a named
+// mutex of the folder, taken over when its holder dies; the temporary is flushed with
+// FlushFileBuffers and moved with MoveFileExW(MOVEFILE_REPLACE_EXISTING |
+// MOVEFILE_WRITE_THROUGH), which returns once the move is on the disk, so every outcome is
+// durable; links are not followed; owner and mode are the folder's (its ACL), as for any new file.
 #include <cstddef>
 #include <cstdint>
 #include <functional>
@@ -75,6 +81,19 @@ public:
     static Observer SetObserver(Observer observer);
 
     // The system calls Replace makes, replaceable so that tests can make each one fail.
+#ifdef _WIN32
+    // Windows: a file is a HANDLE (nullptr when not created); false is a failure whose reason is
+    // in GetLastError. create is CreateFileW(CREATE_NEW), move MoveFileExW(REPLACE_EXISTING |
+    // WRITE_THROUGH).
+    struct Calls {
+        void* (*create)(const wchar_t* path);
+        bool (*write)(void* file, const void* data, std::uint32_t size, std::uint32_t* written);
+        bool (*flush)(void* file);
+        bool (*close)(void* file);
+        bool (*move)(const wchar_t* from, const wchar_t* to);
+        bool (*remove)(const wchar_t* path);
+    };
+#else
     struct Calls {
         int (*open)(const char* path, int flags, unsigned mode);
         long (*write)(int fd, const void* data, std::size_t size);
@@ -84,6 +103,7 @@ public:
         int (*unlink)(const char* path);
         int (*flock)(int fd, int operation);
     };
+#endif
     static const Calls& SystemCalls() noexcept;
     // Tests only: nullptr restores the system's calls.
     static void SetCallsForTesting(const Calls* calls) noexcept;

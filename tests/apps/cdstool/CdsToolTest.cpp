@@ -2,8 +2,12 @@
 // forms, and bad input (a message on standard error and status 2).
 #include <gtest/gtest.h>
 
+#ifdef _WIN32
+#include <windows.h>
+#else
 #include <sys/wait.h>
 #include <unistd.h>
+#endif
 #include <cmath>
 #include <filesystem>
 #include <fstream>
@@ -27,6 +31,64 @@ std::string slurp(const fs::path& file) {
     return std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
 }
 
+#ifdef _WIN32
+std::wstring WideOf(const std::string& utf8) {
+    const int n =
+        MultiByteToWideChar(CP_UTF8, 0, utf8.data(), static_cast<int>(utf8.size()), nullptr, 0);
+    std::wstring out(static_cast<std::size_t>(n), L'\0');
+    MultiByteToWideChar(CP_UTF8, 0, utf8.data(), static_cast<int>(utf8.size()), out.data(), n);
+    return out;
+}
+
+// The tool as a process of its own, its arguments quoted as the C runtime splits them, its
+// output into files.
+ToolRun cdstool(const std::vector<std::string>& args, const fs::path& scratch) {
+    const fs::path outFile = scratch / "stdout", errFile = scratch / "stderr";
+    SECURITY_ATTRIBUTES inherit{sizeof inherit, nullptr, TRUE};
+    const auto open = [&](const fs::path& p) {
+        return CreateFileW(p.c_str(), GENERIC_WRITE, FILE_SHARE_READ, &inherit, CREATE_ALWAYS,
+                           FILE_ATTRIBUTE_NORMAL, nullptr);
+    };
+    const HANDLE out = open(outFile), err = open(errFile);
+    std::wstring command = L"\"" + WideOf(CDSTOOL_PATH) + L"\"";
+    for (const std::string& a : args) {
+        std::wstring quoted = L" \"";
+        for (wchar_t c : WideOf(a))
+            quoted += c == L'"' ? std::wstring(L"\\\"") : std::wstring(1, c);
+        command += quoted + L"\"";
+    }
+    STARTUPINFOW startup{};
+    startup.cb = sizeof startup;
+    startup.dwFlags = STARTF_USESTDHANDLES;
+    startup.hStdInput = GetStdHandle(STD_INPUT_HANDLE);
+    startup.hStdOutput = out;
+    startup.hStdError = err;
+    PROCESS_INFORMATION process{};
+    ToolRun run;
+    if (CreateProcessW(nullptr, command.data(), nullptr, nullptr, TRUE, 0, nullptr, nullptr,
+                       &startup, &process)) {
+        WaitForSingleObject(process.hProcess, INFINITE);
+        DWORD code = 0;
+        GetExitCodeProcess(process.hProcess, &code);
+        run.status = static_cast<int>(code);
+        CloseHandle(process.hThread);
+        CloseHandle(process.hProcess);
+    }
+    CloseHandle(out);
+    CloseHandle(err);
+    run.out = slurp(outFile);
+    run.err = slurp(errFile);
+    return run;
+}
+
+struct Scratch {
+    fs::path dir;
+    Scratch() {
+        dir = fs::temp_directory_path() / ("cdstool-" + std::to_string(GetCurrentProcessId()) +
+                                           "-" + std::to_string(GetTickCount64()));
+        fs::create_directories(dir);
+    }
+#else
 ToolRun cdstool(const std::vector<std::string>& args, const fs::path& scratch) {
     const fs::path outFile = scratch / "stdout", errFile = scratch / "stderr";
     const pid_t pid = ::fork();
@@ -55,6 +117,7 @@ struct Scratch {
         char pattern[] = "/tmp/cdstoolXXXXXX";
         dir = ::mkdtemp(pattern);
     }
+#endif
     ~Scratch() {
         std::error_code ec;
         fs::remove_all(dir, ec);
@@ -130,6 +193,25 @@ TEST(CdsTool, FromJsonOfToJsonGivesBackTheSameFile) {
         cdstool({"from-json", s.Write("m.json", json2.out), (s.dir / "m.cds").string()}, s.dir);
     ASSERT_EQ(back2.status, 0) << back2.err;
     EXPECT_EQ(slurp(s.dir / "m.cds"), slurp(rates));
+}
+
+// The file format is the same on every platform: the table of the committed JSON, written by the
+// tool on Linux and on Windows, gives the committed bytes, and the JSON back gives the JSON
+// (ctest starts the suite in bin/, where the build copies the fixtures).
+TEST(CdsTool, TheSameTableGivesTheSameBytesOnEveryPlatform) {
+    Scratch s;
+    const fs::path fixtures = "cdstool-fixtures";
+    const std::string json = slurp(fixtures / "rates.json");
+    const std::string expected = slurp(fixtures / "rates.cds");
+    ASSERT_FALSE(json.empty());
+    ASSERT_FALSE(expected.empty());
+    const ToolRun write = cdstool(
+        {"from-json", (fixtures / "rates.json").string(), (s.dir / "rates.cds").string()}, s.dir);
+    ASSERT_EQ(write.status, 0) << write.err;
+    EXPECT_EQ(slurp(s.dir / "rates.cds"), expected);
+    const ToolRun read = cdstool({"to-json", (fixtures / "rates.cds").string()}, s.dir);
+    ASSERT_EQ(read.status, 0) << read.err;
+    EXPECT_EQ(read.out, json);
 }
 
 TEST(CdsTool, JsonFormHasFieldsThenRecords) {

@@ -1,0 +1,314 @@
+// The Windows side of AtomicFile (AtomicFile.h), on the wide-character calls:
+//   - the folder's lock is a named mutex of the session, named after the folder's final path:
+//     saves into one folder from any process of the machine's session go one at a time, and a
+//     holder that dies leaves the mutex abandoned, which the next save takes over (as a flock
+//     dies with its holder). Saves from other machines into a shared folder are not serialized.
+//   - the temporary is written, flushed with FlushFileBuffers and moved over the target with
+//     MoveFileExW(MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH), which returns only once
+//     the move is on the disk: there is no separate folder flush, and the outcome is durable.
+//   - symbolic links are not followed: the move replaces whatever the name is.
+#include <algorithm>
+#include <atomic>
+#include <cstdio>
+#include <random>
+
+#include "platform/db/AtomicFile.h"
+#include "platform/db/DbTexts.h"
+#include "platform/rtl/EConvertError.h"
+#include "platform/rtl/EInOutError.h"
+#include "platform/rtl/RtlWin32.h"
+#include "platform/rtl/SysUtils.h"
+
+namespace db {
+
+namespace {
+
+void* sysCreate(const wchar_t* path) {
+    const HANDLE h =
+        CreateFileW(path, GENERIC_WRITE, 0, nullptr, CREATE_NEW, FILE_ATTRIBUTE_NORMAL, nullptr);
+    return h == INVALID_HANDLE_VALUE ? nullptr : h;
+}
+bool sysWrite(void* file, const void* data, std::uint32_t size, std::uint32_t* written) {
+    DWORD n = 0;
+    const bool ok = WriteFile(file, data, size, &n, nullptr) != 0;
+    *written = n;
+    return ok;
+}
+bool sysFlush(void* file) {
+    return FlushFileBuffers(file) != 0;
+}
+bool sysClose(void* file) {
+    return CloseHandle(file) != 0;
+}
+bool sysMove(const wchar_t* from, const wchar_t* to) {
+    return MoveFileExW(from, to, MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH) != 0;
+}
+bool sysRemove(const wchar_t* path) {
+    return DeleteFileW(path) != 0;
+}
+
+const AtomicFile::Calls systemCalls{sysCreate, sysWrite, sysFlush, sysClose, sysMove, sysRemove};
+std::atomic<const AtomicFile::Calls*> activeCalls{&systemCalls};
+
+AnsiString reasonOf(DWORD error) {
+    return rtl::win32::ErrorText(error);
+}
+
+std::wstring systemPath(const AnsiString& fileName, bool writing) {
+    try {
+        return rtl::win32::Wide(fileName);
+    } catch (const EConvertError&) {
+        const AnsiString reason = FormatText(texts::BadFileName);
+        throw EInOutError(writing ? FormatText(texts::CannotWriteFile, {fileName, reason})
+                                  : FormatText(texts::CannotReadFile, {fileName, reason}));
+    }
+}
+
+std::wstring uniqueSuffix() {
+    static std::atomic<unsigned> counter{0};
+    static const unsigned seed = std::random_device{}();
+    wchar_t text[48];
+    std::swprintf(text, 48, L".tmp-%lu-%08x%04x", GetCurrentProcessId(), seed,
+                  counter.fetch_add(1) & 0xFFFFu);
+    return text;
+}
+
+// The folder's path as the system resolves it (drive letter, case and links settled), so that
+// two spellings of one folder take one lock; the path as given when the folder cannot be opened.
+std::wstring finalFolderPath(const std::wstring& dir) {
+    const HANDLE h = CreateFileW(dir.c_str(), FILE_READ_ATTRIBUTES,
+                                 FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
+                                 OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS, nullptr);
+    if (h == INVALID_HANDLE_VALUE) return dir;
+    std::wstring path(MAX_PATH, L'\0');
+    DWORD n = GetFinalPathNameByHandleW(h, path.data(), static_cast<DWORD>(path.size()), 0);
+    if (n >= path.size()) {
+        path.resize(n + 1);
+        n = GetFinalPathNameByHandleW(h, path.data(), static_cast<DWORD>(path.size()), 0);
+    }
+    CloseHandle(h);
+    if (n == 0 || n >= path.size()) return dir;
+    path.resize(n);
+    return path;
+}
+
+// The lock of a folder: a mutex named after a hash of its final path, folded to upper case as
+// the file system compares names.
+class FolderLock {
+public:
+    FolderLock(const std::wstring& dir, const std::function<void(DWORD)>& fail,
+               const std::function<void()>& busy) {
+        std::wstring key = finalFolderPath(dir);
+        CharUpperBuffW(key.data(), static_cast<DWORD>(key.size()));
+        std::uint64_t hash = 1469598103934665603ull;  // FNV-1a over the UTF-16 units
+        for (wchar_t c : key) {
+            hash ^= static_cast<std::uint16_t>(c);
+            hash *= 1099511628211ull;
+        }
+        wchar_t name[64];
+        std::swprintf(name, 64, L"Local\\cotacoes-save-%016llx",
+                      static_cast<unsigned long long>(hash));
+        m_mutex = CreateMutexW(nullptr, FALSE, name);
+        if (m_mutex == nullptr) fail(GetLastError());
+        const DWORD waited = WaitForSingleObject(m_mutex, AtomicFile::LockWaitSeconds * 1000);
+        if (waited == WAIT_TIMEOUT) {
+            CloseHandle(m_mutex);
+            m_mutex = nullptr;
+            busy();
+        }
+        if (waited != WAIT_OBJECT_0 && waited != WAIT_ABANDONED) {
+            const DWORD error = GetLastError();
+            CloseHandle(m_mutex);
+            m_mutex = nullptr;
+            fail(error);
+        }
+    }
+    ~FolderLock() { Release(); }
+    FolderLock(const FolderLock&) = delete;
+    FolderLock& operator=(const FolderLock&) = delete;
+
+    void Release() noexcept {
+        if (m_mutex == nullptr) return;
+        ReleaseMutex(m_mutex);
+        CloseHandle(m_mutex);
+        m_mutex = nullptr;
+    }
+
+private:
+    HANDLE m_mutex = nullptr;
+};
+
+// Every "<base>.tmp-..." in the folder (its path up to and including the delimiter, "" for the
+// current one): under the folder's lock, all of them are leftovers.
+void removeLeftovers(const std::wstring& folder, const std::wstring& base,
+                     const AtomicFile::Calls& calls) {
+    WIN32_FIND_DATAW found{};
+    const HANDLE search = FindFirstFileW((folder + base + L".tmp-*").c_str(), &found);
+    if (search == INVALID_HANDLE_VALUE) return;
+    std::vector<std::wstring> names;
+    do {
+        names.emplace_back(found.cFileName);
+    } while (FindNextFileW(search, &found));
+    FindClose(search);
+    for (const std::wstring& name : names) calls.remove((folder + name).c_str());
+}
+
+std::mutex& observerMutex() {
+    static std::mutex mutex;
+    return mutex;
+}
+AtomicFile::Observer& observerSlot() {
+    static AtomicFile::Observer observer;
+    return observer;
+}
+
+void report(const AtomicFile::Outcome& outcome, const std::uint8_t* data, std::size_t size) {
+    AtomicFile::Observer observer;
+    {
+        std::lock_guard<std::mutex> lock(observerMutex());
+        observer = observerSlot();
+    }
+    if (observer) observer(outcome, data, size);
+}
+
+std::string utf8Of(const std::wstring& path) {
+    const int n = WideCharToMultiByte(CP_UTF8, 0, path.data(), static_cast<int>(path.size()),
+                                      nullptr, 0, nullptr, nullptr);
+    std::string out(static_cast<std::size_t>(n), '\0');
+    WideCharToMultiByte(CP_UTF8, 0, path.data(), static_cast<int>(path.size()), out.data(), n,
+                        nullptr, nullptr);
+    return out;
+}
+
+}  // namespace
+
+const AtomicFile::Calls& AtomicFile::SystemCalls() noexcept {
+    return systemCalls;
+}
+
+void AtomicFile::SetCallsForTesting(const Calls* calls) noexcept {
+    activeCalls.store(calls ? calls : &systemCalls);
+}
+
+AtomicFile::Observer AtomicFile::SetObserver(Observer observer) {
+    std::lock_guard<std::mutex> lock(observerMutex());
+    Observer previous = std::move(observerSlot());
+    observerSlot() = std::move(observer);
+    return previous;
+}
+
+std::vector<std::uint8_t> AtomicFile::Read(const AnsiString& fileName, std::size_t limit) {
+    const std::wstring path = systemPath(fileName, false);
+    const auto fail = [&](DWORD error) {
+        throw EInOutError(FormatText(texts::CannotReadFile, {fileName, reasonOf(error)}));
+    };
+    // A folder opens only with backup semantics, and a device is no disk file: both are refused
+    // before a byte is read. Others may go on reading, writing and replacing the file meanwhile.
+    const HANDLE file = CreateFileW(path.c_str(), GENERIC_READ,
+                                    FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
+                                    OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS, nullptr);
+    if (file == INVALID_HANDLE_VALUE) fail(GetLastError());
+    struct Closer {
+        HANDLE h;
+        ~Closer() { CloseHandle(h); }
+    } closer{file};
+    BY_HANDLE_FILE_INFORMATION info{};
+    if (GetFileType(file) != FILE_TYPE_DISK || !GetFileInformationByHandle(file, &info) ||
+        (info.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) != 0)
+        throw EInOutError(FormatText(texts::NotARegularFile, {fileName}));
+    const std::uint64_t size = (std::uint64_t(info.nFileSizeHigh) << 32) | info.nFileSizeLow;
+    if (size > limit)
+        throw EInOutError(FormatText(texts::FileTooLarge, {fileName, std::to_string(limit >> 20)}));
+    std::vector<std::uint8_t> bytes;
+    try {
+        // One byte more than the size: reading it tells that the file grew meanwhile.
+        bytes.resize(static_cast<std::size_t>(size) + 1);
+    } catch (const std::bad_alloc&) {
+        fail(ERROR_NOT_ENOUGH_MEMORY);
+    }
+    std::size_t have = 0;
+    for (;;) {
+        if (have == bytes.size()) {
+            if (bytes.size() > limit)
+                throw EInOutError(
+                    FormatText(texts::FileTooLarge, {fileName, std::to_string(limit >> 20)}));
+            bytes.resize(std::min(limit + 1, bytes.size() + 65536));
+        }
+        DWORD n = 0;
+        const DWORD want = static_cast<DWORD>(std::min<std::size_t>(bytes.size() - have, 1u << 30));
+        if (!ReadFile(file, bytes.data() + have, want, &n, nullptr)) fail(GetLastError());
+        if (n == 0) break;
+        have += n;
+    }
+    if (have > limit)
+        throw EInOutError(FormatText(texts::FileTooLarge, {fileName, std::to_string(limit >> 20)}));
+    bytes.resize(have);
+    return bytes;
+}
+
+AtomicFile::Outcome AtomicFile::Replace(const AnsiString& fileName, const std::uint8_t* data,
+                                        std::size_t size) {
+    const Calls& calls = *activeCalls.load();
+    const auto fail = [&](DWORD error) {
+        throw EInOutError(FormatText(texts::CannotWriteFile, {fileName, reasonOf(error)}));
+    };
+    const std::wstring path = systemPath(fileName, true);
+    const std::size_t slash = path.find_last_of(L"\\/:");
+    // "C:x" lies in the drive's current folder, "C:\x" in its root: the delimiter stays with it.
+    std::wstring dir = slash == std::wstring::npos ? L"." : path.substr(0, slash);
+    if (slash != std::wstring::npos &&
+        (path[slash] == L':' || slash == 0 || path[slash - 1] == L':'))
+        dir = path.substr(0, slash + 1);
+    const std::wstring base = slash == std::wstring::npos ? path : path.substr(slash + 1);
+    if (base.empty()) fail(ERROR_DIRECTORY);
+
+    FolderLock folder(dir, fail, [&] {
+        throw EInOutError(FormatText(
+            texts::CannotWriteFile,
+            {fileName, FormatText(texts::FolderBusy, {std::to_string(LockWaitSeconds)})}));
+    });
+
+    const DWORD attributes = GetFileAttributesW(path.c_str());
+    if (attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_DIRECTORY) != 0)
+        fail(ERROR_DIRECTORY);
+    const std::wstring folderPrefix =
+        slash == std::wstring::npos ? std::wstring() : path.substr(0, slash + 1);
+    removeLeftovers(folderPrefix, base, calls);
+
+    std::wstring temporary;
+    void* file = nullptr;
+    for (int attempt = 0; file == nullptr; ++attempt) {
+        temporary = folderPrefix + base + uniqueSuffix();
+        file = calls.create(temporary.c_str());
+        if (file == nullptr) {
+            const DWORD error = GetLastError();
+            if (error != ERROR_FILE_EXISTS || attempt == 100) fail(error);
+        }
+    }
+    // From here every failure removes the temporary file; the target has not been touched.
+    const auto abandon = [&](DWORD error, bool closeFirst) {
+        if (closeFirst) calls.close(file);
+        calls.remove(temporary.c_str());
+        fail(error);
+    };
+    std::size_t done = 0;
+    while (done < size) {
+        std::uint32_t n = 0;
+        const auto chunk = static_cast<std::uint32_t>(std::min<std::size_t>(size - done, 1u << 30));
+        if (!calls.write(file, data + done, chunk, &n)) abandon(GetLastError(), true);
+        if (n == 0) abandon(ERROR_DISK_FULL, true);  // no progress: the device takes nothing more
+        done += n;
+    }
+    if (!calls.flush(file)) abandon(GetLastError(), true);
+    if (!calls.close(file)) abandon(GetLastError(), false);
+    if (!calls.move(temporary.c_str(), path.c_str())) abandon(GetLastError(), false);
+
+    Outcome outcome;
+    outcome.fileName = fileName;
+    outcome.target = utf8Of(path);
+    folder.Release();
+    report(outcome, data, size);
+    return outcome;
+}
+
+}  // namespace db
