@@ -118,6 +118,9 @@ REGEDIT4
 REG
     wine regedit /S "$(winepath -w "$prefix/cotacoes.reg")" >>"$prefix/.wineboot.log" 2>&1
     touch "$ready"
+    # The desktop that the creation started took the graphics driver of the moment (x11, with no
+    # display): no window could be made in this session. The settings apply from the next one.
+    start
   else
     # The session's services (services.exe, winedevice.exe ...) start with the first program
     # and inherit its output: started here, they hold no test's output open, which ctest would
