@@ -275,6 +275,10 @@ TEST_F(X11Test, XdotoolKeysArriveAsTheRightMessages) {
 TEST_F(X11Test, TheWindowManagersCloseRequestBecomesWmClose) {
     HWND hwnd = Make(10, 10, 100, 100);
     ShowWindow(hwnd, SW_SHOW);
+    ASSERT_TRUE(PumpUntil([] { return Seen(WM_PAINT, 0); }));
+    // Requests of two clients reach the server in no fixed order: until the window system's own
+    // are done, the observer's event may name a window the server does not know yet, and is lost.
+    XSync(m_system->display(), False);
     XEvent event{};
     event.xclient.type = ClientMessage;
     event.xclient.window = Native(hwnd);
