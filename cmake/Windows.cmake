@@ -1,5 +1,5 @@
 # What the Windows cross build stands on, in place of the Linux find_package calls: GoogleTest
-# built from Debian's sources, header-only nlohmann-json and CLI11 from a staged include folder,
+# built from Debian's sources, header-only nlohmann-json, CLI11 and stb from a staged include folder,
 # the sysroot's zlib, and the compiler's runtime DLLs copied beside the programs.
 
 # GoogleTest's own sources, built with this compiler. Without our warning flags: they are not
@@ -15,7 +15,7 @@ set_directory_properties(PROPERTIES COMPILE_OPTIONS "${cot_saved_options}")
 # The packages' CMake files point at /usr/include, which would pull the glibc headers into a
 # Windows build: only their own header folders are staged.
 set(COT_STAGED_INCLUDE ${CMAKE_BINARY_DIR}/staged-include)
-foreach(dir nlohmann CLI)
+foreach(dir nlohmann CLI stb)
   if(NOT EXISTS /usr/include/${dir})
     message(FATAL_ERROR "/usr/include/${dir} is missing: run scripts/install-deps.sh")
   endif()
@@ -25,6 +25,9 @@ add_library(nlohmann_json::nlohmann_json INTERFACE IMPORTED)
 target_include_directories(nlohmann_json::nlohmann_json SYSTEM INTERFACE ${COT_STAGED_INCLUDE})
 add_library(CLI11::CLI11 INTERFACE IMPORTED)
 target_include_directories(CLI11::CLI11 SYSTEM INTERFACE ${COT_STAGED_INCLUDE})
+# The pictures' PNG decoder on Windows: stb's header-only one.
+add_library(stb::image INTERFACE IMPORTED)
+target_include_directories(stb::image SYSTEM INTERFACE ${COT_STAGED_INCLUDE})
 
 find_package(ZLIB REQUIRED)
 find_package(Threads REQUIRED)

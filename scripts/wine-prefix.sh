@@ -94,13 +94,6 @@ start() {
   if [ ! -f "$ready" ]; then
     echo "wine-prefix: creating $prefix"
     wineboot --init >"$prefix/.wineboot.log" 2>&1
-    # Tahoma and Fixedsys are the window's fonts: Debian's wine does not read its own font
-    # folder, and without them "Tahoma" would be drawn as another face.
-    fonts=$prefix/drive_c/windows/Fonts
-    mkdir -p "$fonts"
-    for font in tahoma.ttf tahomabd.ttf fixedsys.ttf; do
-      cp /usr/share/wine/fonts/$font "$fonts/"
-    done
     # No window manager: without Managed=N every hide of a shown window waits two seconds.
     # No display: the null graphics driver draws into memory. A crash ends its program with a
     # report on standard error instead of a dialog that would wait for a click.
@@ -127,6 +120,15 @@ REG
     # wait for until its timeout.
     wineboot </dev/null >"$prefix/.wineboot.log" 2>&1
   fi
+  # Tahoma and Fixedsys are the window's fonts: Debian's wine does not read its own font
+  # folder, and without them "Tahoma" would be drawn as another face. Fixedsys is the raster
+  # font of vgafix.fon, as on Windows: wine refuses fixedsys.ttf (bitmaps only, no outlines).
+  # Copied at every start, so that a prefix made before a font was added gets it too.
+  fonts=$prefix/drive_c/windows/Fonts
+  mkdir -p "$fonts"
+  for font in tahoma.ttf tahomabd.ttf vgafix.fon; do
+    cp -u /usr/share/wine/fonts/$font "$fonts/"
+  done
 }
 
 case $action in
