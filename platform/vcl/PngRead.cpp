@@ -3,6 +3,7 @@
 #include <cstring>
 
 #include "platform/backends/CairoPixels.h"
+#include "platform/rtl/AnsiString.h"
 
 namespace {
 
@@ -40,6 +41,7 @@ std::optional<PixelBuffer> ReadPng(std::span<const std::uint8_t> data) {
 }
 
 std::optional<PixelBuffer> ReadPngFile(const AnsiString& fileName) {
-    const CairoSurfacePtr image(cairo_image_surface_create_from_png(fileName.c_str()));
+    // File names on Linux are UTF-8; ours are 1252.
+    const CairoSurfacePtr image(cairo_image_surface_create_from_png(AnsiToUtf8(fileName).c_str()));
     return toPixels(image.get());
 }

@@ -300,6 +300,8 @@ TEST(Canvas, PicturesGoToPngFilesAndBack) {
     std::filesystem::create_directories(dir);
     const AnsiString name = (dir.string() + "/") + Utf8ToAnsi("cotação.png");
     picture.SaveToPngFile(name);
+    EXPECT_TRUE(std::filesystem::exists(dir / std::filesystem::path(u8"cotação.png")))
+        << "the file takes the name the operator reads";
     TBitmap back;
     back.LoadFromFile(name);
     ASSERT_EQ(back.Width(), 4);
