@@ -51,7 +51,7 @@ void TBitmap::LoadFromFile(const AnsiString& fileName) {
 }
 
 void TBitmap::SaveToPngFile(const AnsiString& fileName) const {
-    if (Empty() || !WritePngFile(Pixels(), AnsiToUtf8(fileName)))
+    if (Empty() || !WritePngFile(Pixels(), fileName))
         throw EInOutError(FormatText(vcl::texts::PngWrite, {fileName}));
 }
 

@@ -5,6 +5,8 @@
 #include <cstdio>
 #include <new>
 
+#include "platform/rtl/AnsiString.h"
+
 namespace {
 
 void putU32(std::vector<std::uint8_t>& out, std::uint32_t v) {
@@ -63,9 +65,15 @@ std::vector<std::uint8_t> EncodePng(const PixelBuffer& picture) {
     return png;
 }
 
-bool WritePngFile(const PixelBuffer& picture, const std::string& utf8Path) {
+bool WritePngFile(const PixelBuffer& picture, const AnsiString& fileName) {
     const std::vector<std::uint8_t> png = EncodePng(picture);
-    std::FILE* f = std::fopen(utf8Path.c_str(), "wb");
+    // The name meets the file system in its own form: UTF-16 on Windows, UTF-8 on Linux.
+#ifdef _WIN32
+    const std::u16string name = AnsiToUtf16(fileName);
+    std::FILE* f = _wfopen(reinterpret_cast<const wchar_t*>(name.c_str()), L"wb");
+#else
+    std::FILE* f = std::fopen(AnsiToUtf8(fileName).c_str(), "wb");
+#endif
     if (!f) return false;
     const bool written = std::fwrite(png.data(), 1, png.size(), f) == png.size();
     return std::fclose(f) == 0 && written;

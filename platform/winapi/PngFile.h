@@ -6,9 +6,11 @@
 #include <string>
 #include <vector>
 
+#include "platform/rtl/AnsiString.h"
 #include "platform/winapi/PixelBuffer.h"
 
 // The whole file in memory.
 std::vector<std::uint8_t> EncodePng(const PixelBuffer& picture);
-// Writes the file at the UTF-8 path; false when it cannot be written (errno says why).
-bool WritePngFile(const PixelBuffer& picture, const std::string& utf8Path);
+// Writes the file of that 1252 name; false when it cannot be written (errno says why). A name
+// with a byte that 1252 leaves undefined is an EConvertError.
+bool WritePngFile(const PixelBuffer& picture, const AnsiString& fileName);

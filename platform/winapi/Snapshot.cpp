@@ -35,9 +35,8 @@ PixelBuffer CreateWindowSnapshot(HWND hwnd) {
 
 void WriteWindowSnapshotPng(HWND hwnd, const AnsiString& path) {
     const PixelBuffer image = CreateWindowSnapshot(hwnd);
-    // Paths meet the file system in UTF-8.
     errno = 0;
-    if (!WritePngFile(image, AnsiToUtf8(path)))
+    if (!WritePngFile(image, path))
         throw EInOutError(
             FormatText(winapi::texts::SnapshotWrite,
                        {path, Utf8ToAnsi(std::strerror(errno), TextPolicy::Replace)}));

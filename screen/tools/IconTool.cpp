@@ -55,7 +55,7 @@ bool writePicture(const std::string& path, void (*draw)(TCanvas&)) {
     TBitmap picture;
     picture.SetSize(kSize, kSize);
     draw(picture.Canvas());
-    const bool ok = WritePngFile(picture.Pixels(), path);
+    const bool ok = WritePngFile(picture.Pixels(), Utf8ToAnsi(path, TextPolicy::Replace));
     if (!ok) std::fprintf(stderr, "IconTool: cannot write %s\n", path.c_str());
     return ok;
 }
