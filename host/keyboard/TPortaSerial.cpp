@@ -79,6 +79,10 @@ void TPortaSerial::Abre(const AnsiString& caminho, int baud) {
     m_fd = fd;
 }
 
+bool TPortaSerial::Aberta() const noexcept {
+    return m_fd >= 0;
+}
+
 void TPortaSerial::Fecha() noexcept {
     if (m_fd >= 0) ::close(m_fd);
     m_fd = -1;

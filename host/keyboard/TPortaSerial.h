@@ -1,6 +1,7 @@
 #pragma once
-// A serial customer display on a tty: raw 8N1 at a chosen speed, written without blocking the
-// UI thread for long.
+// A serial customer display: raw 8N1 at a chosen speed, no flow control, written without blocking
+// the UI thread for long. On Linux the path names a tty; on Windows it is a COM port by its name,
+// COM1 to COM256 (TPortaSerialWin32.cpp), and any other name is refused before the system sees it.
 #include "platform/rtl/AnsiString.h"
 
 namespace hostkeyboard::detail {
@@ -18,7 +19,7 @@ public:
     // Opens and configures the port. Throws ETecladoError naming the path and the cause.
     void Abre(const AnsiString& caminho, int baud);
     void Fecha() noexcept;
-    bool Aberta() const noexcept { return m_fd >= 0; }
+    bool Aberta() const noexcept;
     // All the bytes, or false when the port failed or stayed full for TempoLimiteMs: a display
     // that was unplugged or that holds the line must not freeze the capture window.
     bool Escreve(const AnsiString& bytes) noexcept;
@@ -26,7 +27,11 @@ public:
     static constexpr int TempoLimiteMs = 500;
 
 private:
+#ifdef _WIN32
+    void* m_porta = nullptr;  // the port's HANDLE; <windows.h> stays out of this header
+#else
     int m_fd = -1;
+#endif
 };
 
 }  // namespace hostkeyboard::detail

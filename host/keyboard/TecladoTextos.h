@@ -2,7 +2,8 @@
 // Every text of the keyboard-display library that a person may read (errors, the simulated
 // display's title), in one place: UTF-8 templates for FormatText (platform/rtl/SysUtils.h), which
 // converts them to code page 1252 and puts its arguments, already 1252, in place of "%1", "%2".
-// The causes come from strerror in the C locale: plain ASCII, valid 1252 as they are.
+// The causes come from strerror in the C locale (plain ASCII, valid 1252 as they are) or, on
+// Windows, from the texts below and the system's own error text, already converted to 1252.
 
 namespace hostkeyboard::textos {
 
@@ -19,6 +20,11 @@ inline constexpr const char* NaoETerminal =
 inline constexpr const char* PortaNaoConfigura =
     "Não foi possível configurar a porta do teclado \"%1\": %2";
 inline constexpr const char* EscritaFalhou = "a escrita falhou";
+// Windows: the port's name, and the two causes an operator can act on by himself.
+inline constexpr const char* PortaComInvalida =
+    "Porta serial do teclado inválida: \"%1\" (use COM1 a COM256)";
+inline constexpr const char* PortaInexistente = "a porta não existe neste computador";
+inline constexpr const char* PortaOcupada = "a porta está em uso por outro programa";
 inline constexpr const char* TituloSimulador = "Visor do teclado (simulado)";
 
 // On standard error, in UTF-8 (for FormatUtf8): an error with no caller to hand it to. %1 is
