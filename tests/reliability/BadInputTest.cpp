@@ -302,9 +302,11 @@ TEST_P(MemoryHungryInput, UnderAMemoryLimitIsANoticeNotAnAbort) {
         packet = folder.file("packet.cds");
         WriteFile(packet, c.bytes());
     }
-    // 160 MiB of address space: twice what a capture needs (a headless capture runs in 100),
-    // far less than the input asks.
-    std::vector<std::string> argv = {"/bin/sh", "-c", "ulimit -v 163840 && exec \"$0\" \"$@\"",
+    // 192 MiB of address space: nearly twice what a capture needs (a headless capture runs in
+    // 100), well under what the dense input asks. The room beyond the capture's own matters: after
+    // the reader has run out, the notice's text may need a new thread of the text library (an 8 MiB
+    // stack), and a thread that cannot be made aborts the process instead of showing the notice.
+    std::vector<std::string> argv = {"/bin/sh", "-c", "ulimit -v 196608 && exec \"$0\" \"$@\"",
                                      folder.posHost()};
     for (const std::string& a : HeadlessArgs(packet, "{Enter}", {"--trace", "--grace", "1"}))
         argv.push_back(a);
