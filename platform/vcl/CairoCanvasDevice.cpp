@@ -252,25 +252,6 @@ std::unique_ptr<TCanvasDevice> TCanvasDevice::Create(PixelBuffer& target) {
     return std::make_unique<CairoCanvasDevice>(target);
 }
 
-std::unique_ptr<TCanvasDevice> TCanvasDevice::ForPaint(HDC dc) {
-    PixelBuffer* pixels = GetDCPixels(dc);
-    RECT area;
-    if (!pixels || !GetClipBox(dc, &area)) return nullptr;
-    auto device = std::make_unique<CairoCanvasDevice>(*pixels);
-    device->Clip(TFigure{
-        TFigure::Kind::Rectangle,
-        TRectF{double(area.left), double(area.top), double(area.right), double(area.bottom)}});
-    return device;
-}
-
-TCanvasDevice& TCanvasDevice::Measuring() {
-    // One per thread, never freed: it is tiny, and fonts may be measured during static
-    // destruction.
-    thread_local PixelBuffer* pixels = new PixelBuffer(1, 1);
-    thread_local CairoCanvasDevice* device = new CairoCanvasDevice(*pixels);
-    return *device;
-}
-
 void CairoCanvasDevice::Save() {
     cairo_save(m_cr.get());
 }

@@ -714,22 +714,3 @@ void GdiPlusCanvasDevice::Flush() {
 std::unique_ptr<TCanvasDevice> TCanvasDevice::Create(PixelBuffer& target) {
     return std::make_unique<GdiPlusCanvasDevice>(target);
 }
-
-std::unique_ptr<TCanvasDevice> TCanvasDevice::ForPaint(HDC dc) {
-    PixelBuffer* pixels = GetDCPixels(dc);
-    RECT area;
-    if (!pixels || GetClipBox(dc, &area) == ERROR) return nullptr;
-    auto device = std::make_unique<GdiPlusCanvasDevice>(*pixels);
-    device->Clip(TFigure{
-        TFigure::Kind::Rectangle,
-        TRectF{double(area.left), double(area.top), double(area.right), double(area.bottom)}});
-    return device;
-}
-
-TCanvasDevice& TCanvasDevice::Measuring() {
-    // One per thread, never freed: it is tiny, and fonts may be measured during static
-    // destruction.
-    thread_local PixelBuffer* pixels = new PixelBuffer(1, 1);
-    thread_local GdiPlusCanvasDevice* device = new GdiPlusCanvasDevice(*pixels);
-    return *device;
-}
