@@ -21,9 +21,10 @@ $(ASAN)/build.ninja: Makefile
 	cmake -S . -B $(ASAN) -G Ninja -DCMAKE_BUILD_TYPE=Debug -DCOTACOES_SANITIZE=ON -DCOTACOES_WERROR=ON
 	touch $@
 
-# The Windows cross build (mingw-w64, POSIX threads); its tests run under wine.
-$(WIN)/build.ninja: Makefile
-	cmake -S . -B $(WIN) -G Ninja -DCMAKE_TOOLCHAIN_FILE=cmake/mingw-w64-x86_64.cmake -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCOTACOES_WERROR=ON
+# The Windows cross build (mingw-w64, POSIX threads); its tests run under wine. The module's
+# icons and clip are made by the Linux build's tools, which run on this machine.
+$(WIN)/build.ninja: Makefile $(BUILD)/build.ninja
+	cmake -S . -B $(WIN) -G Ninja -DCMAKE_TOOLCHAIN_FILE=cmake/mingw-w64-x86_64.cmake -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCOTACOES_WERROR=ON -DCOT_HOST_BUILD=$(abspath $(BUILD))
 	touch $@
 
 build: deps $(BUILD)/build.ninja
@@ -33,6 +34,7 @@ build-asan: deps $(ASAN)/build.ninja
 	cmake --build $(ASAN) -j $(JOBS)
 
 windows: deps $(WIN)/build.ninja
+	cmake --build $(BUILD) -j $(JOBS) --target IconTool AviTool
 	cmake --build $(WIN) -j $(JOBS)
 
 # The sample store is Brazilian: its numbers and dates are shown in pt_BR.UTF-8 (which deps
