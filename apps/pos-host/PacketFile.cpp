@@ -1,14 +1,10 @@
 #include "apps/pos-host/PacketFile.h"
 
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <unistd.h>
-
 #include <algorithm>
-#include <cerrno>
 #include <cstring>
 
 #include "apps/pos-host/EUsageError.h"
+#include "apps/pos-host/InputFile.h"
 #include "apps/pos-host/JsonReader.h"
 #include "apps/pos-host/PosHostTexts.h"
 #include "data/TRecordLayout.h"
@@ -210,21 +206,6 @@ private:
     const db::PacketField* m_column = nullptr;
 };
 
-// A descriptor closed on every way out.
-class FileHandle {
-public:
-    explicit FileHandle(int fd) : m_fd(fd) {}
-    ~FileHandle() {
-        if (m_fd >= 0) close(m_fd);
-    }
-    FileHandle(const FileHandle&) = delete;
-    FileHandle& operator=(const FileHandle&) = delete;
-    int fd() const { return m_fd; }
-
-private:
-    int m_fd;
-};
-
 }  // namespace
 
 OleVariant PacketFromJson(const std::string& json, const std::string& where) {
@@ -236,28 +217,20 @@ OleVariant PacketFromJson(const std::string& json, const std::string& where) {
 }
 
 OleVariant PacketFromFile(const std::string& fileName) {
-    // Not blocking: opening a FIFO for reading would wait for a writer before fstat could say
-    // what it is.
-    FileHandle file(open(fileName.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC));
-    if (file.fd() < 0) Fail(texts::CannotRead, {fileName, std::strerror(errno)});
-    struct stat st {};
-    if (fstat(file.fd(), &st) != 0) Fail(texts::CannotRead, {fileName, std::strerror(errno)});
-    if (!S_ISREG(st.st_mode)) Fail(texts::PacketNotAFile, {fileName});
-    if (st.st_size > MaxPacketFileSize)
+    InputFile file(fileName);
+    if (file.Size() > MaxPacketFileSize)
         Fail(texts::PacketTooBig,
-             {fileName, std::to_string(st.st_size), std::to_string(MaxPacketFileSize)});
+             {fileName, std::to_string(file.Size()), std::to_string(MaxPacketFileSize)});
 
     // To the end, but never past the limit, should the file grow meanwhile.
     constexpr auto limit = static_cast<std::size_t>(MaxPacketFileSize);
-    std::string bytes(static_cast<std::size_t>(st.st_size) + 1, '\0');
+    std::string bytes(static_cast<std::size_t>(file.Size()) + 1, '\0');
     std::size_t have = 0;
     for (;;) {
         if (have == bytes.size()) bytes.resize(std::min(bytes.size() * 2, limit + 1));
-        const ssize_t n = read(file.fd(), bytes.data() + have, bytes.size() - have);
-        if (n < 0 && errno == EINTR) continue;
-        if (n < 0) Fail(texts::CannotRead, {fileName, std::strerror(errno)});
+        const std::size_t n = file.Read(bytes.data() + have, bytes.size() - have);
         if (n == 0) break;
-        have += static_cast<std::size_t>(n);
+        have += n;
         if (have > limit)
             Fail(texts::PacketTooBig, {fileName, std::to_string(have), std::to_string(limit)});
     }

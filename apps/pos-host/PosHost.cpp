@@ -1,17 +1,12 @@
 #include "apps/pos-host/PosHost.h"
 
-#include <unistd.h>
-
-#include <cerrno>
-#include <csignal>
-#include <cstring>
-#include <filesystem>
 #include <iostream>
 #include <new>
 #include <sstream>
 
 #include "apps/pos-host/EUsageError.h"
 #include "apps/pos-host/ExitStatus.h"
+#include "apps/pos-host/HostProcess.h"
 #include "apps/pos-host/HostTrace.h"
 #include "apps/pos-host/PacketFile.h"
 #include "apps/pos-host/PosHostOptions.h"
@@ -34,8 +29,6 @@
 
 namespace poshost {
 namespace {
-
-constexpr const char* ModuleFileName = "libOutrasMoedas.so";
 
 void Say(const std::string& line) {
     std::cerr << TerminalText(line) << std::endl;
@@ -90,32 +83,17 @@ std::optional<AnsiString> ProgramFolder() {
     try {
         return IncludeTrailingPathDelimiter(ExtractFileDir(ExeFileName()));
     } catch (const EConvertError&) {
-        std::error_code ec;
-        const std::string folder =
-            std::filesystem::read_symlink("/proc/self/exe", ec).parent_path().string();
-        Say(FormatUtf8(texts::ProgramFolderNot1252, {folder}));
+        Say(FormatUtf8(texts::ProgramFolderNot1252, {ProgramFolderUtf8()}));
         return std::nullopt;
     }
-}
-
-// Writes all of `text` on standard output; false (errno set) when it cannot, as on a full disk
-// or a reader that has gone (SIGPIPE is ignored, so that is EPIPE here, not the end).
-bool WriteStdout(const std::string& text) {
-    std::size_t done = 0;
-    while (done < text.size()) {
-        const ssize_t n = write(STDOUT_FILENO, text.data() + done, text.size() - done);
-        if (n < 0 && errno == EINTR) continue;
-        if (n <= 0) return false;
-        done += static_cast<std::size_t>(n);
-    }
-    return true;
 }
 
 // The outcome and the listing go out whole or a line on stderr says they did not; the exit
 // status tells whether the rates were saved either way.
 void Report(const std::string& text) {
     std::cout.flush();
-    if (!WriteStdout(text)) Say(FormatUtf8(texts::StdoutFailed, {std::strerror(errno)}));
+    if (const std::optional<std::string> failure = WriteStdout(text))
+        Say(FormatUtf8(texts::StdoutFailed, {*failure}));
 }
 
 int RunCapture(const PosHostOptions& o) {
@@ -221,9 +199,7 @@ int RunCapture(const PosHostOptions& o) {
 }  // namespace
 
 int RunPosHost(int argc, char** argv) {
-    // A reader that has gone must not end the process before it can say whether the rates were
-    // saved: writes then fail with EPIPE and are reported.
-    std::signal(SIGPIPE, SIG_IGN);
+    PrepareHostProcess();
     const ParsedCommandLine parsed = ParseCommandLine(argc, argv);
     if (!parsed.options) return parsed.exitStatus;
     // Whatever the module let escape reaches the host: a host would log it and go on; pos-host

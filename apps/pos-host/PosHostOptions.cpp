@@ -5,6 +5,7 @@
 #include <iostream>
 
 #include "apps/pos-host/ExitStatus.h"
+#include "apps/pos-host/HostProcess.h"
 #include "apps/pos-host/PosHostTexts.h"
 #include "platform/rtl/SysUtils.h"
 #include "platform/rtl/TerminalText.h"
@@ -14,8 +15,10 @@ namespace poshost {
 ParsedCommandLine ParseCommandLine(int argc, char** argv) {
     PosHostOptions o;
     CLI::App app{texts::AppHelp, "pos-host"};
-    app.add_option("--packet", o.packetFile, texts::PacketHelp)->check(CLI::ExistingFile);
-    app.add_option("--module", o.moduleFile, texts::ModuleHelp);
+    // The packet file is checked when it is opened (PacketFile.h): a check here would look it up
+    // by a narrow name, which Windows reads in the ANSI code page, not in UTF-8.
+    app.add_option("--packet", o.packetFile, texts::PacketHelp);
+    app.add_option("--module", o.moduleFile, FormatUtf8(texts::ModuleHelp, {ModuleFileName}));
     app.add_flag("--headless", o.headless, texts::HeadlessHelp);
     app.add_option("--display", o.display, texts::DisplayHelp);
     app.add_option("--keys", o.keys, texts::KeysHelp);

@@ -8,9 +8,9 @@ namespace poshost {
 
 struct PosHostOptions {
     std::string packetFile;  // empty: the built-in sample store
-    std::string moduleFile;  // empty: libOutrasMoedas.so beside the executable
+    std::string moduleFile;  // empty: the module beside the executable (HostProcess.h)
     bool headless = false;
-    std::string display;              // empty: $DISPLAY
+    std::string display;              // empty: $DISPLAY; Linux only
     std::optional<std::string> keys;  // the operator's input as a script
     std::string snapshotsDir = ".";
     double graceSeconds = 2.0;

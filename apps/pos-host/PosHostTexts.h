@@ -15,8 +15,7 @@ inline constexpr const char* PacketHelp =
     "arquivo do pacote: .json com uma lista de registros (nomes dos campos como chaves, textos em "
     "UTF-8); qualquer outro arquivo vai como está. Um arquivo comum de até 64 MiB. Padrão: a loja "
     "de exemplo embutida";
-inline constexpr const char* ModuleHelp =
-    "o arquivo do módulo; padrão: libOutrasMoedas.so ao lado do executável";
+inline constexpr const char* ModuleHelp = "o arquivo do módulo; padrão: %1 ao lado do executável";
 inline constexpr const char* HeadlessHelp =
     "sem sistema de janelas (também o padrão quando nenhum display abre)";
 inline constexpr const char* DisplayHelp = "o display X a usar; padrão: $DISPLAY";
@@ -83,6 +82,9 @@ inline constexpr const char* PacketTooBig =
 
 inline constexpr const char* NoDisplay =
     "pos-host: nenhum display X disponível (%1); executando sem janelas (headless)";
+inline constexpr const char* NoDisplayChoice =
+    "pos-host: --display: no Windows as janelas são as do próprio sistema; não há display a "
+    "escolher";
 inline constexpr const char* BadLocale = "pos-host: --locale: %1";
 inline constexpr const char* LocaleFallback = "pos-host: ambiente: %1; usando a localidade C";
 inline constexpr const char* ProgramFolderNot1252 =

@@ -1,12 +1,11 @@
 #include "apps/pos-host/ScriptGuard.h"
 
-#include <unistd.h>
-
 #include <chrono>
 #include <cstdio>
 #include <sstream>
 
 #include "apps/pos-host/ExitStatus.h"
+#include "apps/pos-host/HostProcess.h"
 #include "apps/pos-host/PosHostTexts.h"
 #include "platform/rtl/SysUtils.h"
 
@@ -43,9 +42,8 @@ void ScriptGuard::watch() {
     // The UI thread may be writing too; a flush that races it may lose or mix a partial line of
     // stdout, never the exit status.
     std::fflush(nullptr);
-    ssize_t written = write(STDERR_FILENO, line.data(), line.size());
-    (void)written;
-    _exit(exScriptRanOut);
+    WriteStderrNow(line);
+    EndProcessNow(exScriptRanOut);
 }
 
 }  // namespace poshost

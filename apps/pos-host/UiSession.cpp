@@ -5,6 +5,7 @@
 #include <optional>
 
 #include "apps/pos-host/EUsageError.h"
+#include "apps/pos-host/HostProcess.h"
 #include "apps/pos-host/PosHostTexts.h"
 #include "apps/pos-host/ScriptGuard.h"
 #include "platform/rtl/EOSError.h"
@@ -53,9 +54,11 @@ namespace {
 // keep its pictures ends as a usage error instead of losing them one by one.
 AnsiString SnapshotsFolder(const std::string& folder) {
     const AnsiString name = PathForSystem(folder, "--snapshots");
+    // Through a path of UTF-8: on Windows the name must reach the wide-character calls.
+    const std::filesystem::path path(std::u8string(folder.begin(), folder.end()));
     std::error_code ec;
-    std::filesystem::create_directories(folder, ec);
-    if (!std::filesystem::is_directory(folder))
+    std::filesystem::create_directories(path, ec);
+    if (!std::filesystem::is_directory(path, ec))
         throw EUsageError::FromUtf8(
             FormatUtf8(texts::BadSnapshots, {folder, ec ? ec.message() : texts::NotAFolder}));
     return name;
@@ -77,10 +80,12 @@ UiSession::UiSession(const PosHostOptions& o, ScriptGuard& guard)
         if (snaps) m_impl->snapshotsDir = SnapshotsFolder(o.snapshotsDir);
     }
 
+    if (!HasDisplayChoice && !o.display.empty())
+        throw EUsageError::FromUtf8(texts::NoDisplayChoice);
     if (o.headless) {
         UseWindowSystem("headless");
         m_headless = true;
-    } else {
+    } else if (HasDisplayChoice) {
         const std::string name = o.display.empty() ? "x11" : "x11:" + o.display;
         try {
             UseWindowSystem(Utf8ToAnsi(name, TextPolicy::Replace));

@@ -1,0 +1,6 @@
+#include "apps/pos-host/PosHost.h"
+#include "platform/rtl/Utf8Main.h"
+
+int wmain(int argc, wchar_t** argv) {
+    return RunUtf8Main(argc, argv, poshost::RunPosHost);
+}
