@@ -1,21 +1,14 @@
+// AtomicFile's logic that is the same on every system; the steps that call the system are in
+// AtomicFilePosix.cpp and AtomicFileWin32.cpp.
 #include "platform/db/AtomicFile.h"
 
-#include <dirent.h>
-#include <fcntl.h>
-#include <sys/file.h>
-#include <sys/stat.h>
-#include <unistd.h>
 #include <atomic>
-#include <cerrno>
-#include <chrono>
 #include <cstdio>
-#include <cstdlib>
 #include <mutex>
 #include <random>
-#include <thread>
 
+#include "platform/db/AtomicFileParts.h"
 #include "platform/db/DbTexts.h"
-#include "platform/rtl/EConvertError.h"
 #include "platform/rtl/EInOutError.h"
 #include "platform/rtl/SysUtils.h"
 
@@ -23,125 +16,8 @@ namespace db {
 
 namespace {
 
-int sysOpen(const char* path, int flags, unsigned mode) {
-    return ::open(path, flags, static_cast<mode_t>(mode));
-}
-long sysWrite(int fd, const void* data, std::size_t size) {
-    return static_cast<long>(::write(fd, data, size));
-}
-int sysFsync(int fd) {
-    return ::fsync(fd);
-}
-int sysClose(int fd) {
-    return ::close(fd);
-}
-int sysRename(const char* from, const char* to) {
-    return ::rename(from, to);
-}
-int sysUnlink(const char* path) {
-    return ::unlink(path);
-}
-int sysFlock(int fd, int operation) {
-    return ::flock(fd, operation);
-}
-
-const AtomicFile::Calls systemCalls{sysOpen,   sysWrite,  sysFsync, sysClose,
-                                    sysRename, sysUnlink, sysFlock};
-std::atomic<const AtomicFile::Calls*> activeCalls{&systemCalls};
-
-std::string systemPath(const AnsiString& fileName, bool writing) {
-    try {
-        return AnsiToUtf8(fileName);
-    } catch (const EConvertError&) {
-        const AnsiString reason = FormatText(texts::BadFileName);
-        throw EInOutError(writing ? FormatText(texts::CannotWriteFile, {fileName, reason})
-                                  : FormatText(texts::CannotReadFile, {fileName, reason}));
-    }
-}
-
-std::string uniqueSuffix() {
-    static std::atomic<unsigned> counter{0};
-    static const unsigned seed = std::random_device{}();
-    char text[48];
-    std::snprintf(text, sizeof text, ".tmp-%ld-%08x%04x", static_cast<long>(::getpid()), seed,
-                  counter.fetch_add(1) & 0xFFFFu);
-    return text;
-}
-
-// Every "<base>.tmp-..." in the folder: under the folder's lock, all of them are leftovers.
-void removeLeftovers(const std::string& dir, const std::string& base,
-                     const AtomicFile::Calls& calls) {
-    DIR* d = ::opendir(dir.c_str());
-    if (!d) return;
-    const std::string prefix = base + ".tmp-";
-    std::vector<std::string> found;
-    while (dirent* entry = ::readdir(d)) {
-        const std::string name = entry->d_name;
-        if (name.compare(0, prefix.size(), prefix) == 0) found.push_back(name);
-    }
-    ::closedir(d);
-    for (const std::string& name : found) calls.unlink((dir + "/" + name).c_str());
-}
-
-// The file a path names once its symbolic links are followed; the path itself when it is no
-// link (or names nothing yet). Throws with ELOOP past 40 links, as the system would.
-std::string followLinks(std::string path, const std::function<void(int)>& fail) {
-    for (int depth = 0; depth < 40; ++depth) {
-        struct stat st {};
-        if (::lstat(path.c_str(), &st) != 0 || !S_ISLNK(st.st_mode)) return path;
-        std::vector<char> target(static_cast<std::size_t>(st.st_size > 0 ? st.st_size : 255) + 1);
-        const ssize_t n = ::readlink(path.c_str(), target.data(), target.size());
-        if (n < 0) fail(errno);
-        if (static_cast<std::size_t>(n) >= target.size()) continue;  // changed meanwhile: again
-        const std::string next(target.data(), static_cast<std::size_t>(n));
-        const std::size_t slash = path.rfind('/');
-        path = next.front() == '/' || slash == std::string::npos ? next
-                                                                 : path.substr(0, slash + 1) + next;
-    }
-    fail(ELOOP);
-    return path;
-}
-
-// An exclusive flock on a folder, waited for with a limit, released when destroyed. A file
-// system without such locks (some network file systems refuse them on a folder) gives a folder
-// that is not held: the save goes on, as it would have without the lock, and Held says so.
-class FolderLock {
-public:
-    FolderLock(const std::string& dir, const AtomicFile::Calls& calls,
-               const std::function<void(int)>& fail, const std::function<void()>& busy) {
-        m_fd = ::open(dir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-        if (m_fd < 0) fail(errno);
-        const auto deadline =
-            std::chrono::steady_clock::now() + std::chrono::seconds(AtomicFile::LockWaitSeconds);
-        while (calls.flock(m_fd, LOCK_EX | LOCK_NB) != 0) {
-            const int error = errno;
-            if (error == EINTR) continue;
-            if (error != EWOULDBLOCK) {
-                m_held = false;
-                return;
-            }
-            if (std::chrono::steady_clock::now() >= deadline) {
-                ::close(m_fd);
-                busy();
-            }
-            std::this_thread::sleep_for(std::chrono::milliseconds(5));
-        }
-    }
-    ~FolderLock() { Release(); }
-    FolderLock(const FolderLock&) = delete;
-    FolderLock& operator=(const FolderLock&) = delete;
-
-    int fd() const noexcept { return m_fd; }
-    bool Held() const noexcept { return m_held; }
-    void Release() noexcept {
-        if (m_fd >= 0) ::close(m_fd);  // closing the only descriptor releases the flock
-        m_fd = -1;
-    }
-
-private:
-    int m_fd = -1;
-    bool m_held = true;
-};
+// nullptr: the system's calls.
+std::atomic<const AtomicFile::Calls*> testCalls{nullptr};
 
 std::mutex& observerMutex() {
     static std::mutex mutex;
@@ -168,12 +44,8 @@ void report(const AtomicFile::Outcome& outcome, const std::uint8_t* data, std::s
 
 }  // namespace
 
-const AtomicFile::Calls& AtomicFile::SystemCalls() noexcept {
-    return systemCalls;
-}
-
 void AtomicFile::SetCallsForTesting(const Calls* calls) noexcept {
-    activeCalls.store(calls ? calls : &systemCalls);
+    testCalls.store(calls);
 }
 
 AtomicFile::Observer AtomicFile::SetObserver(Observer observer) {
@@ -183,143 +55,49 @@ AtomicFile::Observer AtomicFile::SetObserver(Observer observer) {
     return previous;
 }
 
-std::vector<std::uint8_t> AtomicFile::Read(const AnsiString& fileName, std::size_t limit) {
-    const std::string path = systemPath(fileName, false);
-    // Without blocking: opening a FIFO that nobody writes would wait for ever.
-    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
-    if (fd < 0)
-        throw EInOutError(
-            FormatText(texts::CannotReadFile, {fileName, detail::SystemReason(errno)}));
-    struct Closer {
-        int fd;
-        ~Closer() { ::close(fd); }
-    } closer{fd};
-    struct stat st {};
-    if (::fstat(fd, &st) != 0)
-        throw EInOutError(
-            FormatText(texts::CannotReadFile, {fileName, detail::SystemReason(errno)}));
-    if (!S_ISREG(st.st_mode)) throw EInOutError(FormatText(texts::NotARegularFile, {fileName}));
-    if (static_cast<std::uint64_t>(st.st_size) > limit)
-        throw EInOutError(FormatText(texts::FileTooLarge, {fileName, std::to_string(limit >> 20)}));
-    std::vector<std::uint8_t> bytes;
-    try {
-        bytes.resize(static_cast<std::size_t>(st.st_size));
-    } catch (const std::bad_alloc&) {
-        throw EInOutError(
-            FormatText(texts::CannotReadFile, {fileName, detail::SystemReason(ENOMEM)}));
-    }
-    std::size_t have = 0;
-    for (;;) {
-        if (have == bytes.size()) {
-            // The size fstat gave is read: one more byte tells whether the file grew meanwhile.
-            std::uint8_t probe = 0;
-            const ssize_t n = ::read(fd, &probe, 1);
-            if (n < 0 && errno == EINTR) continue;
-            if (n < 0)
-                throw EInOutError(
-                    FormatText(texts::CannotReadFile, {fileName, detail::SystemReason(errno)}));
-            if (n == 0) break;
-            if (bytes.size() >= limit)
-                throw EInOutError(
-                    FormatText(texts::FileTooLarge, {fileName, std::to_string(limit >> 20)}));
-            bytes.push_back(probe);
-            ++have;
-            bytes.resize(std::min(limit, bytes.size() + 65536));
-            continue;
-        }
-        const ssize_t n = ::read(fd, bytes.data() + have, bytes.size() - have);
-        if (n < 0) {
-            if (errno == EINTR) continue;
-            throw EInOutError(
-                FormatText(texts::CannotReadFile, {fileName, detail::SystemReason(errno)}));
-        }
-        if (n == 0) break;
-        have += static_cast<std::size_t>(n);
-    }
-    bytes.resize(have);
-    return bytes;
+namespace detail {
+
+const AtomicFile::Calls& ActiveCalls() noexcept {
+    const AtomicFile::Calls* calls = testCalls.load();
+    return calls != nullptr ? *calls : AtomicFile::SystemCalls();
 }
 
-AtomicFile::Outcome AtomicFile::Replace(const AnsiString& fileName, const std::uint8_t* data,
-                                        std::size_t size) {
-    const Calls& calls = *activeCalls.load();
-    const auto fail = [&](int error) {
-        throw EInOutError(
-            FormatText(texts::CannotWriteFile, {fileName, detail::SystemReason(error)}));
-    };
-    const std::string path = followLinks(systemPath(fileName, true), fail);
-    const std::size_t slash = path.rfind('/');
-    const std::string dir =
-        slash == std::string::npos ? "." : (slash == 0 ? "/" : path.substr(0, slash));
-    const std::string base = slash == std::string::npos ? path : path.substr(slash + 1);
-    if (base.empty()) fail(EISDIR);
+void ThrowBadFileName(const AnsiString& fileName, bool writing) {
+    const AnsiString reason = FormatText(texts::BadFileName);
+    throw EInOutError(writing ? FormatText(texts::CannotWriteFile, {fileName, reason})
+                              : FormatText(texts::CannotReadFile, {fileName, reason}));
+}
 
-    FolderLock folder(dir, calls, fail, [&] {
-        throw EInOutError(FormatText(
-            texts::CannotWriteFile,
-            {fileName, FormatText(texts::FolderBusy, {std::to_string(LockWaitSeconds)})}));
-    });
+void ThrowTooLarge(const AnsiString& fileName, std::size_t limit) {
+    throw EInOutError(FormatText(texts::FileTooLarge, {fileName, std::to_string(limit >> 20)}));
+}
 
-    // A replaced file keeps its owner, group and permissions; a new one gets 0644 less the umask.
-    unsigned mode = 0644;
-    struct stat st {};
-    const bool replacing = ::stat(path.c_str(), &st) == 0;
-    if (replacing) {
-        if (S_ISDIR(st.st_mode)) fail(EISDIR);
-        mode = st.st_mode & 07777;
-    }
-    // Without the lock a temporary may be another machine's save under way: leave them all.
-    if (folder.Held()) removeLeftovers(dir, base, calls);
+void ThrowFolderBusy(const AnsiString& fileName) {
+    throw EInOutError(FormatText(
+        texts::CannotWriteFile,
+        {fileName, FormatText(texts::FolderBusy, {std::to_string(AtomicFile::LockWaitSeconds)})}));
+}
 
-    std::string temporary;
-    int fd = -1;
-    for (int attempt = 0; fd < 0; ++attempt) {
-        temporary = (slash == std::string::npos ? std::string() : path.substr(0, slash + 1)) +
-                    base + uniqueSuffix();
-        fd = calls.open(temporary.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, mode);
-        if (fd < 0 && (errno != EEXIST || attempt == 100)) fail(errno);
-    }
-    // From here every failure removes the temporary file; the target has not been touched.
-    const auto abandon = [&](int error, bool closeFirst) {
-        if (closeFirst) calls.close(fd);
-        calls.unlink(temporary.c_str());
-        fail(error);
-    };
-    if (replacing) {
-        // Owner and group where the process may; the group alone where only that is allowed
-        // (the owner keeping a group of theirs); else the saver's own. Then the mode: a change
-        // of owner clears the set-id bits.
-        if (::fchown(fd, st.st_uid, st.st_gid) != 0)
-            (void)::fchown(fd, static_cast<uid_t>(-1), st.st_gid);
-        if (::fchmod(fd, static_cast<mode_t>(mode)) != 0) abandon(errno, true);
-    }
-    std::size_t done = 0;
-    while (done < size) {
-        const long n = calls.write(fd, data + done, size - done);
-        if (n < 0) {
-            if (errno == EINTR) continue;
-            abandon(errno, true);
-        }
-        if (n == 0) abandon(ENOSPC, true);  // no progress: the device takes nothing more
-        done += static_cast<std::size_t>(n);
-    }
-    if (calls.fsync(fd) != 0) abandon(errno, true);
-    if (calls.close(fd) != 0) abandon(errno, false);
-    if (calls.rename(temporary.c_str(), path.c_str()) != 0) abandon(errno, false);
+std::string TemporarySuffix(unsigned long pid) {
+    static std::atomic<unsigned> counter{0};
+    static const unsigned seed = std::random_device{}();
+    char text[48];
+    std::snprintf(text, sizeof text, ".tmp-%lu-%08x%04x", pid, seed,
+                  counter.fetch_add(1) & 0xFFFFu);
+    return text;
+}
 
-    // The new contents are in place: nothing below may say otherwise. The rename survives a
-    // power cut only once the folder is flushed; a folder that cannot be flushed (EINVAL) is the
-    // file system's own limit.
-    Outcome outcome;
+AtomicFile::Outcome Placed(const AnsiString& fileName, std::string target, AnsiString warning,
+                           const std::uint8_t* data, std::size_t size) {
+    AtomicFile::Outcome outcome;
     outcome.fileName = fileName;
-    outcome.target = path;
-    if (calls.fsync(folder.fd()) != 0 && errno != EINVAL) {
-        outcome.durable = false;
-        outcome.warning = FormatText(texts::NotDurable, {fileName, detail::SystemReason(errno)});
-    }
-    folder.Release();
+    outcome.target = std::move(target);
+    outcome.durable = warning.empty();
+    outcome.warning = std::move(warning);
     report(outcome, data, size);
     return outcome;
 }
+
+}  // namespace detail
 
 }  // namespace db

@@ -8,11 +8,10 @@
 //     the move is on the disk: there is no separate folder flush, and the outcome is durable.
 //   - symbolic links are not followed: the move replaces whatever the name is.
 #include <algorithm>
-#include <atomic>
 #include <cstdio>
-#include <random>
 
 #include "platform/db/AtomicFile.h"
+#include "platform/db/AtomicFileParts.h"
 #include "platform/db/DbTexts.h"
 #include "platform/rtl/EConvertError.h"
 #include "platform/rtl/EInOutError.h"
@@ -48,7 +47,6 @@ bool sysRemove(const wchar_t* path) {
 }
 
 const AtomicFile::Calls systemCalls{sysCreate, sysWrite, sysFlush, sysClose, sysMove, sysRemove};
-std::atomic<const AtomicFile::Calls*> activeCalls{&systemCalls};
 
 AnsiString reasonOf(DWORD error) {
     return rtl::win32::ErrorText(error);
@@ -58,19 +56,13 @@ std::wstring systemPath(const AnsiString& fileName, bool writing) {
     try {
         return rtl::win32::Wide(fileName);
     } catch (const EConvertError&) {
-        const AnsiString reason = FormatText(texts::BadFileName);
-        throw EInOutError(writing ? FormatText(texts::CannotWriteFile, {fileName, reason})
-                                  : FormatText(texts::CannotReadFile, {fileName, reason}));
+        detail::ThrowBadFileName(fileName, writing);
     }
 }
 
 std::wstring uniqueSuffix() {
-    static std::atomic<unsigned> counter{0};
-    static const unsigned seed = std::random_device{}();
-    wchar_t text[48];
-    std::swprintf(text, 48, L".tmp-%lu-%08x%04x", GetCurrentProcessId(), seed,
-                  counter.fetch_add(1) & 0xFFFFu);
-    return text;
+    const std::string ascii = detail::TemporarySuffix(GetCurrentProcessId());
+    return {ascii.begin(), ascii.end()};
 }
 
 // The folder's path as the system resolves it (drive letter, case and links settled), so that
@@ -153,24 +145,6 @@ void removeLeftovers(const std::wstring& folder, const std::wstring& base,
     for (const std::wstring& name : names) calls.remove((folder + name).c_str());
 }
 
-std::mutex& observerMutex() {
-    static std::mutex mutex;
-    return mutex;
-}
-AtomicFile::Observer& observerSlot() {
-    static AtomicFile::Observer observer;
-    return observer;
-}
-
-void report(const AtomicFile::Outcome& outcome, const std::uint8_t* data, std::size_t size) {
-    AtomicFile::Observer observer;
-    {
-        std::lock_guard<std::mutex> lock(observerMutex());
-        observer = observerSlot();
-    }
-    if (observer) observer(outcome, data, size);
-}
-
 std::string utf8Of(const std::wstring& path) {
     const int n = WideCharToMultiByte(CP_UTF8, 0, path.data(), static_cast<int>(path.size()),
                                       nullptr, 0, nullptr, nullptr);
@@ -184,17 +158,6 @@ std::string utf8Of(const std::wstring& path) {
 
 const AtomicFile::Calls& AtomicFile::SystemCalls() noexcept {
     return systemCalls;
-}
-
-void AtomicFile::SetCallsForTesting(const Calls* calls) noexcept {
-    activeCalls.store(calls ? calls : &systemCalls);
-}
-
-AtomicFile::Observer AtomicFile::SetObserver(Observer observer) {
-    std::lock_guard<std::mutex> lock(observerMutex());
-    Observer previous = std::move(observerSlot());
-    observerSlot() = std::move(observer);
-    return previous;
 }
 
 std::vector<std::uint8_t> AtomicFile::Read(const AnsiString& fileName, std::size_t limit) {
@@ -217,8 +180,7 @@ std::vector<std::uint8_t> AtomicFile::Read(const AnsiString& fileName, std::size
         (info.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) != 0)
         throw EInOutError(FormatText(texts::NotARegularFile, {fileName}));
     const std::uint64_t size = (std::uint64_t(info.nFileSizeHigh) << 32) | info.nFileSizeLow;
-    if (size > limit)
-        throw EInOutError(FormatText(texts::FileTooLarge, {fileName, std::to_string(limit >> 20)}));
+    if (size > limit) detail::ThrowTooLarge(fileName, limit);
     std::vector<std::uint8_t> bytes;
     try {
         // One byte more than the size: reading it tells that the file grew meanwhile.
@@ -229,9 +191,7 @@ std::vector<std::uint8_t> AtomicFile::Read(const AnsiString& fileName, std::size
     std::size_t have = 0;
     for (;;) {
         if (have == bytes.size()) {
-            if (bytes.size() > limit)
-                throw EInOutError(
-                    FormatText(texts::FileTooLarge, {fileName, std::to_string(limit >> 20)}));
+            if (bytes.size() > limit) detail::ThrowTooLarge(fileName, limit);
             bytes.resize(std::min(limit + 1, bytes.size() + 65536));
         }
         DWORD n = 0;
@@ -240,15 +200,14 @@ std::vector<std::uint8_t> AtomicFile::Read(const AnsiString& fileName, std::size
         if (n == 0) break;
         have += n;
     }
-    if (have > limit)
-        throw EInOutError(FormatText(texts::FileTooLarge, {fileName, std::to_string(limit >> 20)}));
+    if (have > limit) detail::ThrowTooLarge(fileName, limit);
     bytes.resize(have);
     return bytes;
 }
 
 AtomicFile::Outcome AtomicFile::Replace(const AnsiString& fileName, const std::uint8_t* data,
                                         std::size_t size) {
-    const Calls& calls = *activeCalls.load();
+    const Calls& calls = detail::ActiveCalls();
     const auto fail = [&](DWORD error) {
         throw EInOutError(FormatText(texts::CannotWriteFile, {fileName, reasonOf(error)}));
     };
@@ -262,11 +221,7 @@ AtomicFile::Outcome AtomicFile::Replace(const AnsiString& fileName, const std::u
     const std::wstring base = slash == std::wstring::npos ? path : path.substr(slash + 1);
     if (base.empty()) fail(ERROR_DIRECTORY);
 
-    FolderLock folder(dir, fail, [&] {
-        throw EInOutError(FormatText(
-            texts::CannotWriteFile,
-            {fileName, FormatText(texts::FolderBusy, {std::to_string(LockWaitSeconds)})}));
-    });
+    FolderLock folder(dir, fail, [&] { detail::ThrowFolderBusy(fileName); });
 
     const DWORD attributes = GetFileAttributesW(path.c_str());
     if (attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_DIRECTORY) != 0)
@@ -303,12 +258,9 @@ AtomicFile::Outcome AtomicFile::Replace(const AnsiString& fileName, const std::u
     if (!calls.close(file)) abandon(GetLastError(), false);
     if (!calls.move(temporary.c_str(), path.c_str())) abandon(GetLastError(), false);
 
-    Outcome outcome;
-    outcome.fileName = fileName;
-    outcome.target = utf8Of(path);
+    // The move returned once it was on the disk: the outcome is durable.
     folder.Release();
-    report(outcome, data, size);
-    return outcome;
+    return detail::Placed(fileName, utf8Of(path), AnsiString(), data, size);
 }
 
 }  // namespace db

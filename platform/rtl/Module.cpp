@@ -1,16 +1,10 @@
+// The runtime's list of modules and their localised resource modules, the same on every system;
+// the calls that ask the system are declared in RtlLoader.h.
 #include "platform/rtl/Module.h"
 
-#include <dlfcn.h>
-#include <link.h>
-#include <sys/auxv.h>
-#include <sys/stat.h>
-#include <unistd.h>
-
 #include <algorithm>
-#include <cstdlib>
 #include <mutex>
 
-#include "platform/rtl/EConvertError.h"
 #include "platform/rtl/EOSError.h"
 #include "platform/rtl/Paths.h"
 #include "platform/rtl/RtlLoader.h"
@@ -21,7 +15,8 @@ namespace {
 
 struct Registered {
     TLibModule module;
-    void* resourceHandle = nullptr;  // dlopen handle of a localised resource module
+    bool resourcesLooked = false;    // whether the resource module has been looked for yet
+    void* resourceHandle = nullptr;  // the system's handle of the resource module, freed once
 };
 
 // Modules register from their static constructors and unregister from their destructors, which
@@ -36,62 +31,15 @@ Registry& TheRegistry() {
     return *registry;
 }
 
-HMODULE BaseOf(const void* address) {
-    Dl_info info{};
-    if (address == nullptr || dladdr(address, &info) == 0) return nullptr;
-    return info.dli_fbase;
+std::vector<Registered>::iterator Find(Registry& registry, HMODULE instance) {
+    return std::find_if(registry.modules.begin(), registry.modules.end(),
+                        [&](const Registered& r) { return r.module.Instance == instance; });
 }
 
-struct FindFile {
-    HMODULE module;
-    std::string name;
-    bool found = false;
-};
-
-int FindFileCallback(dl_phdr_info* info, std::size_t, void* data) {
-    auto* find = static_cast<FindFile*>(data);
-    // The loader's base of an object is the page-aligned start of its lowest loaded segment.
-    // Worked out here rather than with dladdr: that takes the loader's lock inside
-    // dl_iterate_phdr's, the reverse of the order another thread's dlopen may take them in.
-    const ElfW(Addr) pageMask = ~static_cast<ElfW(Addr)>(::getpagesize() - 1);
-    bool any = false;
-    ElfW(Addr) lowest = 0;
-    for (int i = 0; i < info->dlpi_phnum; ++i) {
-        if (info->dlpi_phdr[i].p_type != PT_LOAD) continue;
-        const ElfW(Addr) start = info->dlpi_phdr[i].p_vaddr & pageMask;
-        if (!any || start < lowest) lowest = start;
-        any = true;
-    }
-    if (!any || reinterpret_cast<HMODULE>(info->dlpi_addr + lowest) != find->module) return 0;
-    find->found = true;
-    find->name = info->dlpi_name != nullptr ? info->dlpi_name : "";
-    return 1;
-}
-
-// The language part of the user's message locale: "pt_BR.UTF-8@euro" gives "pt_BR"; "" for the
-// C locale.
-std::string UserLanguage() {
-    for (const char* var : {"LC_ALL", "LC_MESSAGES", "LANG"}) {
-        const char* value = std::getenv(var);
-        if (value == nullptr || *value == '\0') continue;
-        const std::string_view full(value);
-        const std::string lang(full.substr(0, full.find_first_of(".@")));
-        if (lang == "C" || lang == "POSIX") return {};
-        return lang;
-    }
-    return {};
-}
-
-bool IsRegularFile(const std::string& path) {
-    struct stat st {};
-    return ::stat(path.c_str(), &st) == 0 && S_ISREG(st.st_mode);
-}
-
-// Looks for "<file>.<ll_TT>" and then "<file>.<ll>" and loads the first that exists. A resource
-// module that exists but does not load is passed over like a missing one: the module's own
-// resources still serve.
+// Looks for "<file>.<ll_TT>" and then "<file>.<ll>" and loads the first that exists. One that
+// exists but does not load is passed over like a missing one: the module's own resources serve.
 void* LoadResourceModule(const std::string& moduleFile) {
-    const std::string lang = UserLanguage();
+    const std::string lang = rtl::detail::ResourceLanguage();
     if (lang.empty() || moduleFile.empty()) return nullptr;
     // Built with append: g++ 12 sees a false overlap (-Wrestrict) in a chain of operator+.
     const auto candidate = [&](std::string_view suffix) {
@@ -103,98 +51,84 @@ void* LoadResourceModule(const std::string& moduleFile) {
     const std::size_t underscore = lang.find('_');
     if (underscore != std::string::npos)
         candidates.push_back(candidate(std::string_view(lang).substr(0, underscore)));
-    for (const std::string& path : candidates) {
-        if (!IsRegularFile(path)) continue;
-        if (void* handle = dlopen(path.c_str(), RTLD_NOW | RTLD_LOCAL)) return handle;
-    }
+    for (const std::string& path : candidates)
+        if (void* handle = rtl::detail::OpenResourceModule(path)) return handle;
     return nullptr;
+}
+
+// Looks for the resource module of a registered module once, outside the registry's lock: the
+// resource module's own constructors call back into the runtime.
+void ResolveResources(HMODULE instance) {
+    Registry& registry = TheRegistry();
+    {
+        std::lock_guard lock(registry.mutex);
+        const auto it = Find(registry, instance);
+        if (it == registry.modules.end() || it->resourcesLooked) return;
+    }
+    void* handle = LoadResourceModule(rtl::detail::NativeFileName(instance));
+    std::lock_guard lock(registry.mutex);
+    const auto it = Find(registry, instance);
+    if (it == registry.modules.end() || it->resourcesLooked) {
+        // Another thread was first, or the module went away.
+        if (handle != nullptr) rtl::detail::CloseResourceModule(handle);
+        return;
+    }
+    it->resourcesLooked = true;
+    it->resourceHandle = handle;
+    if (handle != nullptr)
+        if (HMODULE res = rtl::detail::BaseOfHandle(handle)) it->module.ResInstance = res;
 }
 
 }  // namespace
 
 namespace rtl::detail {
 
-HMODULE BaseOfHandle(void* dlHandle) {
-    link_map* map = nullptr;
-    if (dlHandle == nullptr || dlinfo(dlHandle, RTLD_DI_LINKMAP, &map) != 0 || map == nullptr)
-        return nullptr;
-    if (map->l_ld != nullptr)
-        if (HMODULE base = BaseOf(map->l_ld)) return base;
-    return reinterpret_cast<HMODULE>(map->l_addr);
-}
-
-std::string NativeFileName(HMODULE module) {
-    if (module == nullptr) return {};
-    FindFile find{module, {}};
-    dl_iterate_phdr(FindFileCallback, &find);
-    if (!find.found) return {};
-    if (module == MainInstance() || find.name.empty()) {
-        std::string exe(4096, '\0');
-        const ssize_t n = ::readlink("/proc/self/exe", exe.data(), exe.size());
-        if (n <= 0) return {};
-        exe.resize(static_cast<std::size_t>(n));
-        return exe;
-    }
-    if (find.name.front() != '/') {
-        // dlopen keeps a relative name as it was given; anchor it while the directory is the same.
-        char cwd[4096];
-        if (::getcwd(cwd, sizeof cwd) != nullptr)
-            find.name = std::string(cwd).append(1, '/').append(find.name);
-    }
-    return find.name;
-}
-
 bool DefinedIn(const void* address, HMODULE module) {
-    return module != nullptr && BaseOf(address) == module;
+    return module != nullptr && ModuleOfAddress(address) == module;
 }
 
 AnsiString ModuleDisplayName(HMODULE module) {
-    const std::string native = NativeFileName(module);
-    return native.empty() ? PointerText(module) : SystemText(native.c_str());
+    return ModuleFileText(module, TextPolicy::Replace).value_or(PointerText(module));
+}
+
+void ReleaseResourceModule(HMODULE instance) {
+    Registry& registry = TheRegistry();
+    void* handle = nullptr;
+    {
+        std::lock_guard lock(registry.mutex);
+        const auto it = Find(registry, instance);
+        if (it == registry.modules.end()) return;
+        handle = it->resourceHandle;
+        it->resourceHandle = nullptr;
+        it->module.ResInstance = instance;
+        it->resourcesLooked = false;
+    }
+    if (handle != nullptr) CloseResourceModule(handle);
 }
 
 }  // namespace rtl::detail
 
-HMODULE ModuleOfAddress(const void* address) {
-    return BaseOf(address);
-}
-
-HMODULE MainInstance() {
-    // The program headers of the executable lie in its first loaded segment.
-    static const HMODULE main = BaseOf(reinterpret_cast<const void*>(getauxval(AT_PHDR)));
-    return main;
-}
-
 AnsiString ModuleFileName(HMODULE module) {
     if (module == nullptr) return ExeFileName();
-    const std::string native = rtl::detail::NativeFileName(module);
-    if (native.empty())
-        throw EOSError(FormatText(rtl::texts::UnknownModule, {rtl::detail::PointerText(module)}));
-    return Utf8ToAnsi(native);
+    if (auto name = rtl::detail::ModuleFileText(module, TextPolicy::Refuse)) return *name;
+    throw EOSError(FormatText(rtl::texts::UnknownModule, {rtl::detail::PointerText(module)}));
 }
 
 void RegisterModule(HMODULE instance) {
     if (instance == nullptr) return;
     Registry& registry = TheRegistry();
-    {
-        std::lock_guard lock(registry.mutex);
-        for (const Registered& r : registry.modules)
-            if (r.module.Instance == instance) return;
-    }
     // Runs inside the static constructors of a module that is being loaded: it must not throw.
-    const std::string native = rtl::detail::NativeFileName(instance);
     Registered entry;
     entry.module.Instance = instance;
     entry.module.ResInstance = instance;
-    entry.module.FileName = rtl::detail::SystemText(native.c_str());
-    // Loaded without the lock: the resource module's own constructors call back into the runtime.
-    entry.resourceHandle = LoadResourceModule(native);
-    if (entry.resourceHandle != nullptr) {
-        if (HMODULE res = rtl::detail::BaseOfHandle(entry.resourceHandle))
-            entry.module.ResInstance = res;
+    entry.module.FileName =
+        rtl::detail::ModuleFileText(instance, TextPolicy::Replace).value_or(AnsiString());
+    {
+        std::lock_guard lock(registry.mutex);
+        if (Find(registry, instance) != registry.modules.end()) return;
+        registry.modules.push_back(std::move(entry));
     }
-    std::lock_guard lock(registry.mutex);
-    registry.modules.push_back(std::move(entry));
+    if (rtl::detail::LoadsInsideModuleInit) ResolveResources(instance);
 }
 
 void UnregisterModule(HMODULE instance) {
@@ -202,18 +136,25 @@ void UnregisterModule(HMODULE instance) {
     void* resourceHandle = nullptr;
     {
         std::lock_guard lock(registry.mutex);
-        const auto it =
-            std::find_if(registry.modules.begin(), registry.modules.end(),
-                         [&](const Registered& r) { return r.module.Instance == instance; });
+        const auto it = Find(registry, instance);
         if (it == registry.modules.end()) return;
         resourceHandle = it->resourceHandle;
         registry.modules.erase(it);
     }
-    if (resourceHandle != nullptr) dlclose(resourceHandle);
+    // Where the module's destructors may not free a library, a resource module still held stays
+    // mapped until the process ends.
+    if (resourceHandle != nullptr && rtl::detail::LoadsInsideModuleInit)
+        rtl::detail::CloseResourceModule(resourceHandle);
 }
 
 std::vector<TLibModule> Modules() {
     Registry& registry = TheRegistry();
+    std::vector<HMODULE> instances;
+    {
+        std::lock_guard lock(registry.mutex);
+        for (const Registered& r : registry.modules) instances.push_back(r.module.Instance);
+    }
+    for (HMODULE m : instances) ResolveResources(m);
     std::lock_guard lock(registry.mutex);
     std::vector<TLibModule> out;
     out.reserve(registry.modules.size());
@@ -222,11 +163,11 @@ std::vector<TLibModule> Modules() {
 }
 
 HMODULE FindResourceHInstance(HMODULE instance) {
+    ResolveResources(instance);
     Registry& registry = TheRegistry();
     std::lock_guard lock(registry.mutex);
-    for (const Registered& r : registry.modules)
-        if (r.module.Instance == instance) return r.module.ResInstance;
-    return instance;
+    const auto it = Find(registry, instance);
+    return it != registry.modules.end() ? it->module.ResInstance : instance;
 }
 
 TModuleRegistration::TModuleRegistration() : m_instance(ModuleOfAddress(this)) {

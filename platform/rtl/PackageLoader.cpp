@@ -1,21 +1,21 @@
-#include "platform/rtl/Package.h"
-
-#include <dlfcn.h>
-#include <unistd.h>
-
+// The package loader's own logic, the same on every system; the system calls it makes are in
+// PackageLoaderCalls.h.
 #include <map>
 #include <mutex>
 #include <new>
 
 #include "platform/rtl/EPackageError.h"
-#include "platform/rtl/RtlLoader.h"
+#include "platform/rtl/Package.h"
+#include "platform/rtl/PackageLoaderCalls.h"
 #include "platform/rtl/RtlTexts.h"
 #include "platform/rtl/SysUtils.h"
 
 namespace {
 
+using rtl::detail::OpenedLibrary;
+
 struct LoadedPackage {
-    void* handle = nullptr;
+    OpenedLibrary library;
     int loads = 0;
     void (*finalize)() = nullptr;
     AnsiString fileName;
@@ -52,41 +52,37 @@ bool RunCapturingReason(F&& f, AnsiString& reason) {
     return false;
 }
 
+// Gives back a load whose failure is already being reported: the first error is the one told.
+void Abandon(const OpenedLibrary& library, bool releaseResources) {
+    AnsiString ignored;
+    rtl::detail::CloseLibrary(library, releaseResources, ignored);
+}
+
 }  // namespace
 
 HMODULE LoadPackage(const AnsiString& fileName) {
-    std::string native;
+    OpenedLibrary library;
     AnsiString reason;
-    if (!RunCapturingReason([&] { native = AnsiToUtf8(fileName); }, reason))
+    if (!RunCapturingReason([&] { library = rtl::detail::OpenLibrary(fileName, reason); },
+                            reason) ||
+        library.module == nullptr)
         throw EPackageError(FormatText(rtl::texts::PackageLoad, {fileName, reason}));
-    if (native.find('/') != std::string::npos && native.front() != '/') {
-        // The loader keeps a relative name as given; anchored now, the module's file name stays
-        // right after the program changes its directory.
-        char cwd[4096];
-        if (::getcwd(cwd, sizeof cwd) != nullptr)
-            native = std::string(cwd).append(1, '/').append(native);
-    }
-    dlerror();
-    void* handle = dlopen(native.c_str(), RTLD_NOW | RTLD_LOCAL);
-    if (handle == nullptr)
-        throw EPackageError(
-            FormatText(rtl::texts::PackageLoad, {fileName, rtl::detail::SystemText(dlerror())}));
-    const HMODULE module = rtl::detail::BaseOfHandle(handle);
     State& state = TheState();
     {
         std::lock_guard lock(state.mutex);
-        const auto it = state.packages.find(module);
+        const auto it = state.packages.find(library.module);
         if (it != state.packages.end()) {
-            ++it->second.loads;  // dlopen counted it too; UnloadPackage closes once per load
-            return module;
+            // The system counted this load too: UnloadPackage gives back one load per call.
+            ++it->second.loads;
+            return library.module;
         }
     }
     void* exports[3] = {};
     const char* names[3] = {"Initialize", "Finalize", "GetPackageInfoTable"};
     for (int i = 0; i < 3; ++i) {
-        exports[i] = dlsym(handle, names[i]);
-        if (exports[i] == nullptr || !rtl::detail::DefinedIn(exports[i], module)) {
-            dlclose(handle);
+        exports[i] = rtl::detail::LibraryExport(library, names[i]);
+        if (exports[i] == nullptr) {
+            Abandon(library, false);
             throw EPackageError(FormatText(rtl::texts::PackageNoExport, {fileName, names[i]}));
         }
     }
@@ -96,16 +92,16 @@ HMODULE LoadPackage(const AnsiString& fileName) {
     try {
         ok = RunCapturingReason(initialize, reason);
     } catch (...) {  // std::bad_alloc: its type lives in the C++ library, safe to pass on
-        dlclose(handle);
+        Abandon(library, true);
         throw;
     }
     if (!ok) {
-        dlclose(handle);
+        Abandon(library, true);
         throw EPackageError(FormatText(rtl::texts::PackageInit, {fileName, reason}));
     }
     std::lock_guard lock(state.mutex);
-    state.packages[module] = LoadedPackage{handle, 1, finalize, fileName};
-    return module;
+    state.packages[library.module] = LoadedPackage{library, 1, finalize, fileName};
+    return library.module;
 }
 
 void UnloadPackage(HMODULE module) {
@@ -118,8 +114,8 @@ void UnloadPackage(HMODULE module) {
             throw EPackageError(
                 FormatText(rtl::texts::PackageUnknown, {rtl::detail::PointerText(module)}));
         if (--it->second.loads > 0) {
-            void* handle = it->second.handle;
-            dlclose(handle);
+            const OpenedLibrary library = it->second.library;
+            Abandon(library, false);
             return;
         }
         package = it->second;
@@ -130,42 +126,26 @@ void UnloadPackage(HMODULE module) {
     try {
         finalized = RunCapturingReason(package.finalize, reason);
     } catch (...) {
-        dlclose(package.handle);
+        Abandon(package.library, true);
         throw;
     }
-    dlerror();
-    const bool closed = dlclose(package.handle) == 0;
+    AnsiString closeReason;
+    const bool closed = rtl::detail::CloseLibrary(package.library, true, closeReason);
     if (!finalized)
         throw EPackageError(FormatText(rtl::texts::PackageFinal, {package.fileName, reason}));
     if (!closed)
-        throw EPackageError(FormatText(rtl::texts::PackageUnload,
-                                       {package.fileName, rtl::detail::SystemText(dlerror())}));
+        throw EPackageError(FormatText(rtl::texts::PackageUnload, {package.fileName, closeReason}));
 }
 
 void* GetPackageProc(HMODULE module, const char* name) {
     if (module == nullptr || name == nullptr) return nullptr;
-    void* handle = nullptr;
-    bool temporary = false;
+    OpenedLibrary library;
     {
         State& state = TheState();
         std::lock_guard lock(state.mutex);
         const auto it = state.packages.find(module);
-        if (it != state.packages.end()) handle = it->second.handle;
+        if (it != state.packages.end()) library = it->second.library;
     }
-    if (handle == nullptr) {
-        // A module that the package loader did not load: borrow a handle without loading anything.
-        if (module == MainInstance()) {
-            handle = dlopen(nullptr, RTLD_NOW);
-        } else {
-            const std::string native = rtl::detail::NativeFileName(module);
-            if (native.empty()) return nullptr;
-            handle = dlopen(native.c_str(), RTLD_NOW | RTLD_NOLOAD);
-        }
-        if (handle == nullptr) return nullptr;
-        temporary = true;
-    }
-    void* symbol = dlsym(handle, name);
-    const bool own = symbol != nullptr && rtl::detail::DefinedIn(symbol, module);
-    if (temporary) dlclose(handle);
-    return own ? symbol : nullptr;
+    if (library.module == nullptr) return rtl::detail::ModuleExport(module, name);
+    return rtl::detail::LibraryExport(library, name);
 }

@@ -1,53 +1,11 @@
-#include "platform/rtl/Package.h"
+// The package loader's system calls on Windows: LoadLibraryExW, GetProcAddress, FreeLibrary.
+#include <string>
 
-#include <map>
-#include <mutex>
-#include <new>
-
-#include "platform/rtl/EPackageError.h"
+#include "platform/rtl/PackageLoaderCalls.h"
 #include "platform/rtl/RtlLoader.h"
-#include "platform/rtl/RtlTexts.h"
 #include "platform/rtl/RtlWin32.h"
-#include "platform/rtl/SysUtils.h"
 
 namespace {
-
-struct LoadedPackage {
-    int loads = 0;
-    void (*finalize)() = nullptr;
-    AnsiString fileName;
-};
-
-// Recursive: a package's Initialize may load another package. Never destroyed, as packages may
-// still be unloaded by static destructors at exit.
-struct State {
-    std::recursive_mutex mutex;
-    std::map<HMODULE, LoadedPackage> packages;
-};
-
-State& TheState() {
-    static State* state = new State;
-    return *state;
-}
-
-// The reason of an error from a package's code, taken as text: the exception's type may live in
-// the library that is about to be closed.
-template <typename F>
-bool RunCapturingReason(F&& f, AnsiString& reason) {
-    try {
-        f();
-        return true;
-    } catch (const Exception& e) {
-        reason = e.Message();
-    } catch (const std::bad_alloc&) {
-        throw;
-    } catch (const std::exception& e) {
-        reason = rtl::detail::SystemText(e.what());
-    } catch (...) {
-        reason = FormatText(rtl::texts::UnknownError);
-    }
-    return false;
-}
 
 // Failing loads answer with an error, never with a dialog box waiting for someone to click it.
 class QuietErrors {
@@ -82,110 +40,48 @@ std::wstring LoadName(const std::wstring& name, DWORD& flags) {
     return full;
 }
 
-void* Export(HMODULE module, const char* name) {
+// A forwarded export resolves into another module: it is not the module's own.
+void* OwnExport(HMODULE module, const char* name) {
     // Through void*: FARPROC's own type says nothing, and a cast between function types warns.
-    return reinterpret_cast<void*>(GetProcAddress(module, name));
-}
-
-// Whether the handle is a module of the process; GetProcAddress is not asked about anything else.
-bool IsModule(HMODULE module) {
-    return module != nullptr && ModuleOfAddress(module) == module;
+    void* symbol = reinterpret_cast<void*>(GetProcAddress(module, name));
+    return symbol != nullptr && rtl::detail::DefinedIn(symbol, module) ? symbol : nullptr;
 }
 
 }  // namespace
 
-HMODULE LoadPackage(const AnsiString& fileName) {
-    std::wstring wide;
-    AnsiString reason;
-    if (!RunCapturingReason([&] { wide = rtl::win32::Wide(fileName); }, reason))
-        throw EPackageError(FormatText(rtl::texts::PackageLoad, {fileName, reason}));
+namespace rtl::detail {
+
+OpenedLibrary OpenLibrary(const AnsiString& fileName, AnsiString& reason) {
     DWORD flags = 0;
-    const std::wstring path = LoadName(wide, flags);
+    const std::wstring path = LoadName(rtl::win32::Wide(fileName), flags);
     HMODULE module = nullptr;
     {
         QuietErrors quiet;
         module = LoadLibraryExW(path.c_str(), nullptr, flags);
     }
-    if (module == nullptr)
-        throw EPackageError(
-            FormatText(rtl::texts::PackageLoad, {fileName, rtl::win32::ErrorText(GetLastError())}));
-    State& state = TheState();
-    {
-        std::lock_guard lock(state.mutex);
-        const auto it = state.packages.find(module);
-        if (it != state.packages.end()) {
-            ++it->second.loads;  // the system counted it too; UnloadPackage frees once per load
-            return module;
-        }
+    if (module == nullptr) {
+        reason = rtl::win32::ErrorText(GetLastError());
+        return {};
     }
-    void* exports[3] = {};
-    const char* names[3] = {"Initialize", "Finalize", "GetPackageInfoTable"};
-    for (int i = 0; i < 3; ++i) {
-        exports[i] = Export(module, names[i]);
-        // A forwarded export resolves into another module: it is not the package's own.
-        if (exports[i] == nullptr || !rtl::detail::DefinedIn(exports[i], module)) {
-            FreeLibrary(module);
-            throw EPackageError(FormatText(rtl::texts::PackageNoExport, {fileName, names[i]}));
-        }
-    }
-    const auto initialize = reinterpret_cast<void (*)()>(exports[0]);
-    const auto finalize = reinterpret_cast<void (*)()>(exports[1]);
-    bool ok = false;
-    try {
-        ok = RunCapturingReason(initialize, reason);
-    } catch (...) {  // std::bad_alloc: its type lives in the C++ library, safe to pass on
-        rtl::detail::ReleaseResourceModule(module);
-        FreeLibrary(module);
-        throw;
-    }
-    if (!ok) {
-        rtl::detail::ReleaseResourceModule(module);
-        FreeLibrary(module);
-        throw EPackageError(FormatText(rtl::texts::PackageInit, {fileName, reason}));
-    }
-    std::lock_guard lock(state.mutex);
-    state.packages[module] = LoadedPackage{1, finalize, fileName};
-    return module;
+    return {module, module};
 }
 
-void UnloadPackage(HMODULE module) {
-    State& state = TheState();
-    LoadedPackage package;
-    {
-        std::lock_guard lock(state.mutex);
-        const auto it = state.packages.find(module);
-        if (it == state.packages.end())
-            throw EPackageError(
-                FormatText(rtl::texts::PackageUnknown, {rtl::detail::PointerText(module)}));
-        if (--it->second.loads > 0) {
-            FreeLibrary(module);
-            return;
-        }
-        package = it->second;
-        state.packages.erase(it);
-    }
-    AnsiString reason;
-    bool finalized = false;
-    try {
-        finalized = RunCapturingReason(package.finalize, reason);
-    } catch (...) {
-        rtl::detail::ReleaseResourceModule(module);
-        FreeLibrary(module);
-        throw;
-    }
+void* LibraryExport(const OpenedLibrary& library, const char* name) {
+    return OwnExport(library.module, name);
+}
+
+bool CloseLibrary(const OpenedLibrary& library, bool releaseResources, AnsiString& reason) {
     // Freed here, outside DllMain: the module's own destructors must not free a library.
-    rtl::detail::ReleaseResourceModule(module);
-    const bool freed = FreeLibrary(module) != 0;
-    const DWORD error = freed ? 0 : GetLastError();
-    if (!finalized)
-        throw EPackageError(FormatText(rtl::texts::PackageFinal, {package.fileName, reason}));
-    if (!freed)
-        throw EPackageError(FormatText(rtl::texts::PackageUnload,
-                                       {package.fileName, rtl::win32::ErrorText(error)}));
+    if (releaseResources) ReleaseResourceModule(library.module);
+    if (FreeLibrary(library.module) != 0) return true;
+    reason = rtl::win32::ErrorText(GetLastError());
+    return false;
 }
 
-void* GetPackageProc(HMODULE module, const char* name) {
-    if (!IsModule(module) || name == nullptr) return nullptr;
-    void* symbol = Export(module, name);
-    return symbol != nullptr && rtl::detail::DefinedIn(symbol, module) ? symbol : nullptr;
+void* ModuleExport(HMODULE module, const char* name) {
+    // GetProcAddress is asked only about a module of the process.
+    if (ModuleOfAddress(module) != module) return nullptr;
+    return OwnExport(module, name);
 }
+
+}  // namespace rtl::detail
