@@ -10,7 +10,7 @@ inline constexpr const char* AppHelp =
     "cotações gravada.\n"
     "Saída: 0 cotações gravadas, 1 não gravadas, 2 erro de uso ou falha ao iniciar (módulo que "
     "não carrega, pasta do programa que o código 1252 não representa), 3 script de teclas "
-    "esgotado com a captura ainda esperando entrada, 70 conexão com o display X perdida.";
+    "esgotado com a captura ainda esperando entrada, 70 conexão com o display X perdida (Linux).";
 inline constexpr const char* PacketHelp =
     "arquivo do pacote: .json com uma lista de registros (nomes dos campos como chaves, textos em "
     "UTF-8); qualquer outro arquivo vai como está. Um arquivo comum de até 64 MiB. Padrão: a loja "
@@ -18,7 +18,7 @@ inline constexpr const char* PacketHelp =
 inline constexpr const char* ModuleHelp = "o arquivo do módulo; padrão: %1 ao lado do executável";
 inline constexpr const char* HeadlessHelp =
     "sem sistema de janelas (também o padrão quando nenhum display abre)";
-inline constexpr const char* DisplayHelp = "o display X a usar; padrão: $DISPLAY";
+inline constexpr const char* DisplayHelp = "o display X a usar (só no Linux); padrão: $DISPLAY";
 inline constexpr const char* KeysHelp =
     "entrada do operador: caracteres como digitados, {Enter} {Esc} {BS} {Del} {Up}, {click NOME} "
     "e {snap}";
@@ -29,13 +29,14 @@ inline constexpr const char* GraceHelp =
     "segundos de espera depois que o script acaba com a captura ainda esperando entrada, antes de "
     "sair com 3";
 inline constexpr const char* DeviceHelp =
-    "teclado com visor: none | sim | serial:CAMINHO[,VELOCIDADE]; padrão: a variável POS_TECLADO, "
-    "senão none";
+    "teclado com visor: none | sim | serial:CAMINHO[,VELOCIDADE] (no Windows "
+    "serial:COMn[,VELOCIDADE]); "
+    "padrão: a variável POS_TECLADO, senão none";
 inline constexpr const char* TraceHelp =
     "cada chamada de Mensagem e das rotinas do visor como uma linha JSON na saída de erros";
 inline constexpr const char* LocaleHelp =
-    "a localidade dos números e datas (ex.: pt_BR.UTF-8); padrão: a do ambiente, ou C quando a do "
-    "ambiente não está instalada";
+    "a localidade dos números e datas (ex.: pt_BR.UTF-8; no Windows também pt-BR); padrão: a do "
+    "ambiente (no Windows, a do usuário), ou C quando a do ambiente não está instalada";
 inline constexpr const char* HelpNotWritten =
     "pos-host: a ajuda não pôde ser escrita na saída padrão";
 inline constexpr const char* BadUsage = "pos-host: %1\nUse --help para ver as opções.";

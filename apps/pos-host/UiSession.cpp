@@ -9,6 +9,7 @@
 #include "apps/pos-host/PosHostTexts.h"
 #include "apps/pos-host/ScriptGuard.h"
 #include "platform/rtl/EOSError.h"
+#include "platform/rtl/Paths.h"
 #include "platform/rtl/SysUtils.h"
 #include "platform/rtl/TerminalText.h"
 #include "platform/vcl/SnapshotForm.h"
@@ -36,8 +37,8 @@ struct UiSession::Impl {
             if (!form || !form->Visible()) continue;
             ++index;
             const AnsiString name = form->Name().empty() ? form->ClassName() : form->Name();
-            const AnsiString base =
-                snapshotsDir + "/snap-" + number + "-" + std::to_string(index) + "-" + name;
+            const AnsiString base = IncludeTrailingPathDelimiter(snapshotsDir) + "snap-" + number +
+                                    "-" + std::to_string(index) + "-" + name;
             try {
                 SnapshotForm(*form, base + ".png", base + ".json");
             } catch (const Exception& e) {
