@@ -197,8 +197,9 @@ TEST_F(Input, TheFormTakesTheKeysWhenNoControlCanHaveThem) {
 
 TEST_F(Input, TheShiftStateComesFromTheInputEvent) {
     std::vector<bool> shifts;
-    form->OnKeyDown = [&](TObject*, WORD&, TShiftState shift) {
-        shifts.push_back(shift.Contains(ssShift));
+    // Only Backspace's: on Windows Shift is a key of its own, with a key-down of its own.
+    form->OnKeyDown = [&](TObject*, WORD& key, TShiftState shift) {
+        if (key == VK_BACK) shifts.push_back(shift.Contains(ssShift));
     };
     // One key at a time: the OS-call layer keeps the modifier state of the latest event it took
     // in, not one per queued message.
@@ -242,17 +243,8 @@ TEST_F(Input, ThePressGoesToTheTopmostEnabledControlAndAClickIsAReleaseInsideIt)
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         log.clear();
-        NativeEvent down;
-        down.kind = NativeEvent::Kind::MouseDown;
-        down.hwnd = h;
-        down.x = c.downX;
-        down.y = c.downY;
-        NativeEvent up = down;
-        up.kind = NativeEvent::Kind::MouseUp;
-        up.x = c.upX;
-        up.y = c.upY;
-        Headless().inject(down);
-        Headless().inject(up);
+        InjectButton(h, c.downX, c.downY, true);
+        InjectButton(h, c.upX, c.upY, false);
         Settle();
         // The last case: the press went to the back shape, which covers the whole form, so the
         // release over "early" is inside the shape that took it.
@@ -291,14 +283,8 @@ TEST_F(Input, AScriptClickPressesAndReleasesAtTheCentreOfTheNamedControl) {
 TEST_F(Input, AControlFreedWhileItHoldsThePressGetsNoRelease) {
     TLabel* doomed = Add<TLabel>(form.get(), 10, 10, 50, 50);
     doomed->OnMouseDown = [&](TObject*, TMouseButton, TShiftState, int, int) { delete doomed; };
-    NativeEvent down;
-    down.kind = NativeEvent::Kind::MouseDown;
-    down.hwnd = form->Handle();
-    down.x = down.y = 20;
-    NativeEvent up = down;
-    up.kind = NativeEvent::Kind::MouseUp;
-    Headless().inject(down);
-    Headless().inject(up);
+    InjectButton(form->Handle(), 20, 20, true);
+    InjectButton(form->Handle(), 20, 20, false);
     Settle();  // the sanitizers catch a release sent to the freed control
     EXPECT_EQ(form->ControlCount(), 0);
 }

@@ -12,6 +12,12 @@
 
 namespace {
 
+#ifdef _WIN32
+constexpr bool kWindows = true;
+#else
+constexpr bool kWindows = false;
+#endif
+
 class Modal : public ::testing::Test {
 protected:
     void SetUp() override {
@@ -316,9 +322,15 @@ TEST_F(Modal, AFormDestroyedWhileActiveRunsNoHandlerOfItsDestroyedClass) {
     watcher->SetBounds(0, 0, 50, 50);
     watcher->Show();
     ASSERT_EQ(GetActiveWindow(), watcher->Handle());
-    other->Show();  // a deactivation while alive does reach the handler
-    EXPECT_EQ(*watcher->deactivations, 1);
+    // Showing a visible form again makes it the active window on Linux; on Windows a visible
+    // window stays as it is (ShowWindow changes nothing), and the activation is asked for.
+    other->Show();
+    EXPECT_EQ(GetActiveWindow(), kWindows ? watcher->Handle() : other->Handle());
+    if (kWindows) SetActiveWindow(other->Handle());
+    EXPECT_EQ(*watcher->deactivations, 1) << "a deactivation while alive reaches the handler";
     watcher->Show();
+    if (kWindows) SetActiveWindow(watcher->Handle());
+    ASSERT_EQ(GetActiveWindow(), watcher->Handle());
     watcher.reset();
     Settle();
     EXPECT_EQ(GetActiveWindow(), other->Handle()) << "the activation went back to the owner";

@@ -2,8 +2,10 @@
 // only what was invalidated, an idle loop that presents nothing, the fonts the layouts name.
 #include <gtest/gtest.h>
 
-#include <fontconfig/fontconfig.h>
 #include <nlohmann/json.hpp>
+#ifndef _WIN32
+#include <fontconfig/fontconfig.h>
+#endif
 
 #include <cstdlib>
 #include <filesystem>
@@ -13,7 +15,9 @@
 
 #include "platform/rtl/AnsiString.h"
 #include "platform/rtl/Exception.h"
+#ifndef _WIN32
 #include "platform/vcl/FontSetup.h"
+#endif
 #include "platform/vcl/SnapshotForm.h"
 #include "platform/vcl/TBitmap.h"
 #include "platform/vcl/TCanvas.h"
@@ -29,6 +33,11 @@ namespace {
 constexpr std::uint32_t kFrame = 0xFFCC5B2Cu;  // 2907084 as opaque #CC5B2C
 constexpr std::uint32_t kWhite = 0xFFFFFFFFu;
 constexpr std::uint32_t kGrey = 0xFF808080u;
+#ifdef _WIN32
+constexpr bool kWindows = true;
+#else
+constexpr bool kWindows = false;
+#endif
 
 std::filesystem::path TempDir() {
     auto dir = std::filesystem::temp_directory_path() / ("vcl_paint_" + std::to_string(::getpid()));
@@ -111,10 +120,22 @@ TEST_F(Paint, TheSnapshotShowsTheRoundedOutlineTheFrameAndTheButtonFace) {
         EXPECT_EQ(png.Pixel(x, y) >> 24, 0u)
             << "corner pixel " << x << "," << y << " is outside the region";
     }
-    // The frame on each edge, two pixels wide, then the white fill.
-    for (auto [x, y] :
-         {std::pair{257, 0}, {257, 1}, {0, 170}, {1, 170}, {513, 170}, {512, 170}, {257, 338}}) {
+    // The frame on each edge, two pixels wide, then the white fill. The region holds the whole
+    // box on Linux; on Windows it leaves out the right column and the bottom row, where the
+    // frame then shows one pixel wide.
+    const int right = kWindows ? 512 : 513, bottom = kWindows ? 337 : 338;
+    for (auto [x, y] : {std::pair{257, 0},
+                        {257, 1},
+                        {0, 170},
+                        {1, 170},
+                        {right, 170},
+                        {512, 170},
+                        {257, bottom}}) {
         EXPECT_EQ(png.Pixel(x, y), kFrame) << "frame at " << x << "," << y;
+    }
+    if (kWindows) {
+        EXPECT_EQ(png.Pixel(513, 170) >> 24, 0u) << "outside the region on Windows";
+        EXPECT_EQ(png.Pixel(257, 338) >> 24, 0u) << "outside the region on Windows";
     }
     EXPECT_EQ(png.Pixel(257, 2), kWhite);
     EXPECT_EQ(png.Pixel(2, 170), kWhite);
@@ -132,10 +153,10 @@ TEST_F(Paint, TheSnapshotShowsTheRoundedOutlineTheFrameAndTheButtonFace) {
     }
     EXPECT_GT(dark, 50) << "the label's text is painted";
 
-    std::ifstream in(dir / "form.json");
-    const nlohmann::json tree = nlohmann::json::parse(in);
+    const nlohmann::json tree = nlohmann::json::parse(std::ifstream(dir / "form.json"));
     EXPECT_EQ(tree["name"], "frmOutrasMoedas");
-    EXPECT_EQ(tree["bounds"], nlohmann::json({(1024 - 514) / 2, (768 - 339) / 2, 514, 339}))
+    EXPECT_EQ(tree["bounds"], nlohmann::json({(Headless().screenWidth() - 514) / 2,
+                                              (Headless().screenHeight() - 339) / 2, 514, 339}))
         << "centred on the screen";
     ASSERT_EQ(tree["children"].size(), 4u);
     EXPECT_EQ(tree["children"][0]["class"], "TShape");
@@ -153,8 +174,6 @@ TEST_F(Paint, OnlyWhatWasInvalidatedIsPaintedAndAnIdleLoopPresentsNothing) {
     auto form = CaptureLike();
     form->Show();
     Settle();
-    const auto* state = Headless().window(form->Handle());
-    ASSERT_NE(state, nullptr);
     const std::size_t afterShow = Headless().presentCount();
     for (int i = 0; i < 1000; ++i) Application->ProcessMessages();
     EXPECT_EQ(Headless().presentCount(), afterShow) << "waiting with nothing to do draws nothing";
@@ -164,7 +183,7 @@ TEST_F(Paint, OnlyWhatWasInvalidatedIsPaintedAndAnIdleLoopPresentsNothing) {
     label->SetCaption("DOLAR em 18/12/2026");  // two changes, one paint
     Settle();
     EXPECT_EQ(Headless().presentCount(), afterShow + 1);
-    const RECT area = Headless().window(form->Handle())->lastPresented;
+    const RECT area = LastPresented(form->Handle());
     EXPECT_EQ(area.left, 36);
     EXPECT_EQ(area.top, 36);
     EXPECT_EQ(area.right, 36 + 437);
@@ -174,7 +193,7 @@ TEST_F(Paint, OnlyWhatWasInvalidatedIsPaintedAndAnIdleLoopPresentsNothing) {
     memo->Lines().Add("LIBRA                    7,125");  // the memo repaints on its lines
     Settle();
     EXPECT_EQ(Headless().presentCount(), afterShow + 2);
-    EXPECT_EQ(Headless().window(form->Handle())->lastPresented.top, 132);
+    EXPECT_EQ(LastPresented(form->Handle()).top, 132);
 }
 
 // The picture of a form as it stands (painted first).
@@ -329,6 +348,8 @@ TEST_F(Paint, AMemoFollowsLinesAddedAtItsEndAndShowsABarWhileLinesLieOutsideTheV
     EXPECT_EQ(memo->TopLine(), 0) << "text set as a whole is shown from its first line";
 }
 
+#ifndef _WIN32
+// On Windows the fonts are the system's, measured by GDI (CanvasWin32Test.cpp).
 TEST_F(Paint, TheFontsTheLayoutsNameAreMappedByTheShippedFile) {
     vcl::detail::EnsureFonts();
     // The shipped file is the whole configuration: the system's is not read (its dozens of
@@ -362,5 +383,7 @@ TEST_F(Paint, TheFontsTheLayoutsNameAreMappedByTheShippedFile) {
         FcPatternDestroy(pattern);
     }
 }
+
+#endif
 
 }  // namespace

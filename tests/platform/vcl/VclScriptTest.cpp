@@ -86,14 +86,16 @@ TEST(ScreenCursor, AppliesToEveryWindowAndToWindowsMadeLater) {
     first.Handle();
     second.Handle();
     Screen->SetCursor(crHourGlass);
-    EXPECT_EQ(Headless().window(first.Handle())->cursorId, IDC_WAIT);
-    EXPECT_EQ(Headless().window(second.Handle())->cursorId, IDC_WAIT);
+    const HCURSOR wait = LoadCursorA(nullptr, IDC_WAIT);
+    const HCURSOR arrow = LoadCursorA(nullptr, IDC_ARROW);
+    EXPECT_EQ(CursorOver(first.Handle()), wait);
+    EXPECT_EQ(CursorOver(second.Handle()), wait);
     TForm later(nullptr);
-    EXPECT_EQ(Headless().window(later.Handle())->cursorId, IDC_WAIT);
+    EXPECT_EQ(CursorOver(later.Handle()), wait);
     Screen->SetCursor(crDefault);
-    EXPECT_EQ(Headless().window(first.Handle())->cursorId, IDC_ARROW);
-    EXPECT_EQ(Headless().window(later.Handle())->cursorId, IDC_ARROW);
-    EXPECT_EQ(Screen->Width(), 1024);
+    EXPECT_EQ(CursorOver(first.Handle()), arrow);
+    EXPECT_EQ(CursorOver(later.Handle()), arrow);
+    EXPECT_EQ(Screen->Width(), Headless().screenWidth());
 }
 
 TEST(WindowSystemChoice, AnUnknownNameIsRefusedWithTheChoices) {
