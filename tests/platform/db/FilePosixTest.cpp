@@ -1,0 +1,606 @@
+// Files on POSIX: what only this system has (FIFOs and devices, a full or read-only tmpfs, flock
+// across processes, folders without locks, symbolic links, owners and modes, SIGKILL), as root
+// too; and the save's calls with a fault in them, for the tests of both systems (FileTest.cpp).
+#include <gtest/gtest.h>
+
+#include <fcntl.h>
+#include <grp.h>
+#include <sys/file.h>
+#include <sys/mount.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+#include <algorithm>
+#include <atomic>
+#include <cerrno>
+#include <chrono>
+#include <csignal>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <random>
+#include <thread>
+
+#include "platform/db/AtomicFile.h"
+#include "platform/rtl/EInOutError.h"
+#include "tests/platform/db/FileFixtures.h"
+
+namespace fs = std::filesystem;
+using db::AtomicFile;
+using namespace dbtest;
+
+namespace {
+
+std::vector<std::string> temporaries(const fs::path& dir) {
+    std::vector<std::string> found;
+    for (const auto& entry : fs::directory_iterator(dir)) {
+        if (entry.path().filename().string().find(".tmp-") != std::string::npos)
+            found.push_back(entry.path().filename());
+    }
+    return found;
+}
+
+}  // namespace
+
+TEST(Files, ReadRefusesAFifoOrADeviceWithoutWaiting) {
+    TempDir dir;
+    const AnsiString lead = "N\xE3o foi poss\xEDvel ler o arquivo '";
+    const std::size_t limit = std::size_t(1) << 20;
+    ASSERT_EQ(::mkfifo(dir.File("fifo").c_str(), 0600), 0);
+    struct Case {
+        AnsiString file;
+        std::string expected;
+    } cases[] = {
+        // Nobody writes the FIFO: opening it for reading would wait for ever.
+        {dir.File("fifo"), lead + dir.File("fifo") + "': n\xE3o \xE9 um arquivo comum"},
+        {"/dev/zero", lead + "/dev/zero': n\xE3o \xE9 um arquivo comum"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.file);
+        // In a child with an alarm: a read that blocks fails the case instead of the suite.
+        int out[2];
+        ASSERT_EQ(::pipe(out), 0);
+        const pid_t child = ::fork();
+        if (child == 0) {
+            ::alarm(5);
+            const std::string got = ReadError(c.file, limit);
+            if (::write(out[1], got.data(), got.size()) < 0) ::_exit(2);
+            ::_exit(0);
+        }
+        ::close(out[1]);
+        std::string got;
+        char buffer[512];
+        for (ssize_t n; (n = ::read(out[0], buffer, sizeof buffer)) > 0;)
+            got.append(buffer, static_cast<std::size_t>(n));
+        ::close(out[0]);
+        int status = 0;
+        ::waitpid(child, &status, 0);
+        EXPECT_TRUE(WIFEXITED(status)) << "the read blocked";
+        EXPECT_EQ(got, c.expected);
+    }
+}
+
+TEST(Files, SaveWhereNoFileCanBeCreated) {
+    // A path below a regular file fails for root as well, unlike a directory without write
+    // permission.
+    TempDir dir;
+    std::ofstream(dir.File("plain")) << "x";
+    RateTable t;
+    Fill(t, 'A', 1);
+    const AnsiString target = dir.File("plain") + "/cdsMoedas.cds";
+    EXPECT_EQ(SaveError(*t.ds, target), "N\xE3o foi poss\xEDvel gravar o arquivo '" + target +
+                                            "': " + std::strerror(ENOTDIR));
+    const AnsiString directory = dir.native.string();
+    EXPECT_EQ(SaveError(*t.ds, directory), "N\xE3o foi poss\xEDvel gravar o arquivo '" + directory +
+                                               "': " + std::strerror(EISDIR));
+    EXPECT_EQ(dir.Temporaries().size(), 0u);
+}
+
+namespace dbtest {
+
+const int NoSuchFile = ENOENT;
+
+unsigned long CurrentProcessId() {
+    return static_cast<unsigned long>(::getpid());
+}
+
+testing::Matcher<std::string> CannotWrite(const AnsiString& file, int error) {
+    return testing::Eq("N\xE3o foi poss\xEDvel gravar o arquivo '" + file +
+                       "': " + std::strerror(error));
+}
+
+testing::Matcher<std::string> CannotRead(const AnsiString& file, int error) {
+    return testing::Eq("N\xE3o foi poss\xEDvel ler o arquivo '" + file +
+                       "': " + std::strerror(error));
+}
+
+std::vector<StepFailure> StepFailures() {
+    return {
+        {"cannot create", Fault::CreateFails, EACCES},
+        {"full disk", Fault::WriteFails, ENOSPC},
+        {"short write, then an error", Fault::WriteShortThenFails, EIO},
+        {"a write that takes nothing", Fault::WriteNothing, ENOSPC},
+        {"fsync", Fault::FlushFails, EIO},
+        {"close", Fault::CloseFails, EDQUOT},
+        {"rename", Fault::MoveFails, EXDEV},
+    };
+}
+
+namespace {
+
+Fault fault() {
+    return detail::TheFault().fault;
+}
+int faultError() {
+    return detail::TheFault().error;
+}
+
+int faultyOpen(const char* p, int f, unsigned m) {
+    if (fault() == Fault::CreateFails) return errno = faultError(), -1;
+    return AtomicFile::SystemCalls().open(p, f, m);
+}
+
+long faultyWrite(int fd, const void* d, std::size_t n) {
+    detail::CountWrite();
+    switch (fault()) {
+        case Fault::WriteFails:
+            return errno = faultError(), -1;
+        case Fault::WriteShortThenFails:
+            if (detail::TheFault().writes > 1) return errno = faultError(), -1;
+            return AtomicFile::SystemCalls().write(fd, d, n / 2);
+        case Fault::WriteOneByte:
+            return AtomicFile::SystemCalls().write(fd, d, 1);
+        case Fault::WriteNothing:
+            return 0;
+        default:
+            return AtomicFile::SystemCalls().write(fd, d, n);
+    }
+}
+
+int faultyFsync(int fd) {
+    struct stat st {};
+    const bool folder = ::fstat(fd, &st) == 0 && S_ISDIR(st.st_mode);
+    if (fault() == Fault::FlushFails || (fault() == Fault::FolderFlushFails && folder))
+        return errno = faultError(), -1;
+    return AtomicFile::SystemCalls().fsync(fd);
+}
+
+int faultyClose(int fd) {
+    const int rc = AtomicFile::SystemCalls().close(fd);
+    if (fault() == Fault::CloseFails) return errno = faultError(), -1;
+    return rc;
+}
+
+int faultyRename(const char* a, const char* b) {
+    if (fault() == Fault::MoveFails) return errno = faultError(), -1;
+    return AtomicFile::SystemCalls().rename(a, b);
+}
+
+const AtomicFile::Calls faultyCalls{
+    faultyOpen,
+    faultyWrite,
+    faultyFsync,
+    faultyClose,
+    faultyRename,
+    [](const char* p) { return AtomicFile::SystemCalls().unlink(p); },
+    [](int fd, int operation) { return AtomicFile::SystemCalls().flock(fd, operation); }};
+
+}  // namespace
+
+namespace detail {
+
+const AtomicFile::Calls& FaultyCallTable() {
+    return faultyCalls;
+}
+
+}  // namespace detail
+
+}  // namespace dbtest
+
+namespace {
+
+// A 64 KiB tmpfs, a disk that fills at once; detached when it goes. Needs root.
+class TinyTmpfs {
+public:
+    explicit TinyTmpfs(const fs::path& where) : m_path(where.string()) {
+        fs::create_directory(m_path);
+        m_mounted = ::mount("tmpfs", m_path.c_str(), "tmpfs", 0, "size=64k") == 0;
+        if (!m_mounted) m_error = std::strerror(errno);
+    }
+    ~TinyTmpfs() {
+        if (m_mounted) ::umount2(m_path.c_str(), MNT_DETACH);
+    }
+    TinyTmpfs(const TinyTmpfs&) = delete;
+    TinyTmpfs& operator=(const TinyTmpfs&) = delete;
+
+    bool mounted() const { return m_mounted; }
+    const std::string& path() const { return m_path; }
+    const std::string& error() const { return m_error; }
+
+private:
+    std::string m_path;
+    bool m_mounted = false;
+    std::string m_error;
+};
+
+}  // namespace
+
+TEST(Files, FullDiskOnARealFileSystem) {
+    if (::geteuid() != 0) GTEST_SKIP() << "mounting a tmpfs needs root";
+    TempDir dir;
+    const TinyTmpfs tiny(dir.native / "tiny");
+    if (!tiny.mounted()) GTEST_SKIP() << "cannot mount a tmpfs here: " << tiny.error();
+    const std::string& mountPoint = tiny.path();
+
+    const AnsiString target = mountPoint + "/cdsMoedas.cds";
+    RateTable small;
+    Fill(small, 'A', 10);
+    small.ds->SaveToFile(target);
+    const Bytes earlier = ReadBytes(target);
+    RateTable big;
+    Fill(big, 'B', 4000);  // well over the 64 KiB of the file system
+    EXPECT_EQ(SaveError(*big.ds, target),
+              "N\xE3o foi poss\xEDvel gravar o arquivo '" + target + "': " + std::strerror(ENOSPC));
+    EXPECT_EQ(ReadBytes(target), earlier);
+    EXPECT_TRUE(temporaries(mountPoint).empty());
+
+    // Read-only: creation fails for root too.
+    ASSERT_EQ(::mount("tmpfs", mountPoint.c_str(), "tmpfs", MS_REMOUNT | MS_RDONLY, "size=64k"), 0)
+        << std::strerror(errno);
+    EXPECT_EQ(SaveError(*small.ds, target),
+              "N\xE3o foi poss\xEDvel gravar o arquivo '" + target + "': " + std::strerror(EROFS));
+    EXPECT_EQ(ReadBytes(target), earlier);
+}
+
+TEST(Files, AFailedFolderFlushAfterTheRenameIsASaveWithAWarning) {
+    // The rename has put the new table in place; only its durability is unknown. Saying "not
+    // saved" would be false, so the save returns and warns.
+    TempDir dir;
+    const AnsiString target = dir.File("cdsMoedas.cds");
+    RateTable before, after;
+    Fill(before, 'A', 2);
+    Fill(after, 'B', 3);
+    before.ds->SaveToFile(target);
+
+    std::vector<AtomicFile::Outcome> seen;
+    Bytes observedBytes;
+    AtomicFile::SetObserver(
+        [&](const AtomicFile::Outcome& o, const std::uint8_t* d, std::size_t n) {
+            seen.push_back(o);
+            observedBytes.assign(d, d + n);
+        });
+    auto faulty = std::make_unique<FaultyCalls>(Fault::FolderFlushFails, EIO);
+    EXPECT_NO_THROW(after.ds->SaveToFile(target));
+    AtomicFile::SetObserver({});
+    EXPECT_EQ(ReadBytes(target), after.ds->Data().AsBytes());
+    EXPECT_EQ(observedBytes, after.ds->Data().AsBytes());
+    ASSERT_EQ(seen.size(), 1u);
+    EXPECT_FALSE(seen[0].durable);
+    EXPECT_EQ(seen[0].warning, "Aviso: o arquivo '" + target +
+                                   "' foi gravado, mas n\xE3o foi poss\xEDvel confirmar que a "
+                                   "grava\xE7\xE3o resiste a uma "
+                                   "queda de energia: " +
+                                   std::strerror(EIO));
+    EXPECT_TRUE(dir.Temporaries().empty());
+
+    // Without an observer the warning still reaches someone: the process's stderr.
+    testing::internal::CaptureStderr();
+    const AtomicFile::Outcome direct =
+        AtomicFile::Replace(target, observedBytes.data(), observedBytes.size());
+    const std::string err = testing::internal::GetCapturedStderr();
+    EXPECT_FALSE(direct.durable);
+    EXPECT_NE(err.find("foi gravado, mas"), std::string::npos) << err;
+
+    // A folder that cannot be flushed at all is the file system's limit, not a warning.
+    faulty.reset();
+    faulty = std::make_unique<FaultyCalls>(Fault::FolderFlushFails, EINVAL);
+    EXPECT_TRUE(AtomicFile::Replace(target, observedBytes.data(), observedBytes.size()).durable);
+}
+
+TEST(Files, ALeftoverCannotKeepAFullDiskFull) {
+    if (::geteuid() != 0) GTEST_SKIP() << "mounting a tmpfs needs root";
+    TempDir dir;
+    const TinyTmpfs tiny(dir.native / "tiny");
+    if (!tiny.mounted()) GTEST_SKIP() << "cannot mount a tmpfs here: " << tiny.error();
+    const std::string& mountPoint = tiny.path();
+    const AnsiString target = mountPoint + "/cdsMoedas.cds";
+    // What a save killed on a full disk leaves: a temporary that takes all the space.
+    {
+        std::ofstream leftover(mountPoint + "/cdsMoedas.cds.tmp-99999-deadbeef", std::ios::binary);
+        const std::string block(4096, 'x');
+        while (leftover.write(block.data(), block.size()) && leftover.flush()) {
+        }
+    }
+    RateTable t;
+    Fill(t, 'A', 20);
+    EXPECT_EQ(SaveError(*t.ds, target), "no error");
+    EXPECT_EQ(ReadBytes(target), t.ds->Data().AsBytes());
+    EXPECT_TRUE(temporaries(mountPoint).empty());
+}
+
+namespace {
+
+// A writer in another process that holds the folder's lock with its temporary written, as any
+// writer of this library does, until told to finish (rename) through a pipe. Its temporary's
+// name carries a pid that means nothing here, as one from another PID namespace would.
+class WriterInAnotherProcess {
+public:
+    WriterInAnotherProcess(const fs::path& dir, const Bytes& contents, bool finishes) {
+        int ready[2], go[2];
+        if (::pipe(ready) != 0 || ::pipe(go) != 0) throw std::runtime_error("pipe");
+        m_pid = ::fork();
+        if (m_pid == 0) {
+            const int folder = ::open(dir.c_str(), O_RDONLY | O_DIRECTORY);
+            if (folder < 0 || ::flock(folder, LOCK_EX) != 0) ::_exit(10);
+            const fs::path temporary = dir / "cdsMoedas.cds.tmp-999999-0000feed";
+            std::ofstream(temporary, std::ios::binary)
+                .write(reinterpret_cast<const char*>(contents.data()),
+                       static_cast<std::streamsize>(contents.size()));
+            char c = 'r';
+            if (::write(ready[1], &c, 1) != 1) ::_exit(11);
+            if (!finishes) ::pause();
+            if (::read(go[0], &c, 1) != 1) ::_exit(12);
+            ::_exit(::rename(temporary.c_str(), (dir / "cdsMoedas.cds").c_str()) == 0 ? 0 : 13);
+        }
+        ::close(ready[1]);
+        ::close(go[0]);
+        m_go = go[1];
+        char c;
+        if (::read(ready[0], &c, 1) != 1) throw std::runtime_error("the writer did not start");
+        ::close(ready[0]);
+    }
+    ~WriterInAnotherProcess() {
+        if (m_pid > 0) {
+            ::kill(m_pid, SIGKILL);
+            ::waitpid(m_pid, nullptr, 0);
+        }
+        ::close(m_go);
+    }
+    // Lets it rename its temporary over the file; its exit status (0: the rename worked).
+    int Finish() {
+        char c = 'g';
+        if (::write(m_go, &c, 1) != 1) return -1;
+        int status = 0;
+        ::waitpid(m_pid, &status, 0);
+        m_pid = -1;
+        return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    }
+
+private:
+    pid_t m_pid = -1;
+    int m_go = -1;
+};
+
+}  // namespace
+
+TEST(Files, SavesIntoOneFolderWaitForEachOtherAndTheLastWinsWhole) {
+    TempDir dir;
+    const AnsiString target = dir.File("cdsMoedas.cds");
+    RateTable theirs, mine;
+    Fill(theirs, 'T', 30);
+    Fill(mine, 'M', 40);
+    WriterInAnotherProcess writer(dir.native, theirs.ds->Data().AsBytes(), true);
+
+    std::atomic<bool> done{false};
+    std::string error;
+    std::thread saving([&] {
+        error = SaveError(*mine.ds, target);
+        done = true;
+    });
+    std::this_thread::sleep_for(std::chrono::milliseconds(300));
+    EXPECT_FALSE(done) << "the save did not wait for the writer holding the folder";
+    EXPECT_TRUE(fs::exists(dir.native / "cdsMoedas.cds.tmp-999999-0000feed"))
+        << "a live writer's temporary was removed";
+    EXPECT_EQ(writer.Finish(), 0) << "the other writer could not put its table in place";
+    saving.join();
+    EXPECT_EQ(error, "no error");
+    EXPECT_EQ(ReadBytes(target), mine.ds->Data().AsBytes());
+    EXPECT_TRUE(dir.Temporaries().empty());
+}
+
+TEST(Files, AFolderHeldTooLongRefusesTheSaveAndNamesWhy) {
+    TempDir dir;
+    const AnsiString target = dir.File("cdsMoedas.cds");
+    RateTable t;
+    Fill(t, 'A', 1);
+    t.ds->SaveToFile(target);
+    const Bytes earlier = ReadBytes(target);
+    WriterInAnotherProcess stuck(dir.native, earlier, false);
+    EXPECT_EQ(SaveError(*t.ds, target),
+              "N\xE3o foi poss\xEDvel gravar o arquivo '" + target +
+                  "': outra grava\xE7\xE3o na mesma pasta n\xE3o terminou em " +
+                  std::to_string(AtomicFile::LockWaitSeconds) + " segundos");
+    EXPECT_EQ(ReadBytes(target), earlier);
+}
+
+TEST(Files, AFolderWithoutLocksIsSavedIntoAndItsTemporariesAreLeftAlone) {
+    // Some network file systems refuse an flock on a folder: the save must not fail for it, and
+    // without the lock no temporary there can be judged a leftover.
+    TempDir dir;
+    const std::string foreign = "cdsMoedas.cds.tmp-42-0000aaaa";
+    std::ofstream(dir.native / foreign) << "another machine's save under way";
+    static const AtomicFile::Calls noLocks{AtomicFile::SystemCalls().open,
+                                           AtomicFile::SystemCalls().write,
+                                           AtomicFile::SystemCalls().fsync,
+                                           AtomicFile::SystemCalls().close,
+                                           AtomicFile::SystemCalls().rename,
+                                           AtomicFile::SystemCalls().unlink,
+                                           [](int, int) { return errno = ENOLCK, -1; }};
+    AtomicFile::SetCallsForTesting(&noLocks);
+    RateTable t;
+    Fill(t, 'A', 3);
+    const std::string error = SaveError(*t.ds, dir.File("cdsMoedas.cds"));
+    AtomicFile::SetCallsForTesting(nullptr);
+    EXPECT_EQ(error, "no error");
+    EXPECT_EQ(ReadBytes(dir.File("cdsMoedas.cds")), t.ds->Data().AsBytes());
+    EXPECT_EQ(dir.Temporaries(), std::vector<std::string>{foreign});
+}
+
+TEST(Files, ASaveThroughASymbolicLinkReplacesTheLinksTarget) {
+    struct Case {
+        const char* what;
+        std::vector<std::pair<std::string, std::string>>
+            links;                // link name in the save folder -> what it points to
+        std::string finalTarget;  // relative to the shared folder
+    };
+    const Case cases[] = {
+        {"absolute", {{"cdsMoedas.cds", "@/moedas.cds"}}, "moedas.cds"},
+        {"relative", {{"cdsMoedas.cds", "../shared/moedas.cds"}}, "moedas.cds"},
+        {"a chain of two", {{"cdsMoedas.cds", "hop"}, {"hop", "@/moedas.cds"}}, "moedas.cds"},
+        {"dangling: the target is made", {{"cdsMoedas.cds", "@/novo.cds"}}, "novo.cds"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        TempDir root;
+        const fs::path saveDir = root.native / "pos", shared = root.native / "shared";
+        fs::create_directories(saveDir);
+        fs::create_directories(shared);
+        std::ofstream(shared / "moedas.cds") << "old";
+        ::chmod((shared / "moedas.cds").c_str(), 0640);
+        for (const auto& [link, to] : c.links) {
+            const std::string where = to[0] == '@' ? (shared.string() + to.substr(1)) : to;
+            fs::create_symlink(where, saveDir / link);
+        }
+        RateTable t;
+        Fill(t, 'L', 4);
+        t.ds->SaveToFile((saveDir / "cdsMoedas.cds").string());
+        EXPECT_TRUE(fs::is_symlink(saveDir / "cdsMoedas.cds")) << "the link was replaced by a file";
+        EXPECT_EQ(ReadBytes((shared / c.finalTarget).string()), t.ds->Data().AsBytes());
+        if (c.finalTarget == "moedas.cds") {
+            EXPECT_EQ(fs::status(shared / "moedas.cds").permissions() & fs::perms::all,
+                      fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read);
+        }
+        EXPECT_TRUE(temporaries(saveDir).empty());
+        EXPECT_TRUE(temporaries(shared).empty());
+    }
+    // A loop of links is refused as the system refuses it, and nothing is written.
+    TempDir loop;
+    fs::create_symlink("b", loop.native / "a");
+    fs::create_symlink("a", loop.native / "b");
+    RateTable t;
+    Fill(t, 'L', 1);
+    EXPECT_EQ(SaveError(*t.ds, loop.File("a")), "N\xE3o foi poss\xEDvel gravar o arquivo '" +
+                                                    loop.File("a") + "': " + std::strerror(ELOOP));
+    EXPECT_TRUE(temporaries(loop.native).empty());
+}
+
+TEST(Files, AReplacedFileKeepsItsOwnerGroupAndMode) {
+    if (::geteuid() != 0) GTEST_SKIP() << "giving a file to another user needs root";
+    TempDir dir;
+    const AnsiString target = dir.File("cdsMoedas.cds");
+    RateTable t;
+    Fill(t, 'A', 2);
+    t.ds->SaveToFile(target);
+    ASSERT_EQ(::chown(target.c_str(), 4321, 8765), 0);
+    ASSERT_EQ(::chmod(target.c_str(), 02640), 0);  // set-gid too: a change of owner would clear it
+    t.ds->SaveToFile(target);
+    struct stat st {};
+    ASSERT_EQ(::stat(target.c_str(), &st), 0);
+    EXPECT_EQ(st.st_uid, 4321u);
+    EXPECT_EQ(st.st_gid, 8765u);
+    EXPECT_EQ(st.st_mode & 07777, 02640u);
+
+    // The owner saving: owner and group (one of theirs) are theirs to keep.
+    ASSERT_EQ(::chmod(dir.native.c_str(), 0777), 0);
+    const pid_t child = ::fork();
+    if (child == 0) {
+        const gid_t groups[] = {8765};
+        if (::setgroups(1, groups) != 0 || ::setgid(1111) != 0 || ::setuid(4321) != 0) ::_exit(10);
+        try {
+            t.ds->SaveToFile(target);
+        } catch (...) {
+            ::_exit(11);
+        }
+        ::_exit(0);
+    }
+    int status = 0;
+    ::waitpid(child, &status, 0);
+    ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << status;
+    ASSERT_EQ(::stat(target.c_str(), &st), 0);
+    EXPECT_EQ(st.st_uid, 4321u);
+    EXPECT_EQ(st.st_gid, 8765u);
+    EXPECT_EQ(st.st_mode & 07777, 02640u);
+
+    // A user who may set neither: the file becomes theirs, with their group, and keeps its mode.
+    ASSERT_EQ(::chown(target.c_str(), 0, 0), 0);
+    ASSERT_EQ(::chmod(target.c_str(), 0666), 0);
+    const pid_t other = ::fork();
+    if (other == 0) {
+        const gid_t none[] = {2222};
+        if (::setgroups(1, none) != 0 || ::setgid(2222) != 0 || ::setuid(3333) != 0) ::_exit(10);
+        try {
+            t.ds->SaveToFile(target);
+        } catch (...) {
+            ::_exit(11);
+        }
+        ::_exit(0);
+    }
+    ::waitpid(other, &status, 0);
+    ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << status;
+    ASSERT_EQ(::stat(target.c_str(), &st), 0);
+    EXPECT_EQ(st.st_uid, 3333u);
+    EXPECT_EQ(st.st_gid, 2222u);
+    EXPECT_EQ(st.st_mode & 07777, 0666u);
+}
+
+TEST(Files, KilledInTheMiddleOfSavesTheFileIsAlwaysOneTableWhole) {
+    TempDir dir;
+    const AnsiString target = dir.File("cdsMoedas.cds");
+    RateTable a, b;
+    Fill(a, 'A', 100);
+    Fill(b, 'B', 1000);
+    const Bytes packetA = a.ds->Data().AsBytes();
+    const Bytes packetB = b.ds->Data().AsBytes();
+    a.ds->SaveToFile(target);
+
+    // Kills spread over a few whole cycles of the child's loop, however fast this build runs.
+    const auto started = std::chrono::steady_clock::now();
+    b.ds->SaveToFile(dir.File("probe.cds"));
+    a.ds->SaveToFile(dir.File("probe.cds"));
+    const auto cycle = std::chrono::duration_cast<std::chrono::microseconds>(
+        std::chrono::steady_clock::now() - started);
+    fs::remove(dir.native / "probe.cds");
+    std::mt19937 random(20240315);
+    std::uniform_int_distribution<long> delay(0, 3 * cycle.count() + 1000);  // microseconds
+    int sawA = 0, sawB = 0, killedMidSave = 0;
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(25);
+    int rounds = 0;
+    for (; rounds < 300 && std::chrono::steady_clock::now() < deadline; ++rounds) {
+        const pid_t child = ::fork();
+        ASSERT_GE(child, 0);
+        if (child == 0) {
+            try {
+                for (;;) {
+                    b.ds->SaveToFile(target);
+                    a.ds->SaveToFile(target);
+                }
+            } catch (...) {
+            }
+            ::_exit(3);
+        }
+        std::this_thread::sleep_for(std::chrono::microseconds(delay(random)));
+        ::kill(child, SIGKILL);
+        int status = 0;
+        ::waitpid(child, &status, 0);
+        ASSERT_TRUE(WIFSIGNALED(status)) << "the saving child ended by itself: " << status;
+
+        const Bytes now = ReadBytes(target);
+        ASSERT_TRUE(now == packetA || now == packetB)
+            << "round " << rounds << ": " << now.size() << " bytes";
+        (now == packetA ? sawA : sawB)++;
+        if (!dir.Temporaries().empty()) ++killedMidSave;
+        TClientDataSet loaded(nullptr);
+        loaded.LoadFromFile(target);
+        ASSERT_EQ(loaded.RecordCount(), now == packetA ? 100 : 1000);
+    }
+    EXPECT_GE(rounds, 50);
+    // Kills landed in the middle of saves (a temporary was left), and both tables were seen.
+    EXPECT_GT(killedMidSave, 0);
+    EXPECT_GT(sawA, 0);
+    EXPECT_GT(sawB, 0);
+    std::printf("%d rounds: old table %d, new table %d, killed mid-save %d\n", rounds, sawA, sawB,
+                killedMidSave);
+    // The killed children's temporaries go with the next save.
+    a.ds->SaveToFile(target);
+    EXPECT_TRUE(dir.Temporaries().empty());
+}
