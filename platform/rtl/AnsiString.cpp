@@ -84,6 +84,23 @@ AnsiString ByteText(std::string_view text, std::size_t at) {
         FormatText(rtl::texts::NotAnsiChar, {IntToHex(d.cp, 4), ByteText(utf8, at), offset}));
 }
 
+// The code point of each byte of a 1252 text, in order. An undefined byte is refused under
+// Refuse and given as '?' otherwise.
+template <typename Take>
+void ForEachCodePoint(std::string_view ansi, TextPolicy policy, Take&& take) {
+    for (std::size_t i = 0; i < ansi.size(); ++i) {
+        const auto byte = static_cast<unsigned char>(ansi[i]);
+        char32_t cp = CodePointOf(byte);
+        if (cp == 0 && byte != 0) {
+            if (policy == TextPolicy::Refuse)
+                throw EConvertError(FormatText(rtl::texts::UndefinedAnsiByte,
+                                               {ByteText(ansi, i), std::to_string(i)}));
+            cp = U'?';
+        }
+        take(cp);
+    }
+}
+
 }  // namespace
 
 std::optional<unsigned char> AnsiOfCodePoint(char32_t cp) {
@@ -123,36 +140,15 @@ AnsiString Utf8ToAnsi(std::string_view utf8, TextPolicy policy) {
 std::string AnsiToUtf8(std::string_view ansi, TextPolicy policy) {
     std::string out;
     out.reserve(ansi.size());
-    for (std::size_t i = 0; i < ansi.size(); ++i) {
-        const auto byte = static_cast<unsigned char>(ansi[i]);
-        const char32_t cp = CodePointOf(byte);
-        if (cp == 0 && byte != 0) {
-            if (policy == TextPolicy::Refuse)
-                throw EConvertError(FormatText(rtl::texts::UndefinedAnsiByte,
-                                               {ByteText(ansi, i), std::to_string(i)}));
-            out += '?';
-            continue;
-        }
-        AppendUtf8(out, cp);
-    }
+    ForEachCodePoint(ansi, policy, [&](char32_t cp) { AppendUtf8(out, cp); });
     return out;
 }
 
 std::u16string AnsiToUtf16(std::string_view ansi, TextPolicy policy) {
     std::u16string out;
     out.reserve(ansi.size());
-    for (std::size_t i = 0; i < ansi.size(); ++i) {
-        const auto byte = static_cast<unsigned char>(ansi[i]);
-        const char32_t cp = CodePointOf(byte);
-        if (cp == 0 && byte != 0) {
-            if (policy == TextPolicy::Refuse)
-                throw EConvertError(FormatText(rtl::texts::UndefinedAnsiByte,
-                                               {ByteText(ansi, i), std::to_string(i)}));
-            out += u'?';
-            continue;
-        }
-        out += static_cast<char16_t>(cp);  // 1252 holds nothing beyond the basic plane
-    }
+    // 1252 holds nothing beyond the basic plane: one unit each.
+    ForEachCodePoint(ansi, policy, [&](char32_t cp) { out += static_cast<char16_t>(cp); });
     return out;
 }
 

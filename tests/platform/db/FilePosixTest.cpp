@@ -484,30 +484,30 @@ TEST(Files, ASaveThroughASymbolicLinkReplacesTheLinksTarget) {
     EXPECT_TRUE(temporaries(loop.native).empty());
 }
 
-TEST(Files, AReplacedFileKeepsItsOwnerGroupAndMode) {
-    if (::geteuid() != 0) GTEST_SKIP() << "giving a file to another user needs root";
-    TempDir dir;
-    const AnsiString target = dir.File("cdsMoedas.cds");
-    RateTable t;
-    Fill(t, 'A', 2);
-    t.ds->SaveToFile(target);
-    ASSERT_EQ(::chown(target.c_str(), 4321, 8765), 0);
-    ASSERT_EQ(::chmod(target.c_str(), 02640), 0);  // set-gid too: a change of owner would clear it
-    t.ds->SaveToFile(target);
-    struct stat st {};
-    ASSERT_EQ(::stat(target.c_str(), &st), 0);
-    EXPECT_EQ(st.st_uid, 4321u);
-    EXPECT_EQ(st.st_gid, 8765u);
-    EXPECT_EQ(st.st_mode & 07777, 02640u);
+namespace {
 
-    // The owner saving: owner and group (one of theirs) are theirs to keep.
-    ASSERT_EQ(::chmod(dir.native.c_str(), 0777), 0);
+struct Ownership {
+    uid_t uid;
+    gid_t gid;
+    mode_t mode;
+};
+
+Ownership OwnershipOf(const AnsiString& file) {
+    struct stat st {};
+    if (::stat(file.c_str(), &st) != 0) return {};
+    return {st.st_uid, st.st_gid, st.st_mode & 07777};
+}
+
+// Saves the table in a child that runs as the user, with the group and one supplementary group;
+// the child's exit status (0: saved).
+int SaveAs(TClientDataSet& ds, const AnsiString& target, const Ownership& user, gid_t member) {
     const pid_t child = ::fork();
     if (child == 0) {
-        const gid_t groups[] = {8765};
-        if (::setgroups(1, groups) != 0 || ::setgid(1111) != 0 || ::setuid(4321) != 0) ::_exit(10);
+        const gid_t groups[] = {member};
+        if (::setgroups(1, groups) != 0 || ::setgid(user.gid) != 0 || ::setuid(user.uid) != 0)
+            ::_exit(10);
         try {
-            t.ds->SaveToFile(target);
+            ds.SaveToFile(target);
         } catch (...) {
             ::_exit(11);
         }
@@ -515,32 +515,43 @@ TEST(Files, AReplacedFileKeepsItsOwnerGroupAndMode) {
     }
     int status = 0;
     ::waitpid(child, &status, 0);
-    ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << status;
-    ASSERT_EQ(::stat(target.c_str(), &st), 0);
-    EXPECT_EQ(st.st_uid, 4321u);
-    EXPECT_EQ(st.st_gid, 8765u);
-    EXPECT_EQ(st.st_mode & 07777, 02640u);
+    return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+}
 
-    // A user who may set neither: the file becomes theirs, with their group, and keeps its mode.
-    ASSERT_EQ(::chown(target.c_str(), 0, 0), 0);
-    ASSERT_EQ(::chmod(target.c_str(), 0666), 0);
-    const pid_t other = ::fork();
-    if (other == 0) {
-        const gid_t none[] = {2222};
-        if (::setgroups(1, none) != 0 || ::setgid(2222) != 0 || ::setuid(3333) != 0) ::_exit(10);
-        try {
-            t.ds->SaveToFile(target);
-        } catch (...) {
-            ::_exit(11);
-        }
-        ::_exit(0);
+}  // namespace
+
+TEST(Files, AReplacedFileKeepsItsOwnerGroupAndMode) {
+    if (::geteuid() != 0) GTEST_SKIP() << "giving a file to another user needs root";
+    const struct {
+        const char* who;
+        Ownership before;
+        Ownership saver;  // the mode unused
+        gid_t member;     // a supplementary group of the saver
+        Ownership after;
+    } cases[] = {
+        // Set-gid too: a change of owner would clear it.
+        {"root", {4321, 8765, 02640}, {0, 0, 0}, 0, {4321, 8765, 02640}},
+        // Owner and group (one of theirs) are theirs to keep.
+        {"its owner", {4321, 8765, 02640}, {4321, 1111, 0}, 8765, {4321, 8765, 02640}},
+        // The file becomes theirs, with their group, and keeps its mode.
+        {"a user who may set neither", {0, 0, 0666}, {3333, 2222, 0}, 2222, {3333, 2222, 0666}},
+    };
+    TempDir dir;
+    ASSERT_EQ(::chmod(dir.native.c_str(), 0777), 0);
+    const AnsiString target = dir.File("cdsMoedas.cds");
+    RateTable t;
+    Fill(t, 'A', 2);
+    t.ds->SaveToFile(target);
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.who);
+        ASSERT_EQ(::chown(target.c_str(), c.before.uid, c.before.gid), 0);
+        ASSERT_EQ(::chmod(target.c_str(), c.before.mode), 0);
+        ASSERT_EQ(SaveAs(*t.ds, target, c.saver, c.member), 0);
+        const Ownership now = OwnershipOf(target);
+        EXPECT_EQ(now.uid, c.after.uid);
+        EXPECT_EQ(now.gid, c.after.gid);
+        EXPECT_EQ(now.mode, c.after.mode);
     }
-    ::waitpid(other, &status, 0);
-    ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << status;
-    ASSERT_EQ(::stat(target.c_str(), &st), 0);
-    EXPECT_EQ(st.st_uid, 3333u);
-    EXPECT_EQ(st.st_gid, 2222u);
-    EXPECT_EQ(st.st_mode & 07777, 0666u);
 }
 
 TEST(Files, KilledInTheMiddleOfSavesTheFileIsAlwaysOneTableWhole) {
