@@ -18,6 +18,7 @@
 #include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <memory>
 #include <random>
 #include <thread>
 
@@ -223,15 +224,25 @@ private:
     std::string m_error;
 };
 
+// Saves onto a TinyTmpfs in a scratch folder; skipped where it cannot be mounted.
+class FilesOnATinyDisk : public ::testing::Test {
+protected:
+    void SetUp() override {
+        if (::geteuid() != 0) GTEST_SKIP() << "mounting a tmpfs needs root";
+        m_tiny = std::make_unique<TinyTmpfs>(m_dir.native / "tiny");
+        if (!m_tiny->mounted()) GTEST_SKIP() << "cannot mount a tmpfs here: " << m_tiny->error();
+    }
+    const std::string& MountPoint() const { return m_tiny->path(); }
+
+private:
+    TempDir m_dir;
+    std::unique_ptr<TinyTmpfs> m_tiny;  // unmounted before the folder goes
+};
+
 }  // namespace
 
-TEST(Files, FullDiskOnARealFileSystem) {
-    if (::geteuid() != 0) GTEST_SKIP() << "mounting a tmpfs needs root";
-    TempDir dir;
-    const TinyTmpfs tiny(dir.native / "tiny");
-    if (!tiny.mounted()) GTEST_SKIP() << "cannot mount a tmpfs here: " << tiny.error();
-    const std::string& mountPoint = tiny.path();
-
+TEST_F(FilesOnATinyDisk, FullDiskOnARealFileSystem) {
+    const std::string& mountPoint = MountPoint();
     const AnsiString target = mountPoint + "/cdsMoedas.cds";
     RateTable small;
     Fill(small, 'A', 10);
@@ -297,12 +308,8 @@ TEST(Files, AFailedFolderFlushAfterTheRenameIsASaveWithAWarning) {
     EXPECT_TRUE(AtomicFile::Replace(target, observedBytes.data(), observedBytes.size()).durable);
 }
 
-TEST(Files, ALeftoverCannotKeepAFullDiskFull) {
-    if (::geteuid() != 0) GTEST_SKIP() << "mounting a tmpfs needs root";
-    TempDir dir;
-    const TinyTmpfs tiny(dir.native / "tiny");
-    if (!tiny.mounted()) GTEST_SKIP() << "cannot mount a tmpfs here: " << tiny.error();
-    const std::string& mountPoint = tiny.path();
+TEST_F(FilesOnATinyDisk, ALeftoverCannotKeepAFullDiskFull) {
+    const std::string& mountPoint = MountPoint();
     const AnsiString target = mountPoint + "/cdsMoedas.cds";
     // What a save killed on a full disk leaves: a temporary that takes all the space.
     {

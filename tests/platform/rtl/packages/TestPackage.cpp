@@ -1,5 +1,6 @@
-// A test package: the shared unit, then its own. It registers itself as a module and carries
-// resources and a version.
+// A test package: the shared unit, then its own. Built twice, as pkga and pkgb, with the letter
+// of its unit in TEST_PACKAGE_LETTER ("A", "B"). It registers itself as a module; pkga carries
+// resources and a version too (CMakeLists.txt).
 #include "platform/rtl/Paths.h"
 #include "tests/platform/rtl/packages/TestUnits.h"
 
@@ -7,14 +8,14 @@ namespace {
 TModuleRegistration registration;
 
 void Init() {
-    LogUnit("init A");
+    LogUnit("init " TEST_PACKAGE_LETTER);
 }
 void Fin() {
-    LogUnit("fin A");
+    LogUnit("fin " TEST_PACKAGE_LETTER);
 }
-const TPackageUnit UnitA{"A", Init, Fin};
-const TPackageUnit* const units[] = {&SharedUnit, &UnitA};
-const PackageInfoTable table{"PackageA", 2, units};
+const TPackageUnit OwnUnit{TEST_PACKAGE_LETTER, Init, Fin};
+const TPackageUnit* const units[] = {&SharedUnit, &OwnUnit};
+const PackageInfoTable table{"Package" TEST_PACKAGE_LETTER, 2, units};
 }  // namespace
 
 extern "C" {
