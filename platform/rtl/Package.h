@@ -29,14 +29,17 @@ struct PackageInfoTable {
 void InitializePackage(const PackageInfoTable& table);
 void FinalizePackage(const PackageInfoTable& table);
 
-// dlopen, check the three exports, Initialize. Throws EPackageError naming the file and the reason
-// (the loader's message, or the missing export); nothing stays loaded after a failure.
-// The exports must be defined in the file itself: one that a dependency provides does not count.
-// A file given without a "/" is searched for as dlopen searches (the runtime's own folder first).
+// Load the library (dlopen on Linux, LoadLibraryExW on Windows), check the three exports,
+// Initialize. Throws EPackageError naming the file and the reason (the loader's message, or the
+// missing export); nothing stays loaded after a failure. The exports must be defined in the file
+// itself: one that a dependency provides does not count. A file given without a folder is searched
+// for as the system searches (the runtime's own folder first on Linux, the program's on Windows);
+// one given with a folder finds its own dependencies beside it on Windows.
 // Loading a package that is already loaded counts once more and does not initialise it again.
 HMODULE LoadPackage(const AnsiString& fileName);
-// Finalize (on the last unload of that package), then dlclose. Throws EPackageError for a handle
-// that LoadPackage did not return, and naming the file when Finalize fails (it is unloaded still).
+// Finalize (on the last unload of that package), then dlclose or FreeLibrary. Throws EPackageError
+// for a handle that LoadPackage did not return, and naming the file when Finalize fails (it is
+// unloaded still).
 void UnloadPackage(HMODULE module);
 // The symbol of a loaded package or of any module of the process, defined in that module itself
 // (never one that a library it depends on provides); nullptr when it has none.
