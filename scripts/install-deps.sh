@@ -7,7 +7,7 @@ set -euo pipefail
 packages=(
   cmake ninja-build g++ clang libclang-rt-14-dev clang-format pkg-config make
   libgtest-dev libgmock-dev libbenchmark-dev
-  libcairo2-dev libpango1.0-dev libfontconfig-dev libx11-dev libxext-dev libxdamage-dev libxfixes-dev libxtst-dev zlib1g-dev
+  libcairo2-dev libfontconfig-dev libfreetype-dev libx11-dev libxext-dev libxdamage-dev libxfixes-dev libxtst-dev zlib1g-dev
   nlohmann-json3-dev libcli11-dev
   xvfb xdotool x11-utils python3
   g++-mingw-w64-x86-64-posix mingw-w64-tools libz-mingw-w64-dev libstb-dev wine64 wine googletest

@@ -1,7 +1,8 @@
 #pragma once
-// Internal to the UI library (its Linux build): the canvas device over cairo, with pango for
-// text. Every call keeps cairo's state as it found it (cairo_save/cairo_restore around it), so the
-// only state that lasts is what Save, Translate, Clip and Restore set.
+// Internal to the UI library (its Linux build): the canvas device over cairo, with text in
+// cairo's FreeType faces found by fontconfig (FaceSet) and laid out by our own lines
+// (TextLayout). Every call keeps cairo's state as it found it (cairo_save/cairo_restore around it),
+// so the only state that lasts is what Save, Translate, Clip and Restore set.
 #include "platform/backends/CairoPixels.h"
 #include "platform/vcl/TCanvasDevice.h"
 

@@ -1,6 +1,6 @@
 // The fonts the layouts name (Tahoma, Fixedsys, Arial) come from our fontconfig file, which is
 // the process's whole configuration: made from the file alone and set as the current one before
-// the first text is laid out, that is before pango makes its font map. The system's
+// the first text is laid out, that is before the first face is looked up. The system's
 // configuration is never loaded (it parses dozens of files at every start, and its rules could
 // change the windows' look from one machine to the next). The file lies beside the library (the
 // build copies it there, the install puts it there); the copy in the source tree serves a

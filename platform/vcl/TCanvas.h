@@ -1,6 +1,6 @@
 #pragma once
 // Drawing with the brush, the pen and the font, through a drawing device (TCanvasDevice: cairo
-// and pango on Linux). Coordinates are pixels of the control (or picture) that is painted; right
+// on Linux). Coordinates are pixels of the control (or picture) that is painted; right
 // and bottom are exclusive. While no device is bound every drawing call does nothing, and the
 // text measures still work.
 //

@@ -1,7 +1,7 @@
 #pragma once
-// A font description: family name, character height in pixels, style and colour. Drawn through
-// pango with the family mapped by the fontconfig file that the library loads at start (Tahoma,
-// Fixedsys, Arial). Tells its owner of every change through OnChange.
+// A font description: family name, character height in pixels, style and colour. On Linux the
+// family is found through the fontconfig file that the library loads at start (Tahoma, Fixedsys,
+// Arial). Tells its owner of every change through OnChange.
 #include "platform/classes/TNotifyEvent.h"
 #include "platform/classes/TPersistent.h"
 #include "platform/rtl/AnsiString.h"

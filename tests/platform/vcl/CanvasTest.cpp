@@ -1,5 +1,5 @@
-// What the canvas draws on a picture, through the platform's drawing device (cairo and pango on
-// Linux, GDI+ and GDI on Windows): figures, clips, saved states, gradients, outlines, pictures
+// What the canvas draws on a picture, through the platform's drawing device (cairo on Linux,
+// GDI+ and GDI on Windows): figures, clips, saved states, gradients, outlines, pictures
 // with their alpha, text and its measures, and pictures read from and written to PNG. The same
 // expectations hold on both platforms unless a case says otherwise.
 #include <gtest/gtest.h>
@@ -21,11 +21,6 @@ namespace {
 
 constexpr std::uint32_t kWhite = 0xFFFFFFFFu;
 constexpr std::uint32_t kBlue = 0xFF0000FFu, kRed = 0xFFFF0000u;
-#ifdef _WIN32
-constexpr bool kWindows = true;
-#else
-constexpr bool kWindows = false;
-#endif
 
 HMODULE ThisModule() {
     static const int here = 0;
@@ -269,8 +264,8 @@ TEST(Canvas, WrappedTextMeasuresAsManyLinesAsItDraws) {
         {"one word a line", "cotação cotação cotação", word + 2, 3, 3},
         {"a line break", "cotação\ncotação", 1000, 2, 2},
         {"a word wider than the line", "cotaçãocotaçãocotação", word + 2, 3, 3},
-        // Windows keeps spaces that pass the width on their line; pango starts one of its own.
-        {"spaces past the width at the end", "cotação      ", word + 2, kWindows ? 1 : 2, 1},
+        // Spaces that pass the width hang at the end of their line.
+        {"spaces past the width at the end", "cotação      ", word + 2, 1, 1},
     };
     for (const Case& k : cases) {
         SCOPED_TRACE(k.what);

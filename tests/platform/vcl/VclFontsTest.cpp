@@ -7,18 +7,14 @@
 #include <vector>
 
 #include "platform/rtl/AnsiString.h"
-#include "platform/vcl/FontSetup.h"
+#include "platform/vcl/FaceSet.h"
 #include "platform/vcl/TBitmap.h"
 #include "platform/vcl/TCanvas.h"
-
-// After the library's headers: glib's TRUE and FALSE macros would spoil the OS-call layer's
-// constants of those names.
-#include <pango/pangocairo.h>
 
 namespace {
 
 // Every face the windows use (the capture's layout and the dialog) must draw each printable
-// 1252 character as a glyph of its own: not pango's box for a character no face has, and not a
+// 1252 character as a glyph of its own: not the empty box for a character no face has, and not a
 // face's solid block for one it only claims to have (the stand-in for Fixedsys has blocks for
 // most of 0x80-0x9F, the euro sign among them), which would draw several characters alike. In
 // the list's fixed face every character takes one cell, or the rates leave their column.
@@ -34,17 +30,9 @@ TEST(Fonts, EveryPrintable1252CharacterDrawsAGlyphOfItsOwnInEveryFaceTheWindowsU
         {"Tahoma", 20, false, false}, {"Tahoma", 24, true, false}, {"Arial", 15, true, false},
         {"Arial", 24, false, false},  {"Arial", 20, true, false},  {"Fixedsys", 13, false, true},
     };
-    vcl::detail::EnsureFonts();
-    PangoFontMap* fontMap = pango_cairo_font_map_get_default();
-    PangoContext* context = pango_font_map_create_context(fontMap);
     for (const Face& f : faces) {
         SCOPED_TRACE(std::string(f.family) + " " + std::to_string(f.height) +
                      (f.bold ? " bold" : ""));
-        PangoFontDescription* description = pango_font_description_new();
-        pango_font_description_set_family(description, f.family);
-        pango_font_description_set_absolute_size(description, f.height * PANGO_SCALE);
-        pango_font_description_set_weight(description,
-                                          f.bold ? PANGO_WEIGHT_BOLD : PANGO_WEIGHT_NORMAL);
         TBitmap cell;
         cell.SetSize(2 * f.height, 2 * f.height);
         TCanvas& canvas = cell.Canvas();
@@ -52,19 +40,15 @@ TEST(Fonts, EveryPrintable1252CharacterDrawsAGlyphOfItsOwnInEveryFaceTheWindowsU
         canvas.Font().SetHeight(f.height);
         canvas.Font().SetStyle(f.bold ? TFontStyles{fsBold} : TFontStyles{});
         const int cellWidth = canvas.TextWidth("0");
+        FaceSet& faces = FaceSet::Of(canvas.Font());
         std::map<std::vector<std::uint32_t>, int> drawnBy;  // picture -> first code drawing it
         for (int code = 0x21; code < 0x100; ++code) {
             if (code == 0x7F || code == 0x81 || code == 0x8D || code == 0x8F || code == 0x90 ||
                 code == 0x9D || code == 0xA0 || code == 0xAD)
                 continue;  // not printable, undefined in 1252, or blank by nature
             const AnsiString text(1, static_cast<char>(code));
-            const std::string utf8 = AnsiToUtf8(text);
-            PangoLayout* layout = pango_layout_new(context);
-            pango_layout_set_font_description(layout, description);
-            pango_layout_set_text(layout, utf8.c_str(), -1);
-            EXPECT_EQ(pango_layout_get_unknown_glyphs_count(layout), 0)
+            EXPECT_TRUE(faces.GlyphOf(static_cast<unsigned char>(code)).found)
                 << "no face draws 0x" << std::hex << code;
-            g_object_unref(layout);
 
             canvas.Brush().SetColor(clWhite);
             canvas.FillRect(Rect(0, 0, cell.Width(), cell.Height()));
@@ -78,9 +62,7 @@ TEST(Fonts, EveryPrintable1252CharacterDrawsAGlyphOfItsOwnInEveryFaceTheWindowsU
                 EXPECT_EQ(canvas.TextWidth(text), cellWidth) << "0x" << std::hex << code;
             }
         }
-        pango_font_description_free(description);
     }
-    g_object_unref(context);
 }
 
 }  // namespace
