@@ -17,8 +17,10 @@
 #include <map>
 #include <optional>
 #include <stdexcept>
+#include <string>
 #include <vector>
 
+#include "platform/rtl/AnsiString.h"
 #include "platform/winapi/Windows.h"
 
 class SystemInput {
@@ -57,6 +59,20 @@ public:
         key(virtualKey, true);
         for (WORD m : modifiers)
             if (m) key(m, true);
+        send(keys);
+    }
+
+    // One 1252 character typed alone, as an on-screen keyboard gives it: the system's key-down
+    // is VK_PACKET's, and the loop's TranslateMessage gives the character in the window's code
+    // page. It reaches the window with the keyboard focus, whatever hwnd says.
+    void injectCharacter(HWND /*hwnd*/, unsigned char character) {
+        const std::u16string utf16 = AnsiToUtf16(std::string(1, static_cast<char>(character)));
+        std::vector<INPUT> keys(2);
+        for (std::size_t i = 0; i < keys.size(); ++i) {
+            keys[i].type = INPUT_KEYBOARD;
+            keys[i].ki.wScan = static_cast<WORD>(utf16.at(0));
+            keys[i].ki.dwFlags = KEYEVENTF_UNICODE | (i == 1 ? KEYEVENTF_KEYUP : 0);
+        }
         send(keys);
     }
 

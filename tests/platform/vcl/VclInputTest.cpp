@@ -84,6 +84,16 @@ TEST_F(Input, OnePhysicalKeyGivesOneKeyDownAndOneCharacter) {
     }
 }
 
+// A character that no key of a plain keyboard types (an on-screen keyboard's, a wedge's) reaches
+// the form as its 1252 byte: the loop takes characters in the system's code page, not UTF-16.
+TEST_F(Input, ACharacterTypedAloneReachesTheFormAsIts1252Byte) {
+    std::string typed;
+    form->OnKeyPress = [&](TObject*, char& key) { typed += key; };
+    for (const unsigned char c : {0xE7, 0x80, 0xC3}) Headless().injectCharacter(nullptr, c);
+    Settle();
+    EXPECT_EQ(typed, "\xE7\x80\xC3") << "ç, € and Ã";
+}
+
 TEST_F(Input, AScriptTypesOneStepPerProcessMessages) {
     std::string typed;
     form->OnKeyPress = [&](TObject*, char& key) { typed += key; };
@@ -278,6 +288,23 @@ TEST_F(Input, AScriptClickPressesAndReleasesAtTheCentreOfTheNamedControl) {
     Settle();
     EXPECT_EQ(clicks, 1);
     EXPECT_EQ(presses, (std::vector<std::pair<int, int>>{{20, 10}}));
+}
+
+// The control that took the press follows the pointer out of the window until the release, and a
+// release out there is no click. On Windows the window holds the mouse capture meanwhile: without
+// it the release would go to whatever lies under the pointer.
+TEST_F(Input, TheControlThatTookThePressGetsItsReleaseOutsideTheWindow) {
+    TLabel* button = Add<TLabel>(form.get(), 250, 20, 40, 40);
+    std::vector<std::string> got;
+    button->OnMouseUp = [&](TObject*, TMouseButton, TShiftState, int x, int y) {
+        got.push_back("up " + std::to_string(x) + "," + std::to_string(y));
+    };
+    button->OnClick = [&](TObject*) { got.push_back("click"); };
+    InjectButton(form->Handle(), 260, 30, true);
+    Settle();  // a person lets go after the program has seen the press
+    InjectButton(form->Handle(), 350, 30, false);  // right of the 300-pixel window
+    Settle();
+    EXPECT_EQ(got, (std::vector<std::string>{"up 100,10"}));
 }
 
 TEST_F(Input, AControlFreedWhileItHoldsThePressGetsNoRelease) {
