@@ -49,15 +49,20 @@ protected:
 
 #ifdef _WIN32
 
-// One window system on Windows, the system's own: a display, or none (wine's null driver) where
-// the windows live in memory, is the system's business.
+// One window system on Windows, the system's own. Headless, the windows are on a desktop of their
+// own, which nobody sees and whose foreground no other program takes: their input is only the
+// script's. Whether a display shows the shared desktop at all (wine's null driver draws into
+// memory) is the system's business.
 namespace vcl::detail {
 void EnsureWindowSystem() {}
 }  // namespace vcl::detail
 
 void UseWindowSystem(const AnsiString& name) {
-    if (strcasecmp(name.c_str(), "headless") == 0 || strcasecmp(name.c_str(), "windows") == 0)
+    if (strcasecmp(name.c_str(), "headless") == 0) {
+        UsePrivateDesktop();
         return;
+    }
+    if (strcasecmp(name.c_str(), "windows") == 0) return;
     throw EInvalidOperation(FormatText(vcl::texts::UnknownWindowSystem, {name}));
 }
 

@@ -98,5 +98,8 @@ extern TApplication* Application;
 // Chooses the window system before the first window is made: "headless", "x11" (the display
 // in $DISPLAY) or "x11:DISPLAY" (":1", "host:0"). EOSError when the display cannot be opened;
 // EInvalidOperation for another name. Without a choice, the first window uses x11 when $DISPLAY
-// opens and headless otherwise.
+// opens and headless otherwise. On Windows the window system is the system's own: "windows" (or
+// no choice) shows the windows on the shared desktop, and "headless" puts the calling thread's
+// windows on a desktop of their own (UsePrivateDesktop), which nobody sees and whose foreground no
+// other program takes; EOSError when that thread has a window already.
 void UseWindowSystem(const AnsiString& name);

@@ -17,5 +17,7 @@ inline constexpr const char* LoadFailed = "não foi possível carregar %1: %2";
 inline constexpr const char* MissingSymbol = "a função %1 não existe no módulo %2";
 inline constexpr const char* NoFileName = "nome de arquivo vazio";
 inline constexpr const char* CreateWindowFailed = "não foi possível criar a janela: %1";
+inline constexpr const char* NoPrivateDesktop =
+    "não foi possível pôr as janelas numa área de trabalho própria (antes da primeira janela): %1";
 inline constexpr const char* SystemError = "%1 (erro %2 do Windows)";
 }  // namespace winapi::texts

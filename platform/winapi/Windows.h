@@ -175,6 +175,15 @@ const PixelBuffer* GetWindowPixels(HWND hwnd);
 // Why the last module or window call of this thread failed, for an operator's message.
 AnsiString GetLastErrorText();
 
+#ifdef _WIN32
+// Windows: the calling thread's windows on a desktop of their own, the counterpart of the
+// headless window system: no operator sees them, and no other program takes their foreground and
+// keyboard, so that their input is only what a script gives. Nothing when the thread is on a
+// desktop other than the shared one ("Default") already. EOSError when the thread has a window
+// already: a thread changes desktops only before its first.
+void UsePrivateDesktop();
+#endif
+
 #ifndef _WIN32
 
 // Sends WM_DESTROY, then frees the window; messages still queued for it are discarded.

@@ -8,6 +8,7 @@
 // GetWindowLongPtr gives again.
 #include <memory>
 #include <mutex>
+#include <string>
 
 #include "platform/rtl/EOSError.h"
 #include "platform/rtl/SysUtils.h"
@@ -197,4 +198,23 @@ void SetWindowCursor(HWND hwnd, HCURSOR cursor) {
     // work that it announces, which pumps no messages.
     POINT at;
     if (cursor && GetCursorPos(&at) && WindowFromPoint(at) == hwnd) SetCursor(cursor);
+}
+
+void UsePrivateDesktop() {
+    const HDESK current = GetThreadDesktop(GetCurrentThreadId());
+    char name[256] = {};
+    DWORD length = 0;
+    if (current && GetUserObjectInformationA(current, UOI_NAME, name, sizeof name - 1, &length) &&
+        lstrcmpiA(name, "Default") != 0)
+        return;
+    const std::string own = "cotacoes-" + std::to_string(GetCurrentProcessId()) + "-" +
+                            std::to_string(GetCurrentThreadId());
+    const HDESK desktop = CreateDesktopA(own.c_str(), nullptr, nullptr, 0, GENERIC_ALL, nullptr);
+    if (!desktop) throw EOSError(FormatText(winapi::texts::NoPrivateDesktop, {GetLastErrorText()}));
+    if (!SetThreadDesktop(desktop)) {
+        const AnsiString why = GetLastErrorText();
+        CloseDesktop(desktop);
+        throw EOSError(FormatText(winapi::texts::NoPrivateDesktop, {why}));
+    }
+    // Kept open for the rest of the process: the thread's windows live on it.
 }

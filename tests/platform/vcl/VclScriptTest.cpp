@@ -1,6 +1,13 @@
 // The input script's text, the screen cursor over every window, the choice of window system.
 #include <gtest/gtest.h>
 
+#ifdef _WIN32
+#include <string>
+#include <thread>
+
+#include "platform/rtl/EOSError.h"
+#endif
+
 #include "platform/vcl/EInvalidOperation.h"
 #include "platform/vcl/TForm.h"
 #include "platform/vcl/TInputScript.h"
@@ -107,5 +114,55 @@ TEST(WindowSystemChoice, AnUnknownNameIsRefusedWithTheChoices) {
         EXPECT_NE(e.Message().find("headless"), std::string::npos);
     }
 }
+
+#ifdef _WIN32
+// Headless on Windows: the thread's windows on a desktop of their own, as for the test programs
+// themselves (TestMain.cpp), so that a scripted run keeps its foreground beside other programs
+// and shows nothing. A new thread starts on the process's desktop, the shared one.
+TEST(WindowSystemChoice, HeadlessOnWindowsIsADesktopOfTheThreadsOwnChosenBeforeItsFirstWindow) {
+    const auto desktopName = [] {
+        char name[256] = {};
+        DWORD length = 0;
+        GetUserObjectInformationA(GetThreadDesktop(GetCurrentThreadId()), UOI_NAME, name,
+                                  sizeof name - 1, &length);
+        return std::string(name);
+    };
+    std::string before, after, again;
+    bool activeThere = false;
+    std::thread ui([&] {
+        before = desktopName();
+        UseWindowSystem("headless");
+        after = desktopName();
+        WindowCreateParams params;
+        params.width = params.height = 50;
+        const HWND hwnd = CreateWindowA(params);
+        ShowWindow(hwnd, SW_SHOW);
+        activeThere = GetActiveWindow() == hwnd && GetForegroundWindow() == hwnd;
+        UseWindowSystem("headless");  // on one of its own already: nothing to do
+        again = desktopName();
+        DestroyWindow(hwnd);
+    });
+    ui.join();
+    EXPECT_EQ(before, "Default");
+    EXPECT_NE(after, before);
+    EXPECT_EQ(again, after);
+    EXPECT_TRUE(activeThere) << "the foreground of its desktop";
+
+    std::string refused;
+    std::thread late([&] {
+        WindowCreateParams params;
+        params.width = params.height = 50;
+        const HWND hwnd = CreateWindowA(params);
+        try {
+            UseWindowSystem("headless");
+        } catch (const EOSError& e) {
+            refused = AnsiToUtf8(e.Message());
+        }
+        DestroyWindow(hwnd);
+    });
+    late.join();
+    EXPECT_NE(refused.find("antes da primeira janela"), std::string::npos) << refused;
+}
+#endif
 
 }  // namespace
