@@ -2,6 +2,15 @@
 # One wine prefix and one wineserver for a run of the Windows tests (build-win/wineprefix).
 #   scripts/wine-prefix.sh start PREFIX   create the prefix if needed, start its wineserver
 #   scripts/wine-prefix.sh stop PREFIX    end every process of the prefix, by process id
+#   scripts/wine-prefix.sh start-x11 PREFIX BASE DISPLAY
+#                                         a session of its own on an X display, for the programs
+#                                         that must show real windows: PREFIX is made from the
+#                                         set-up prefix BASE (once, kept between runs) with the
+#                                         X11 graphics driver, and its wineserver and services
+#                                         are started on DISPLAY
+# The graphics driver is the session's, not a program's: wine's desktop takes it, and the
+# display, from the first program of the session. Hence a second prefix with a server of its
+# own rather than a setting per program; and one such session per X server.
 # A new prefix takes several seconds and some 700 MB, so it is kept between runs once it is set
 # up; the wineserver is started and ended every run. Waits are for conditions (the server's
 # socket, the processes' end), never fixed sleeps.
@@ -76,7 +85,7 @@ server_socket() {
   compgen -G "/tmp/wine*/server-$dev-$ino/socket" | head -n 1 || true
 }
 
-start() {
+start_server() {
   # A server left by a run that was cut short would serve stale state: end it first.
   stop
   mkdir -p "$prefix"
@@ -90,6 +99,22 @@ start() {
     sleep 0.1
   done
   [ -n "$(server_socket)" ] || { echo "wine-prefix: no wineserver socket for $prefix" >&2; exit 1; }
+}
+
+# Tahoma and Fixedsys are the window's fonts: Debian's wine does not read its own font
+# folder, and without them "Tahoma" would be drawn as another face. Fixedsys is the raster
+# font of vgafix.fon, as on Windows: wine refuses fixedsys.ttf (bitmaps only, no outlines).
+# Copied at every start, so that a prefix made before a font was added gets it too.
+copy_fonts() {
+  local fonts=$prefix/drive_c/windows/Fonts
+  mkdir -p "$fonts"
+  for font in tahoma.ttf tahomabd.ttf vgafix.fon; do
+    cp -u /usr/share/wine/fonts/$font "$fonts/"
+  done
+}
+
+start() {
+  start_server
 
   if [ ! -f "$ready" ]; then
     echo "wine-prefix: creating $prefix"
@@ -120,22 +145,44 @@ REG
     # wait for until its timeout.
     wineboot </dev/null >"$prefix/.wineboot.log" 2>&1
   fi
-  # Tahoma and Fixedsys are the window's fonts: Debian's wine does not read its own font
-  # folder, and without them "Tahoma" would be drawn as another face. Fixedsys is the raster
-  # font of vgafix.fon, as on Windows: wine refuses fixedsys.ttf (bitmaps only, no outlines).
-  # Copied at every start, so that a prefix made before a font was added gets it too.
-  fonts=$prefix/drive_c/windows/Fonts
-  mkdir -p "$fonts"
-  for font in tahoma.ttf tahomabd.ttf vgafix.fon; do
-    cp -u /usr/share/wine/fonts/$font "$fonts/"
-  done
+  copy_fonts
+}
+
+# The X11 prefix, made from the set-up one: the files of C: as hard links (some 700 MB that no
+# test writes to), the registry as copies with the X11 driver in place of the null one. Made
+# again when the base prefix is newer.
+derive() {
+  local base=$1
+  [ -f "$base/.cotacoes-ready" ] || { echo "wine-prefix: $base is not set up" >&2; exit 1; }
+  [ -f "$ready" ] && [ ! "$base/.cotacoes-ready" -nt "$ready" ] && return 0
+  rm -rf "$prefix"
+  mkdir -p "$prefix"
+  cp -al "$base/drive_c" "$prefix/drive_c"
+  cp -a "$base/dosdevices" "$base/system.reg" "$base/user.reg" "$base/userdef.reg" \
+    "$base/.update-timestamp" "$prefix/"
+  sed -i 's/^"Graphics"="null"$/"Graphics"="x11"/' "$prefix/user.reg"
+  grep -qx '"Graphics"="x11"' "$prefix/user.reg" ||
+    { echo "wine-prefix: no graphics driver setting in $base/user.reg" >&2; exit 1; }
+  touch "$ready"
+}
+
+start_x11() {
+  local base display
+  base=$(realpath -m "$1")
+  display=$2
+  derive "$base"
+  start_server
+  # The desktop and the services start here, on the display, and stay for the session.
+  DISPLAY=$display wineboot </dev/null >"$prefix/.wineboot.log" 2>&1
+  copy_fonts
 }
 
 case $action in
   start) start ;;
   stop) stop ;;
+  start-x11) start_x11 "$3" "$4" ;;
   *)
-    echo "usage: $0 start|stop PREFIX" >&2
+    echo "usage: $0 start|stop PREFIX, or $0 start-x11 PREFIX BASE DISPLAY" >&2
     exit 2
     ;;
 esac

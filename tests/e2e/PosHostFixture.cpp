@@ -3,6 +3,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <regex>
@@ -11,6 +12,7 @@
 
 #include "platform/db/TClientDataSet.h"
 #include "platform/db/TField.h"
+#include "platform/rtl/DateUtils.h"
 
 namespace fs = std::filesystem;
 
@@ -20,21 +22,17 @@ std::string BinDir() {
     return COT_BIN_DIR;
 }
 
-namespace {
-
-bool IsRuntimeFile(const fs::directory_entry& entry) {
-    if (!entry.is_regular_file()) return false;
-    const std::string name = entry.path().filename().string();
-    static const std::regex runtime(R"(^(pos-host|cdstool)$|\.so(\.[0-9.]+)?$|\.(conf|xml)$)");
+bool IsRuntimeFile(const std::string& name) {
+    // The test programs of a Windows build (*_tests.exe, probes) are left out with the rest.
+    static const std::regex runtime(
+        R"(^(pos-host|cdstool)(\.exe)?$|\.so(\.[0-9.]+)?$|\.dll$|\.(conf|xml)$)");
     return std::regex_search(name, runtime);
 }
 
-}  // namespace
-
-void CopyRuntime(const std::string& dest, bool hardLinks) {
+void CopyRuntime(const std::string& dest, bool hardLinks, const std::string& bin) {
     fs::create_directories(dest);
-    for (const auto& entry : fs::directory_iterator(BinDir())) {
-        if (!IsRuntimeFile(entry)) continue;
+    for (const auto& entry : fs::directory_iterator(bin)) {
+        if (!entry.is_regular_file() || !IsRuntimeFile(entry.path().filename().string())) continue;
         const fs::path target = fs::path(dest) / entry.path().filename();
         std::error_code ec;
         if (hardLinks) {
@@ -43,15 +41,16 @@ void CopyRuntime(const std::string& dest, bool hardLinks) {
         }
         fs::copy_file(entry.path(), target, fs::copy_options::overwrite_existing);
     }
-    if (!FileExistsAt(dest + "/pos-host"))
-        throw std::runtime_error("CopyRuntime: no pos-host in " + BinDir());
+    if (!FileExistsAt(dest + "/pos-host") && !FileExistsAt(dest + "/pos-host.exe"))
+        throw std::runtime_error("CopyRuntime: no pos-host in " + bin);
 }
 
-RuntimeFolder::RuntimeFolder(bool realCopy, const std::string& parent) {
+RuntimeFolder::RuntimeFolder(bool realCopy, const std::string& parent, const std::string& bin) {
     // Under the build folder by default: the same file system as bin, so hard links work.
-    const std::string where = parent.empty() ? BinDir() + "/../e2e-runs" : parent;
+    const std::string where = parent.empty() ? bin + "/../e2e-runs" : parent;
     m_path = MakeTempDir(where, "run-");
-    CopyRuntime(m_path, !realCopy);
+    CopyRuntime(m_path, !realCopy, bin);
+    m_posHost = m_path + (FileExistsAt(m_path + "/pos-host.exe") ? "/pos-host.exe" : "/pos-host");
 }
 
 RuntimeFolder::~RuntimeFolder() {
@@ -74,12 +73,42 @@ ChildProcess::Options PosHostEnvironment(const std::string& display) {
     return o;
 }
 
+Launch NativeLaunch(const RuntimeFolder& folder, std::vector<std::string> args,
+                    const std::string& display) {
+    args.insert(args.begin(), folder.posHost());
+    Launch launch{std::move(args), PosHostEnvironment(display)};
+    launch.options.workDir = folder.path();
+    return launch;
+}
+
 ChildResult RunPosHost(const RuntimeFolder& folder, std::vector<std::string> args,
                        std::chrono::milliseconds limit, const std::string& display) {
-    args.insert(args.begin(), folder.posHost());
-    ChildProcess::Options o = PosHostEnvironment(display);
-    o.workDir = folder.path();
-    return ChildProcess::Run(std::move(args), std::move(o), limit);
+    Launch launch = NativeLaunch(folder, std::move(args), display);
+    return ChildProcess::Run(std::move(launch.argv), std::move(launch.options), limit);
+}
+
+std::vector<SavedRate> ReadRateFileWithCdsTool(const std::string& path) {
+    const ChildResult r =
+        ChildProcess::Run({BinDir() + "/cdstool", "to-json", path}, {}, std::chrono::seconds(20));
+    if (r.exitStatus != 0)
+        throw std::runtime_error("cdstool cannot read " + path + ": " + r.describe());
+    const nlohmann::json table = nlohmann::json::parse(r.out);
+    std::vector<SavedRate> rates;
+    for (const nlohmann::json& record : table.at("records")) {
+        SavedRate rate;
+        rate.code = record.value("CDTIPORECE", "");
+        rate.name = record.value("NMTIPORECE", "");
+        rate.index = record.value("CDINDICE", "");
+        rate.rate = record.at("VRCOTACAO").get<double>();
+        rate.origEmpty = !record.contains("VRORIG") || record.at("VRORIG").is_null();
+        int year = 0, month = 0, day = 0;
+        const std::string date = record.at("DTCOTACAO").get<std::string>();
+        if (std::sscanf(date.c_str(), "%d-%d-%d", &year, &month, &day) != 3)
+            throw std::runtime_error("cdstool gave the date \"" + date + "\" in " + path);
+        rate.date = EncodeDate(year, month, day);
+        rates.push_back(rate);
+    }
+    return rates;
 }
 
 void WriteParametersFile(const std::string& path, const std::string& idEsquema) {

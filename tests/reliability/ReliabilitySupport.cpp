@@ -9,7 +9,6 @@
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
-#include <regex>
 #include <stdexcept>
 
 namespace fs = std::filesystem;
@@ -105,10 +104,9 @@ void TmpfsMount::Fill() {
 }
 
 std::size_t RuntimeBytes() {
-    static const std::regex runtime(R"(^(pos-host|cdstool)$|\.so(\.[0-9.]+)?$|\.(conf|xml)$)");
     std::size_t total = 0;
     for (const auto& entry : fs::directory_iterator(e2e::BinDir())) {
-        if (entry.is_regular_file() && std::regex_search(entry.path().filename().string(), runtime))
+        if (entry.is_regular_file() && IsRuntimeFile(entry.path().filename().string()))
             total += entry.file_size();
     }
     return total;

@@ -17,21 +17,9 @@
 #include <thread>
 #include <vector>
 
-namespace {
+#include "tests/support/FindProgram.h"
 
-std::string FindInPath(const std::string& name) {
-    const char* path = std::getenv("PATH");
-    std::string dirs = path ? path : "/usr/local/bin:/usr/bin:/bin";
-    std::size_t start = 0;
-    while (start <= dirs.size()) {
-        std::size_t end = dirs.find(':', start);
-        if (end == std::string::npos) end = dirs.size();
-        std::string candidate = dirs.substr(start, end - start) + "/" + name;
-        if (access(candidate.c_str(), X_OK) == 0) return candidate;
-        start = end + 1;
-    }
-    return {};
-}
+namespace {
 
 // The pid that the server of the display wrote into its lock file; -1 when there is none.
 pid_t LockOwner(int number) {
@@ -56,7 +44,7 @@ bool DisplayLocked(int number) {
 }  // namespace
 
 bool XvfbServer::Installed() {
-    return !FindInPath("Xvfb").empty();
+    return !FindProgram("Xvfb").empty();
 }
 
 XvfbServer::XvfbServer(int width, int height, int depth) {
@@ -74,7 +62,7 @@ bool XvfbServer::tryStart(int number, int width, int height, int depth) {
     const std::string display = ":" + std::to_string(number);
     const std::string screen =
         std::to_string(width) + "x" + std::to_string(height) + "x" + std::to_string(depth);
-    const std::string program = FindInPath("Xvfb");
+    const std::string program = FindProgram("Xvfb");
     // -noreset: by default the server resets when its last client leaves, and refuses
     // connections meanwhile; the probe below is such a client.
     std::vector<std::string> args = {program,    display,   "-nolisten", "tcp",

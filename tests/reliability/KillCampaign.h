@@ -1,0 +1,34 @@
+#pragma once
+// pos-host killed with SIGKILL at random moments of confirmed captures, many times over: after
+// each run the rate file must be a whole table, the one before the capture or the one it saved,
+// and what a killed save leaves behind must not disturb the next save, which clears it away.
+// Several runtime folders work side by side to keep the run short; each has its own rate file.
+// The same campaign runs natively and under wine: only the launcher and the bin differ.
+#include <string>
+#include <vector>
+
+#include "tests/e2e/PosHostFixture.h"
+
+namespace reliability {
+
+struct KillCampaign {
+    int killsWanted = 300;
+    int workers = 6;
+    int maxRunsPerWorker = 400;  // a guard: kills that keep landing after the exit
+    std::string bin = e2e::BinDir();
+    e2e::Launcher launcher = [](const e2e::RuntimeFolder& folder, std::vector<std::string> args) {
+        return e2e::NativeLaunch(folder, std::move(args));
+    };
+};
+
+struct KillOutcome {
+    int runs = 0;
+    int kills = 0;    // runs killed before they ended by themselves
+    int keptOld = 0;  // killed runs after which the file was the earlier one
+    int tookNew = 0;  // killed runs after which the file was the new one
+    std::vector<std::string> failures;
+};
+
+KillOutcome RunKillCampaign(const KillCampaign& campaign);
+
+}  // namespace reliability

@@ -1,0 +1,35 @@
+// pos-host.exe under wine killed at random moments of confirmed captures
+// (tests/reliability/KillCampaign.h): the rate file is always the old or the new whole table.
+// The save's Windows path is the one under test: the folder's named mutex, whose holder dies
+// with it and is taken over by the next save, and the replacement by MoveFileExW.
+#include <gtest/gtest.h>
+
+#include <cstdio>
+
+#include "tests/e2e/WineSession.h"
+#include "tests/reliability/KillCampaign.h"
+#include "tests/support/TestWatchdog.h"
+
+using namespace e2e;
+using namespace reliability;
+
+TEST(KillDuringCaptureUnderWine, RateFileIsAlwaysTheOldOrTheNewWholeTable) {
+    TestWatchdog::Allow(280);  // CTest's limit for this program is 300 s
+    if (const std::string missing = WineSession::Missing(); !missing.empty())
+        GTEST_SKIP() << missing;
+
+    const WineSession wine(WineTarget().prefix);
+    KillCampaign campaign;
+    // Fewer than natively: a program under wine starts several times slower, and the native
+    // campaign has already spread its kills over the logic that both systems share.
+    campaign.killsWanted = 100;
+    campaign.workers = 4;
+    campaign.bin = WineTarget().bin;
+    campaign.launcher = wine.launcher();
+    const KillOutcome outcome = RunKillCampaign(campaign);
+    for (const std::string& f : outcome.failures) ADD_FAILURE() << f;
+    EXPECT_GE(outcome.kills, campaign.killsWanted)
+        << "kills that landed before the process ended by itself";
+    std::printf("%d runs, %d killed: %d left the earlier file, %d the new one\n", outcome.runs,
+                outcome.kills, outcome.keptOld, outcome.tookNew);
+}
