@@ -22,7 +22,8 @@ $(ASAN)/build.ninja: Makefile
 	touch $@
 
 # The Windows cross build (mingw-w64, POSIX threads); its tests run under wine. The module's
-# icons and clip are made by the Linux build's tools, which run on this machine.
+# icons and clip are made by the Linux build's tools, which run on this machine; so are the
+# programs that drive pos-host.exe under wine in its tests, and the cdstool that reads its files.
 $(WIN)/build.ninja: Makefile $(BUILD)/build.ninja
 	cmake -S . -B $(WIN) -G Ninja -DCMAKE_TOOLCHAIN_FILE=cmake/mingw-w64-x86_64.cmake -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCOTACOES_WERROR=ON -DCOT_HOST_BUILD=$(abspath $(BUILD))
 	touch $@
@@ -34,7 +35,8 @@ build-asan: deps $(ASAN)/build.ninja
 	cmake --build $(ASAN) -j $(JOBS)
 
 windows: deps $(WIN)/build.ninja
-	cmake --build $(BUILD) -j $(JOBS) --target IconTool AviTool
+	cmake --build $(BUILD) -j $(JOBS) --target IconTool AviTool cdstool e2e_wine_pos_host \
+	  e2e_wine_pos_host_x11 reliability_kill_wine
 	cmake --build $(WIN) -j $(JOBS)
 
 # The sample store is Brazilian: its numbers and dates are shown in pt_BR.UTF-8 (which deps

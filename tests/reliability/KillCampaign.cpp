@@ -44,6 +44,18 @@ std::string Show(const std::vector<double>& rates) {
     return s.str();
 }
 
+// Waits until a temporary file of a save that is not in `before` appears in the folder, or the
+// child ends; true when it appeared.
+bool WaitForTheSave(const RuntimeFolder& folder, const std::vector<std::string>& before,
+                    ChildProcess& child) {
+    while (child.running()) {
+        for (const std::string& name : FilesStartingWith(folder.path(), "cdsMoedas.cds."))
+            if (std::find(before.begin(), before.end(), name) == before.end()) return true;
+        std::this_thread::sleep_for(std::chrono::microseconds(200));
+    }
+    return false;
+}
+
 ChildResult RunToTheEnd(const KillCampaign& campaign, const RuntimeFolder& folder,
                         std::vector<std::string> args) {
     Launch launch = campaign.launcher(folder, std::move(args));
@@ -79,18 +91,28 @@ void Work(const KillCampaign& campaign, int worker, Tally& tally) {
         const std::vector<long> next = {worker * 100000L + run * 10 + 1,
                                         worker * 100000L + run * 10 + 2,
                                         worker * 100000L + run * 10 + 3};
-        // Half the moments anywhere in the run, half near its end, where the save is.
-        std::uniform_real_distribution<double> anywhere(0.0, 1.2), nearEnd(0.7, 1.05);
-        const double at = wholeMs * (run % 2 ? anywhere(random) : nearEnd(random));
+        // Half the moments anywhere in the run, half near its end, where the save is; or, aimed,
+        // half a few milliseconds into the save.
+        std::uniform_real_distribution<double> anywhere(0.0, 1.2), nearEnd(0.7, 1.05),
+            intoTheSave(0.0, 5.0);
+        const bool aimed = campaign.aimAtTheSave && run % 2 == 0;
+        double at = wholeMs * (run % 2 ? anywhere(random) : nearEnd(random));
 
+        const std::vector<std::string> before = FilesStartingWith(folder.path(), "cdsMoedas.cds.");
         Launch launch = campaign.launcher(folder, HeadlessArgs(packet, ConfirmingKeys(next)));
         ChildProcess child(std::move(launch.argv), std::move(launch.options));
-        std::this_thread::sleep_for(std::chrono::duration<double, std::milli>(at));
+        if (aimed) {
+            at = intoTheSave(random);
+            if (WaitForTheSave(folder, before, child))
+                std::this_thread::sleep_for(std::chrono::duration<double, std::milli>(at));
+        } else {
+            std::this_thread::sleep_for(std::chrono::duration<double, std::milli>(at));
+        }
         kill(child.pid(), SIGKILL);
         const ChildResult r = child.wait(RunLimit);
         tally.runs++;
         const bool killed = r.signal == SIGKILL;
-        if (!killed) wholeMs = std::min(wholeMs, at);
+        if (!killed && !aimed) wholeMs = std::min(wholeMs, at);
         if (!killed && r.exitStatus != 0) {
             tally.fail("worker " + std::to_string(worker) + " run " + std::to_string(run) +
                        ": a run that was not killed did not save: " + r.describe());
@@ -102,8 +124,8 @@ void Work(const KillCampaign& campaign, int worker, Tally& tally) {
             found = SortedRates(folder.rateFile());
         } catch (const std::exception& e) {
             tally.fail("worker " + std::to_string(worker) + " run " + std::to_string(run) +
-                       " (killed at " + std::to_string(at) +
-                       " ms): the rate file is not a whole table: " + e.what());
+                       " (killed at " + std::to_string(at) + (aimed ? " ms into the save" : " ms") +
+                       "): the rate file is not a whole table: " + e.what());
             return;
         }
         if (found == AsDoubles(next)) {

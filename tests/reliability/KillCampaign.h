@@ -15,6 +15,10 @@ struct KillCampaign {
     int killsWanted = 300;
     int workers = 6;
     int maxRunsPerWorker = 400;  // a guard: kills that keep landing after the exit
+    // Every other kill aimed at the save itself rather than at a moment of the run: a few
+    // milliseconds after the save's temporary file appears. Where starting a program takes most
+    // of a run and varies much (under wine), moments spread over the run seldom reach the save.
+    bool aimAtTheSave = false;
     std::string bin = e2e::BinDir();
     e2e::Launcher launcher = [](const e2e::RuntimeFolder& folder, std::vector<std::string> args) {
         return e2e::NativeLaunch(folder, std::move(args));
