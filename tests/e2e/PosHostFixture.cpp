@@ -1,5 +1,6 @@
 #include "tests/e2e/PosHostFixture.h"
 
+#include <gtest/gtest.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -109,6 +110,26 @@ std::vector<SavedRate> ReadRateFileWithCdsTool(const std::string& path) {
         rates.push_back(rate);
     }
     return rates;
+}
+
+std::vector<ExpectedRate> SampleStoreRates(double peso, double euro, double dolar) {
+    return {{"012", "PESO ARGENTINO", "ARS", peso},
+            {"011", "EURO", "EUR", euro},
+            {"010", "DOLAR AMERICANO", "USD", dolar}};
+}
+
+void ExpectSavedRates(const std::vector<SavedRate>& rates,
+                      const std::vector<ExpectedRate>& expected) {
+    ASSERT_EQ(rates.size(), expected.size());
+    for (std::size_t i = 0; i < expected.size(); ++i) {
+        SCOPED_TRACE("record " + std::to_string(i));
+        EXPECT_EQ(rates[i].code, expected[i].code);
+        EXPECT_EQ(rates[i].name, expected[i].name);
+        EXPECT_EQ(rates[i].index, expected[i].index);
+        EXPECT_DOUBLE_EQ(rates[i].rate, expected[i].rate);
+        EXPECT_TRUE(rates[i].origEmpty);
+        EXPECT_DOUBLE_EQ(rates[i].date, Date());
+    }
 }
 
 void WriteParametersFile(const std::string& path, const std::string& idEsquema) {

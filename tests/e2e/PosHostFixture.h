@@ -72,6 +72,21 @@ Launch NativeLaunch(const RuntimeFolder& folder, std::vector<std::string> args,
 // its message.
 std::vector<SavedRate> ReadRateFileWithCdsTool(const std::string& path);
 
+// A saved record as a test expects it: dated today, with no original value.
+struct ExpectedRate {
+    std::string code;
+    std::string name;
+    std::string index;
+    double rate;
+};
+// The sample store's three currencies with these rates, in the order the module asks for them
+// (descending code).
+std::vector<ExpectedRate> SampleStoreRates(double peso, double euro, double dolar);
+// The records of a rate file (read in this process or by cdstool) are the expected ones, in
+// order; the failures are the test's.
+void ExpectSavedRates(const std::vector<SavedRate>& rates,
+                      const std::vector<ExpectedRate>& expected);
+
 // A parameters file with the three fields the module reads.
 void WriteParametersFile(const std::string& path, const std::string& idEsquema);
 

@@ -22,27 +22,10 @@ std::vector<std::string> Args(std::vector<std::string> extra) {
     return args;
 }
 
-struct Expected {
-    std::string code;
-    std::string name;
-    std::string index;
-    double rate;
-};
-
 // The sample store's three currencies, as the module asks for them: descending code order.
-void ExpectSavedRates(const std::string& file, const std::vector<Expected>& expected) {
+void ExpectSavedRates(const std::string& file, const std::vector<ExpectedRate>& expected) {
     ASSERT_TRUE(FileExistsAt(file)) << file;
-    const std::vector<SavedRate> rates = ReadRateFile(file);
-    ASSERT_EQ(rates.size(), expected.size());
-    for (std::size_t i = 0; i < expected.size(); ++i) {
-        SCOPED_TRACE("record " + std::to_string(i));
-        EXPECT_EQ(rates[i].code, expected[i].code);
-        EXPECT_EQ(rates[i].name, expected[i].name);
-        EXPECT_EQ(rates[i].index, expected[i].index);
-        EXPECT_DOUBLE_EQ(rates[i].rate, expected[i].rate);
-        EXPECT_TRUE(rates[i].origEmpty);
-        EXPECT_DOUBLE_EQ(rates[i].date, Date());
-    }
+    e2e::ExpectSavedRates(ReadRateFile(file), expected);
 }
 
 // A case's description as its test name: gtest takes only letters, digits and '_'.
@@ -80,9 +63,7 @@ TEST_P(FullCapture, SavesTheRatesTypedForEveryCurrencyAndPrintsThem) {
     const ChildResult r = RunPosHost(folder, Args({"--trace", "--keys", c.keys}));
     ASSERT_EQ(r.exitStatus, 0) << r.describe();
 
-    ExpectSavedRates(folder.rateFile(), {{"012", "PESO ARGENTINO", "ARS", c.peso},
-                                         {"011", "EURO", "EUR", c.euro},
-                                         {"010", "DOLAR AMERICANO", "USD", c.dolar}});
+    ExpectSavedRates(folder.rateFile(), SampleStoreRates(c.peso, c.euro, c.dolar));
 
     // The operator saw the notices asked for, then exactly one question, answered yes.
     const auto calls = TraceLines(r.err, "Mensagem");
@@ -539,9 +520,7 @@ TEST(Relocated, RunsFromACopyOfTheFolderAndWritesThere) {
     const ChildResult r =
         RunPosHost(folder, Args({"--trace", "--keys", "12,5{Enter}6,25{Enter}0,75{Enter}{Enter}"}));
     ASSERT_EQ(r.exitStatus, 0) << r.describe();
-    ExpectSavedRates(folder.rateFile(), {{"012", "PESO ARGENTINO", "ARS", 12.5},
-                                         {"011", "EURO", "EUR", 6.25},
-                                         {"010", "DOLAR AMERICANO", "USD", 0.75}});
+    ExpectSavedRates(folder.rateFile(), SampleStoreRates(12.5, 6.25, 0.75));
     // The scheme of the copy's own parameters file reached the dialog.
     const auto calls = TraceLines(r.err, "Mensagem");
     ASSERT_FALSE(calls.empty()) << r.err;

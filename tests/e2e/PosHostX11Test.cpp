@@ -63,15 +63,7 @@ TEST_F(X11Typing, TypedAndClickedOnTheKeypadDownToTheSavedFile) {
 
     const ChildResult r = capture->host().wait(RunLimit);
     ASSERT_EQ(r.exitStatus, 0) << r.describe();
-    const std::vector<SavedRate> rates = ReadRateFile(folder.rateFile());
-    ASSERT_EQ(rates.size(), 3u);
-    EXPECT_EQ(rates[0].code, "012");
-    EXPECT_DOUBLE_EQ(rates[0].rate, 12.5);
-    EXPECT_EQ(rates[1].code, "011");
-    EXPECT_DOUBLE_EQ(rates[1].rate, 6.25);
-    EXPECT_EQ(rates[2].code, "010");
-    EXPECT_DOUBLE_EQ(rates[2].rate, 0.75);
-    for (const SavedRate& rate : rates) EXPECT_DOUBLE_EQ(rate.date, Date());
+    ExpectSavedRates(ReadRateFile(folder.rateFile()), SampleStoreRates(12.5, 6.25, 0.75));
     EXPECT_NE(r.out.find("PESO ARGENTINO"), std::string::npos) << r.out;
 }
 
@@ -82,11 +74,7 @@ TEST_F(X11Typing, KeysTypedFasterThanTheScreenChangesLandOnTheirCurrencies) {
 
     const ChildResult r = capture->host().wait(RunLimit);
     ASSERT_EQ(r.exitStatus, 0) << r.describe();
-    const std::vector<SavedRate> rates = ReadRateFile(folder.rateFile());
-    ASSERT_EQ(rates.size(), 3u);
-    EXPECT_DOUBLE_EQ(rates[0].rate, 12.5);
-    EXPECT_DOUBLE_EQ(rates[1].rate, 6.25);
-    EXPECT_DOUBLE_EQ(rates[2].rate, 0.75);
+    ExpectSavedRates(ReadRateFile(folder.rateFile()), SampleStoreRates(12.5, 6.25, 0.75));
 }
 
 TEST_F(X11Capture, AKeysScriptDrivesTheRealWindowsToo) {

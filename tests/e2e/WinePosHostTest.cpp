@@ -27,29 +27,9 @@ protected:
     RuntimeFolder folder{false, "", WineTarget().bin};
 };
 
-struct Rate {
-    std::string code;
-    std::string name;
-    double rate;
-};
-
-void ExpectRates(const std::string& file, const std::vector<Rate>& expected) {
+void ExpectRates(const std::string& file, const std::vector<ExpectedRate>& expected) {
     ASSERT_TRUE(FileExistsAt(file)) << file;
-    const std::vector<SavedRate> rates = ReadRateFileWithCdsTool(file);
-    ASSERT_EQ(rates.size(), expected.size());
-    for (std::size_t i = 0; i < expected.size(); ++i) {
-        SCOPED_TRACE("record " + std::to_string(i));
-        EXPECT_EQ(rates[i].code, expected[i].code);
-        EXPECT_EQ(rates[i].name, expected[i].name);
-        EXPECT_DOUBLE_EQ(rates[i].rate, expected[i].rate);
-        EXPECT_TRUE(rates[i].origEmpty);
-        EXPECT_DOUBLE_EQ(rates[i].date, Date());
-    }
-}
-
-const std::vector<Rate> SampleStore(double peso, double euro, double dolar) {
-    return {
-        {"012", "PESO ARGENTINO", peso}, {"011", "EURO", euro}, {"010", "DOLAR AMERICANO", dolar}};
+    ExpectSavedRates(ReadRateFileWithCdsTool(file), expected);
 }
 
 }  // namespace
@@ -66,7 +46,7 @@ TEST_P(WineFullCapture, SavesTheRatesBesideTheProgramInTheFormatOfBothSystems) {
     const WineCaptureCase& c = GetParam();
     const ChildResult r = Capture({"--keys", c.keys});
     ASSERT_EQ(r.exitStatus, 0) << r.describe();
-    ExpectRates(folder.rateFile(), SampleStore(c.peso, c.euro, c.dolar));
+    ExpectRates(folder.rateFile(), SampleStoreRates(c.peso, c.euro, c.dolar));
     // The saved table as pos-host.exe prints it, in UTF-8.
     EXPECT_NE(r.out.find("PESO ARGENTINO"), std::string::npos) << r.out;
 }
@@ -96,8 +76,8 @@ TEST_F(WineCapture, AccentedNamesReachTheFileAsTheOperatorReadsThem) {
     const ChildResult r =
         Capture({"--packet", folder.file("packet.json"), "--keys", "3,5{Enter}5,25{Enter}{Enter}"});
     ASSERT_EQ(r.exitStatus, 0) << r.describe();
-    ExpectRates(folder.rateFile(),
-                {{"009", "PESO ARGENTINO ÇÑ", 3.5}, {"004", "DÓLAR AMERICANO", 5.25}});
+    ExpectRates(folder.rateFile(), {{"009", "PESO ARGENTINO ÇÑ", "ARS", 3.5},
+                                    {"004", "DÓLAR AMERICANO", "USD", 5.25}});
     EXPECT_NE(r.out.find("DÓLAR AMERICANO"), std::string::npos) << r.out;
 }
 
@@ -113,7 +93,7 @@ TEST_F(WineCapture, TheRateFileGoesBesideTheProgramWhateverTheWorkingFolder) {
     RemoveTree(elsewhere);
     ASSERT_EQ(r.exitStatus, 0) << r.describe();
     EXPECT_FALSE(strayFile);
-    ExpectRates(folder.rateFile(), SampleStore(1, 2, 3));
+    ExpectRates(folder.rateFile(), SampleStoreRates(1, 2, 3));
 }
 
 // Every way out but a confirmed save leaves the earlier file as it was, byte for byte, and
@@ -134,7 +114,7 @@ TEST_P(WineUnsaved, LeavesTheEarlierFileAsItWas) {
     const ChildResult r = Capture({"--keys", c.keys, "--grace", "0.2"});
     EXPECT_EQ(r.exitStatus, c.status) << r.describe();
     EXPECT_EQ(ReadFile(folder.rateFile()), before);
-    ExpectRates(folder.rateFile(), SampleStore(7, 8, 9));
+    ExpectRates(folder.rateFile(), SampleStoreRates(7, 8, 9));
 }
 
 INSTANTIATE_TEST_SUITE_P(

@@ -41,18 +41,6 @@ private:
     std::unique_ptr<X11Session> m_x;
 };
 
-void ExpectTheSampleRates(const std::string& rateFile, double peso, double euro, double dolar) {
-    const std::vector<SavedRate> rates = ReadRateFileWithCdsTool(rateFile);
-    ASSERT_EQ(rates.size(), 3u);
-    EXPECT_EQ(rates[0].code, "012");
-    EXPECT_DOUBLE_EQ(rates[0].rate, peso);
-    EXPECT_EQ(rates[1].code, "011");
-    EXPECT_DOUBLE_EQ(rates[1].rate, euro);
-    EXPECT_EQ(rates[2].code, "010");
-    EXPECT_DOUBLE_EQ(rates[2].rate, dolar);
-    for (const SavedRate& rate : rates) EXPECT_DOUBLE_EQ(rate.date, Date());
-}
-
 }  // namespace
 
 // Real key-downs that the loop's TranslateMessage turns into characters, and clicks on the
@@ -65,7 +53,8 @@ TEST_F(WineX11Typing, TypedAndClickedOnTheKeypadDownToTheSavedFile) {
 
     const ChildResult r = capture->host().wait(RunLimit);
     ASSERT_EQ(r.exitStatus, 0) << r.describe();
-    ExpectTheSampleRates(folder.rateFile(), 12.5, 6.25, 0.75);
+    ExpectSavedRates(ReadRateFileWithCdsTool(folder.rateFile()),
+                     SampleStoreRates(12.5, 6.25, 0.75));
     EXPECT_NE(r.out.find("PESO ARGENTINO"), std::string::npos) << r.out;
 }
 
@@ -78,5 +67,6 @@ TEST_F(WineX11Typing, KeysTypedFasterThanTheScreenChangesLandOnTheirCurrencies) 
 
     const ChildResult r = capture->host().wait(RunLimit);
     ASSERT_EQ(r.exitStatus, 0) << r.describe();
-    ExpectTheSampleRates(folder.rateFile(), 12.5, 6.25, 0.75);
+    ExpectSavedRates(ReadRateFileWithCdsTool(folder.rateFile()),
+                     SampleStoreRates(12.5, 6.25, 0.75));
 }

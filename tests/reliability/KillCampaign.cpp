@@ -1,10 +1,13 @@
 #include "tests/reliability/KillCampaign.h"
 
+#include <gtest/gtest.h>
+
 #include <signal.h>
 
 #include <algorithm>
 #include <atomic>
 #include <chrono>
+#include <cstdio>
 #include <mutex>
 #include <random>
 #include <sstream>
@@ -17,6 +20,14 @@ namespace reliability {
 using namespace e2e;
 
 namespace {
+
+struct KillOutcome {
+    int runs = 0;
+    int kills = 0;    // runs killed before they ended by themselves
+    int keptOld = 0;  // killed runs after which the file was the earlier one
+    int tookNew = 0;  // killed runs after which the file was the new one
+    std::vector<std::string> failures;
+};
 
 struct Tally {
     std::atomic<int> kills{0};
@@ -171,8 +182,6 @@ void Work(const KillCampaign& campaign, int worker, Tally& tally) {
                    ": temporary files left after a whole save: " + leftovers.front());
 }
 
-}  // namespace
-
 KillOutcome RunKillCampaign(const KillCampaign& campaign) {
     Tally tally;
     std::vector<std::thread> threads;
@@ -186,6 +195,17 @@ KillOutcome RunKillCampaign(const KillCampaign& campaign) {
     outcome.tookNew = tally.tookNew.load();
     outcome.failures = std::move(tally.failures);
     return outcome;
+}
+
+}  // namespace
+
+void ExpectWholeTablesThroughTheKills(const KillCampaign& campaign) {
+    const KillOutcome outcome = RunKillCampaign(campaign);
+    for (const std::string& f : outcome.failures) ADD_FAILURE() << f;
+    EXPECT_GE(outcome.kills, campaign.killsWanted)
+        << "kills that landed before the process ended by itself";
+    std::printf("%d runs, %d killed: %d left the earlier file, %d the new one\n", outcome.runs,
+                outcome.kills, outcome.keptOld, outcome.tookNew);
 }
 
 }  // namespace reliability

@@ -25,14 +25,8 @@ struct KillCampaign {
     };
 };
 
-struct KillOutcome {
-    int runs = 0;
-    int kills = 0;    // runs killed before they ended by themselves
-    int keptOld = 0;  // killed runs after which the file was the earlier one
-    int tookNew = 0;  // killed runs after which the file was the new one
-    std::vector<std::string> failures;
-};
-
-KillOutcome RunKillCampaign(const KillCampaign& campaign);
+// Runs the campaign and fails the test on whatever it found, and when too few kills landed
+// before the process ended by itself; prints the tally.
+void ExpectWholeTablesThroughTheKills(const KillCampaign& campaign);
 
 }  // namespace reliability

@@ -4,8 +4,6 @@
 // with it and is taken over by the next save, and the replacement by MoveFileExW.
 #include <gtest/gtest.h>
 
-#include <cstdio>
-
 #include "tests/e2e/WineSession.h"
 #include "tests/reliability/KillCampaign.h"
 #include "tests/support/TestWatchdog.h"
@@ -29,10 +27,5 @@ TEST(KillDuringCaptureUnderWine, RateFileIsAlwaysTheOldOrTheNewWholeTable) {
     campaign.aimAtTheSave = true;
     campaign.bin = WineTarget().bin;
     campaign.launcher = wine.launcher();
-    const KillOutcome outcome = RunKillCampaign(campaign);
-    for (const std::string& f : outcome.failures) ADD_FAILURE() << f;
-    EXPECT_GE(outcome.kills, campaign.killsWanted)
-        << "kills that landed before the process ended by itself";
-    std::printf("%d runs, %d killed: %d left the earlier file, %d the new one\n", outcome.runs,
-                outcome.kills, outcome.keptOld, outcome.tookNew);
+    ExpectWholeTablesThroughTheKills(campaign);
 }
