@@ -18,12 +18,11 @@ TEST(KillDuringCaptureUnderWine, RateFileIsAlwaysTheOldOrTheNewWholeTable) {
 
     const WineSession wine(WineTarget().prefix);
     KillCampaign campaign;
-    // Fewer than natively, since the native campaign has already spread its kills over the logic
-    // that both systems share; and one capture at a time: the windows of every program of a
-    // wine session share one desktop, where only one of them is active, and a capture whose
-    // window is not gets no scripted keys.
+    // Fewer than natively: the native campaign has already spread its kills over the logic that
+    // both systems share. Headless, each capture's windows are on a desktop of their own, so
+    // captures side by side keep their scripted keys.
     campaign.killsWanted = 100;
-    campaign.workers = 1;
+    campaign.workers = 4;
     campaign.aimAtTheSave = true;
     campaign.bin = WineTarget().bin;
     campaign.launcher = wine.launcher();
