@@ -76,6 +76,20 @@ inline void InjectButton(HWND hwnd, int x, int y, bool pressed) {
 #endif
 }
 
+// The pointer moved to client coordinates of the window, the button held or not as it is.
+inline void InjectMove(HWND hwnd, int x, int y) {
+#ifdef _WIN32
+    Headless().injectMove(hwnd, x, y);
+#else
+    NativeEvent event;
+    event.kind = NativeEvent::Kind::MouseMove;
+    event.hwnd = hwnd;
+    event.x = x;
+    event.y = y;
+    Headless().inject(event);
+#endif
+}
+
 // Lets every pending message run, paint included: injected events become messages on the first
 // pump and what they cause on the next. Also empties the queue of what an earlier test left.
 inline void Settle() {

@@ -83,6 +83,8 @@ public:
     }
     void injectPress(HWND hwnd, int x, int y) { button(hwnd, x, y, MOUSEEVENTF_LEFTDOWN); }
     void injectRelease(HWND hwnd, int x, int y) { button(hwnd, x, y, MOUSEEVENTF_LEFTUP); }
+    // The pointer moved to client coordinates of hwnd, the button as it is.
+    void injectMove(HWND hwnd, int x, int y) { button(hwnd, x, y, MOUSEEVENTF_MOVE); }
 
     // Paints taken from the queue, over all windows of the thread: an idle loop leaves it as is.
     std::size_t presentCount() const { return m_paints; }
@@ -101,7 +103,7 @@ private:
         if (!m_hook) throw std::runtime_error("SystemInput: SetWindowsHookExA failed");
     }
 
-    // The pointer moved to the point, then the button.
+    // The pointer moved to the point, then the button (or a move alone).
     static void button(HWND hwnd, int x, int y, DWORD flags) {
         POINT at{x, y};
         if (!ClientToScreen(hwnd, &at))

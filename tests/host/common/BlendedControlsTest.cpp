@@ -126,16 +126,14 @@ TEST(BlendedControls, ButtonShowsItsPressedAndDisabledFacesAndClicksOnlyOnARelea
     form->Show();
     Settle();
     const HWND w = form->Handle();
-    auto& hl = Headless();
     // Face probe: 10 px in from the left edge, level with the middle; glyph probe: the centre.
     const int fx = 30, fy = 110, gx = 80, gy = 110;
-    auto event = [&](NativeEvent::Kind kind, int x, int y) {
-        NativeEvent e;
-        e.kind = kind;
-        e.hwnd = w;
-        e.x = x;
-        e.y = y;
-        hl.inject(e);
+    enum class Mouse { Down, Move, Up };
+    auto event = [&](Mouse what, int x, int y) {
+        if (what == Mouse::Move)
+            InjectMove(w, x, y);
+        else
+            InjectButton(w, x, y, what == Mouse::Down);
         Settle();
     };
 
@@ -143,18 +141,18 @@ TEST(BlendedControls, ButtonShowsItsPressedAndDisabledFacesAndClicksOnlyOnARelea
     EXPECT_EQ(Pixel(w, gx, gy), 0xFF0000u);
     EXPECT_EQ(Pixel(w, 20, 80), 0xFFFFFFu) << "the rounded corner shows what lies below";
 
-    event(NativeEvent::Kind::MouseDown, gx, gy);
+    event(Mouse::Down, gx, gy);
     EXPECT_TRUE(b.Down());
     EXPECT_EQ(Pixel(w, fx, fy), Rgb(clWindowText));
     EXPECT_EQ(Pixel(w, gx, gy), 0xFF0000u);
-    event(NativeEvent::Kind::MouseMove, 250, 20);  // held, outside: the normal face again
+    event(Mouse::Move, 250, 20);  // held, outside: the normal face again
     EXPECT_FALSE(b.Down());
     EXPECT_EQ(Pixel(w, fx, fy), 0x808080u);
-    event(NativeEvent::Kind::MouseUp, 250, 20);  // released outside: no click
+    event(Mouse::Up, 250, 20);  // released outside: no click
     EXPECT_EQ(form->clicks, 0);
 
-    event(NativeEvent::Kind::MouseDown, gx, gy);
-    event(NativeEvent::Kind::MouseUp, gx + 5, gy);
+    event(Mouse::Down, gx, gy);
+    event(Mouse::Up, gx + 5, gy);
     EXPECT_EQ(form->clicks, 1);
     EXPECT_EQ(Pixel(w, fx, fy), 0x808080u);
 
@@ -162,8 +160,8 @@ TEST(BlendedControls, ButtonShowsItsPressedAndDisabledFacesAndClicksOnlyOnARelea
     Settle();
     EXPECT_EQ(Pixel(w, fx, fy), 0xCCCCCCu);
     EXPECT_EQ(Pixel(w, gx, gy), 0x0000FFu) << "the disabled picture";
-    event(NativeEvent::Kind::MouseDown, gx, gy);
-    event(NativeEvent::Kind::MouseUp, gx, gy);
+    event(Mouse::Down, gx, gy);
+    event(Mouse::Up, gx, gy);
     EXPECT_EQ(form->clicks, 1) << "a disabled button took a click";
     EXPECT_EQ(Pixel(w, fx, fy), 0xCCCCCCu);
     form->Hide();

@@ -19,6 +19,26 @@
 
 namespace {
 
+// The window a dialog stays above, and whether the window has a region of its own: what the
+// window system was told on Linux, the system's own answer on Windows.
+HWND OwnerOf(HWND hwnd) {
+#ifdef _WIN32
+    return GetWindow(hwnd, GW_OWNER);
+#else
+    return Headless().window(hwnd)->params.owner;
+#endif
+}
+bool HasRegion(HWND hwnd) {
+#ifdef _WIN32
+    const HRGN region = CreateRectRgn(0, 0, 0, 0);
+    const int kind = GetWindowRgn(hwnd, region);
+    DeleteObject(region);
+    return kind == SIMPLEREGION || kind == COMPLEXREGION;
+#else
+    return !Headless().window(hwnd)->shape.empty();
+#endif
+}
+
 class MensagemTest : public ::testing::Test {
 protected:
     void SetUp() override {
@@ -153,8 +173,8 @@ TEST_F(MensagemTest, SitsCentredOverTheActiveWindowAndKeepsInputFromIt) {
         GetWindowRect(owner, &o);
         EXPECT_NEAR((d.left + d.right) / 2, (o.left + o.right) / 2, 1);
         EXPECT_NEAR((d.top + d.bottom) / 2, (o.top + o.bottom) / 2, 1);
-        EXPECT_EQ(Headless().window(dialog)->params.owner, owner) << "not transient for it";
-        EXPECT_FALSE(Headless().window(dialog)->shape.empty()) << "no rounded region";
+        EXPECT_EQ(OwnerOf(dialog), owner) << "not transient for it";
+        EXPECT_TRUE(HasRegion(dialog)) << "no rounded region";
         EXPECT_FALSE(IsWindowEnabled(owner));
         // The operator taps the window below and types on it: nothing may reach it.
         Headless().injectClick(owner, 20, 20);
@@ -260,6 +280,34 @@ TEST_F(MensagemTest, StandsBesideWhatTheActiveWindowKeepsInView) {
         EXPECT_NEAR((d.left + d.right) / 2, (o.left + o.right) / 2, 1) << "no guard, centred";
         EXPECT_EQ(d.right - d.left, 480);
     });
+}
+
+// The frame round the dialog shows whole on all four sides, its last column and row included:
+// the window's region must cover them (a rounded region on Windows leaves them out unless it is
+// asked for one more). The dark scheme's frame differs from its header and its face.
+TEST_F(MensagemTest, TheFrameShowsWholeOnEverySide) {
+    bool snapped = false;
+    Answer(
+        "{snap}{Enter}", tmAviso, "N",
+        [&] {
+            snapped = true;
+            Settle();
+            const HWND dialog = GetActiveWindow();
+            RECT d{};
+            GetWindowRect(dialog, &d);
+            const int w = d.right - d.left, h = d.bottom - d.top;
+            const struct {
+                const char* side;
+                int x, y;
+            } probes[] = {{"left", 0, h / 2},
+                          {"right", w - 1, h / 2},
+                          {"top", w / 2, 0},
+                          {"bottom", w / 2, h - 1}};
+            for (const auto& p : probes)
+                EXPECT_EQ(Pixel(dialog, p.x, p.y), 0x707070u) << p.side << " side";
+        },
+        "3");
+    EXPECT_TRUE(snapped);
 }
 
 TEST_F(MensagemTest, SchemeColoursTheHeaderAndTheArgumentsChooseWhatIsShown) {

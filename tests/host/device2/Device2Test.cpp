@@ -9,6 +9,7 @@
 #include "host/device2/Device2.h"
 #include "host/device2/HostDevice2Unit.h"
 #include "platform/rtl/Package.h"
+#include "tests/support/TestEnv.h"
 
 namespace {
 
@@ -48,13 +49,13 @@ TEST(Device2Unit, RunsOnceForEveryPackageThatListsItAndBeforeTheirOwnUnits) {
 }
 
 TEST(Device2Unit, TracesOnStderrOnlyWhenAsked) {
-    unsetenv("POS_DEVICE2_TRACE");
+    SetTestEnv("POS_DEVICE2_TRACE", nullptr);
     testing::internal::CaptureStderr();
     HostDevice2Unit.Initialization();
     HostDevice2Unit.Finalization();
     EXPECT_EQ(testing::internal::GetCapturedStderr(), "");
 
-    setenv("POS_DEVICE2_TRACE", "1", 1);
+    SetTestEnv("POS_DEVICE2_TRACE", "1");
     const int n = Device2Estado().Inicializacoes + 1;
     testing::internal::CaptureStderr();
     HostDevice2Unit.Initialization();
@@ -62,7 +63,7 @@ TEST(Device2Unit, TracesOnStderrOnlyWhenAsked) {
     EXPECT_EQ(testing::internal::GetCapturedStderr(),
               "device2: inicializacao " + std::to_string(n) + "\ndevice2: finalizacao " +
                   std::to_string(n) + "\n");
-    unsetenv("POS_DEVICE2_TRACE");
+    SetTestEnv("POS_DEVICE2_TRACE", nullptr);
 }
 
 }  // namespace

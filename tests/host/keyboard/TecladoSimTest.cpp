@@ -58,6 +58,14 @@ TEST(TecladoSim, ShowsTheTwoLinesBesideTheActiveWindowWithoutTakingTheKeys) {
     Headless().injectKeyPress(nullptr, VK_DELETE);
     Settle();
     EXPECT_EQ(keys, 1) << "a key went elsewhere than the capture window";
+    // A tap on the display leaves the activation, and with it the keys, where they were. On
+    // Windows a click activates the window it lands on unless that window refuses it.
+    Headless().injectClick(visor, 20, 20);
+    Settle();
+    EXPECT_EQ(GetActiveWindow(), owner) << "a click on the display took the activation";
+    Headless().injectKeyPress(nullptr, VK_DELETE);
+    Settle();
+    EXPECT_EQ(keys, 2) << "after a click on the display, a key went elsewhere";
 
     SelecionaTeclado("none");
     EXPECT_EQ(SimJanela(), nullptr);

@@ -22,6 +22,7 @@
 #include "platform/rtl/VersionInfo.h"
 #include "tests/platform/rtl/BuiltFiles.h"
 #include "tests/platform/rtl/packages/TestUnits.h"
+#include "tests/support/TestEnv.h"
 
 using ::testing::AllOf;
 using ::testing::ElementsAre;
@@ -80,16 +81,7 @@ protected:
 
 private:
     // On Windows the language is the user's locale, not these variables (see the probe below).
-    static void Set(const char* var, const char* value) {
-#ifdef _WIN32
-        _putenv_s(var, value != nullptr ? value : "");
-#else
-        if (value != nullptr)
-            setenv(var, value, 1);
-        else
-            unsetenv(var);
-#endif
-    }
+    static void Set(const char* var, const char* value) { SetTestEnv(var, value); }
     static constexpr const char* kVars[] = {"LC_ALL", "LC_MESSAGES", "LANG"};
     std::vector<std::optional<std::string>> m_saved;
 };
