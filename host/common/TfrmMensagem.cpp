@@ -21,6 +21,13 @@ constexpr int kAlturaBotao = 64;
 constexpr int kLarguraBotao = 170;
 constexpr int kEntreBotoes = 24;
 constexpr int kTextoMaximo = 400;  // a runaway text is clipped, not a dialog taller than a screen
+// Windows leaves the right column and the bottom row out of a rounded region; the frame is drawn
+// to the window's edges, so the region asks for one more there.
+#ifdef _WIN32
+constexpr int kFimDaRegiao = 1;
+#else
+constexpr int kFimDaRegiao = 0;
+#endif
 
 bool sim(const AnsiString& s) {
     const AnsiString t = Trim(s);
@@ -238,7 +245,10 @@ bool TfrmMensagem::colocaAoLado(const RECT& area, const RECT& janela, const RECT
 }
 
 bool TfrmMensagem::Executa() {
-    SetWindowRgn(Handle(), CreateRoundRectRgn(0, 0, Width(), Height(), Raio, Raio), TRUE);
+    SetWindowRgn(
+        Handle(),
+        CreateRoundRectRgn(0, 0, Width() + kFimDaRegiao, Height() + kFimDaRegiao, Raio, Raio),
+        TRUE);
     return ShowModal() == mrYes;
 }
 

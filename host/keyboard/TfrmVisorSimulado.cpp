@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "host/keyboard/JanelaSemAtivacao.h"
 #include "host/keyboard/TecladoSim.h"
 #include "host/keyboard/TecladoTextos.h"
 #include "platform/rtl/SysUtils.h"
@@ -78,7 +79,9 @@ void TfrmVisorSimulado::Mostra(const std::array<AnsiString, TecladoLinhas>& linh
     const HWND h = Handle();
     if (IsWindowVisible(h)) return;
     posiciona(aoLado);
-    // Not Show(): that activates the form and would take the keys from the capture window.
+    // Not Show(): that activates the form and would take the keys from the capture window. A
+    // click would do the same where the system activates the window clicked.
+    JanelaSemAtivacao(h);
     TControl::SetVisible(true);
     ShowWindow(h, SW_SHOWNOACTIVATE);
 }
