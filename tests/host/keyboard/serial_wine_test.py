@@ -1,7 +1,8 @@
 #!/usr/bin/env python3
 """The keyboard display's COM port under wine, against a pseudo-terminal standing in for the
 display: the prefix's dosdevices/comN is linked to the pty's slave for the length of a case, the
-probe (SerialProbeWin32.cpp) writes through the port, and the test reads the pty's Linux side.
+probe (SerialProbeWin32.cpp) writes through the port, alone or as the keyboard-display library
+that the capture calls, and the test reads the pty's Linux side.
     serial_wine_test.py PREFIX WINE_RUN PROBE_EXE
 """
 import os
@@ -65,6 +66,34 @@ class Probe:
         self.proc.stdin.write(data.hex() + "\n")
         self.proc.stdin.flush()
         return self.proc.stdout.readline().rstrip("\r\n")
+
+    def end(self):
+        self.proc.stdin.close()
+        code = self.proc.wait(timeout=30)
+        self.proc.stdout.close()
+        return code
+
+
+class Library:
+    """The probe's --teclado mode: the keyboard-display library itself, selected by its setting
+    and called as the capture calls it."""
+
+    def __init__(self, setting):
+        self.proc = subprocess.Popen(
+            ["bash", WINE_RUN, PREFIX, PROBE, "--teclado", setting],
+            stdin=subprocess.PIPE, stdout=subprocess.PIPE, text=True, encoding="utf-8")
+        self.first = self.proc.stdout.readline().rstrip("\r\n")
+
+    def _run(self, line):
+        self.proc.stdin.write(line + "\n")
+        self.proc.stdin.flush()
+        return self.proc.stdout.readline().rstrip("\r\n")
+
+    def goto(self, row, column):
+        return self._run("xy %d %d" % (row, column))
+
+    def text(self, data):
+        return self._run("str " + data.hex())
 
     def end(self):
         self.proc.stdin.close()
@@ -154,6 +183,43 @@ class SerialPortUnderWine(unittest.TestCase):
                 self.assertIn(message, p.first)
                 self.assertTrue(p.first.startswith("erro: "), p.first)
                 self.assertEqual(p.end(), 1)
+
+    def test_the_capture_s_echo_reaches_the_display_at_its_place(self):
+        # The setting as an operator may write it (any case, a blank before the speed), then the
+        # library's reset and clear, the capture's refresh for a prompt of 18 characters (row 2,
+        # column 22: the field blanked, then the value) and a text cut at column 40.
+        d = self.display(43)
+        lib = Library("serial:com43, 19200")
+        self.assertEqual(lib.first, "selecionado serial:com43,19200")
+        self.assertEqual(termios.tcgetattr(d.slave)[5], termios.B19200)
+        for row, column, data in [(2, 22, b" " * 10), (2, 22, b"12,5"), (1, 38, b"ABCDEF")]:
+            self.assertEqual(lib.goto(row, column), "ok 1")
+            self.assertEqual(lib.text(data), "ok 1")
+        expected = (ESC + b"@\x0c" + cursor(22, 2) + b" " * 10 + cursor(22, 2) + b"12,5" +
+                    cursor(38, 1) + b"ABC")
+        self.assertEqual(d.received(len(expected)), expected)
+        self.assertEqual(lib.end(), 0)
+
+    def test_a_display_unplugged_under_the_library_is_gone_for_good(self):
+        d = self.display(45)
+        lib = Library("serial:COM45")
+        self.assertEqual(lib.first, "selecionado serial:COM45,9600")
+        self.assertEqual(d.received(3), ESC + b"@\x0c")
+        d.unplug()
+        self.assertEqual(lib.goto(2, 5), "ok 1")  # placing the cursor sends nothing
+        self.assertEqual(lib.text(b"123"), "ok 0")
+        self.assertEqual(lib.text(b"456"), "ok 0")
+        self.assertEqual(lib.end(), 0)
+
+    def test_a_setting_that_names_no_com_port_is_refused_by_the_library(self):
+        for setting, message in [("serial:/dev/ttyS0", 'inválida: "/dev/ttyS0"'),
+                                 ("serial:COM46,1234", "1234"),
+                                 ("serial:COM46", '"COM46": a porta não existe')]:
+            with self.subTest(setting=setting):
+                lib = Library(setting)
+                self.assertTrue(lib.first.startswith("erro: "), lib.first)
+                self.assertIn(message, lib.first)
+                self.assertEqual(lib.end(), 1)
 
 
 if __name__ == "__main__":
