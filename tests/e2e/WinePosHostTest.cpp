@@ -81,12 +81,15 @@ TEST_F(WineCapture, AccentedNamesReachTheFileAsTheOperatorReadsThem) {
     EXPECT_NE(r.out.find("DÓLAR AMERICANO"), std::string::npos) << r.out;
 }
 
-// The file goes beside the executable (the host's folder, a Windows path with its drive), not
-// into the folder the program was started from.
-TEST_F(WineCapture, TheRateFileGoesBesideTheProgramWhateverTheWorkingFolder) {
+// The program's folder is the host's (a Windows path with its drive): the parameters file is
+// read there and the rate file written there, whatever folder the program was started from. Each
+// working folder holds a decoy of its own.
+TEST_F(WineCapture, TheProgramsFolderHoldsBothFilesWhateverTheWorkingFolder) {
     const std::string elsewhere = MakeTempDir(folder.path() + "/..", "cwd-");
-    Launch launch = wine.launch(folder, {"--headless", "--locale", "pt_BR.UTF-8", "--keys",
-                                         "1{Enter}2{Enter}3{Enter}{Enter}"});
+    WriteParametersFile(folder.file("PARAMETROSQLA.CDS"), "2");
+    WriteParametersFile(elsewhere + "/PARAMETROSQLA.CDS", "9");
+    Launch launch = wine.launch(folder, {"--headless", "--locale", "pt_BR.UTF-8", "--trace",
+                                         "--keys", "1{Enter}2{Enter}3{Enter}{Enter}"});
     launch.options.workDir = elsewhere;
     const ChildResult r = ChildProcess::Run(launch.argv, launch.options, RunLimit);
     const bool strayFile = FileExistsAt(elsewhere + "/cdsMoedas.cds");
@@ -94,6 +97,9 @@ TEST_F(WineCapture, TheRateFileGoesBesideTheProgramWhateverTheWorkingFolder) {
     ASSERT_EQ(r.exitStatus, 0) << r.describe();
     EXPECT_FALSE(strayFile);
     ExpectRates(folder.rateFile(), SampleStoreRates(1, 2, 3));
+    const auto calls = TraceLines(r.err, "Mensagem");
+    ASSERT_FALSE(calls.empty()) << r.err;
+    EXPECT_EQ(calls.back()["idEsquema"], "2");
 }
 
 // Every way out but a confirmed save leaves the earlier file as it was, byte for byte, and
