@@ -18,8 +18,9 @@ void TfrmOutrasMoedas::InicializaForm(const OleVariant& Pacote) {
     cdsRecebimento->SetData(Pacote);
 
     // The host's executable, wherever the module's own file lies. The separator is appended
-    // before the conversion, so the result ends in one. There are no short names here: the
-    // conversion gives the path as it is, or "" when nothing exists there.
+    // before the conversion, so the result ends in one. The conversion gives "" when nothing
+    // exists there; on Windows each component's 8.3 name where the file system has one (so the
+    // messages name the short form), elsewhere the path as it is.
     const AnsiString dirExe = ExtractFileDir(ExeFileName());
     sDirAplicacao = ExtractShortPathName(dirExe + PathDelim);
     const AnsiString arquivoParametros =

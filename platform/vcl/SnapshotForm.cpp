@@ -61,12 +61,14 @@ void SnapshotForm(TForm& form, const AnsiString& pngPath, const AnsiString& json
     if (IsWindowVisible(handle)) {
         UpdateWindow(handle);
     } else {
-        // A hidden window is never sent WM_PAINT: paint all of its backing store now.
+        // A hidden window is never sent WM_PAINT: paint all of its backing store now. Not
+        // clipped to the paint's box: on Windows a hidden window has no visible area, and its
+        // paint's box is empty.
         InvalidateRect(handle, nullptr, FALSE);
         PAINTSTRUCT ps;
         BeginPaint(handle, &ps);
-        {
-            const std::unique_ptr<TCanvasDevice> device = TCanvasDevice::ForPaint(ps.hdc);
+        if (PixelBuffer* store = GetDCPixels(ps.hdc)) {
+            const std::unique_ptr<TCanvasDevice> device = TCanvasDevice::Create(*store);
             TCanvas canvas;
             canvas.SetDevice(device.get());
             form.PaintTo(canvas);

@@ -5,11 +5,13 @@
 #include "module/OutrasMoedas.h"
 #include "tests/capture/CaptureHarness.h"
 #include "tests/capture/RelocatedMain.h"
+#include "tests/support/TestDesktop.h"
 #include "tests/support/TestWatchdog.h"
 
 int main(int argc, char** argv) {
     const int relaunched = capturetest::RelaunchInTempFolder(argc, argv);
     if (relaunched >= 0) return relaunched;
+    UseDesktopOfItsOwn();
     testing::InitGoogleTest(&argc, argv);
     TestWatchdog::Install();
     capturetest::PreparaProcesso();

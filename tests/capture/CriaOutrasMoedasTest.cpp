@@ -1,6 +1,7 @@
 // One call of CriaOutrasMoedas: its outcomes, what it leaves behind, and the errors it reports.
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <fstream>
 #include <new>
 
@@ -9,15 +10,20 @@
 #include "data/TRecordLayout.h"
 #include "host/common/TBlendedBitBtn.h"
 #include "host/common/TMensagemChamada.h"
-#include "platform/backends/headless/HeadlessWindowSystem.h"
 #include "platform/db/TClientDataSet.h"
 #include "platform/vcl/TApplication.h"
 #include "platform/vcl/TLabel.h"
 #include "platform/vcl/TScreen.h"
-#include "platform/winapi/WindowSystem.h"
 #include "tests/capture/CapturaSemArquivos.h"
 #include "tests/capture/CaptureHarness.h"
 #include "tests/capture/TelaDaCaptura.h"
+
+#ifdef _WIN32
+#include "platform/winapi/Windows.h"
+#else
+#include "platform/backends/headless/HeadlessWindowSystem.h"
+#include "platform/winapi/WindowSystem.h"
+#endif
 
 using namespace capturetest;
 namespace U = UFrmOutrasMoedas;
@@ -111,6 +117,10 @@ TEST_F(CriaOutrasMoedasTest, TheBusyCursorIsSetBeforeTheFormAndLeftUntilTheWindo
     esperaEstadoDeRepouso(false);
 }
 
+// Counted on the headless window system, which records what reaches the screen. Windows has no
+// such record: there the window's pixels go to the screen from WM_PAINT, which the queue
+// delivers only once the activation, and with it the first prompt, has run.
+#ifndef _WIN32
 TEST_F(CriaOutrasMoedasTest, TheFirstFrameOnScreenIsTheWindowAtItsFirstPrompt) {
     // The prompt is set inside the activation, after the show: the window must reach the screen
     // with it, not as a frame without it that a second paint fills in.
@@ -130,6 +140,8 @@ TEST_F(CriaOutrasMoedasTest, TheFirstFrameOnScreenIsTheWindowAtItsFirstPrompt) {
     EXPECT_GT(aoMostrar, 0u) << "painted before it was shown";
     EXPECT_EQ(apresentados, aoMostrar) << "nothing drawn after the show: the first frame stays";
 }
+
+#endif  // _WIN32
 
 TEST_F(CriaOutrasMoedasTest, CreationTranslatesTheFormAndTakesTheApplicationsIcon) {
     {
@@ -176,6 +188,9 @@ TEST_F(CriaOutrasMoedasTest, AReferenceLeftByTheHostIsReplacedAndNotFreed) {
     EXPECT_EQ(daHost->Name(), "frmOutrasMoedas");
 }
 
+// The window system is a seam of the Linux OS-call layer only: on Windows the layer is the
+// system's own and no replacement can fail a window's creation.
+#ifndef _WIN32
 // A window system out of memory: the window the initialisation makes fails with an error that is
 // not the platform's. Installed for one test; the plain headless one comes back after it.
 class JanelasSemMemoria : public HeadlessWindowSystem {
@@ -216,8 +231,23 @@ TEST_F(CriaOutrasMoedasTest,
     EXPECT_FALSE(LeCotacoes().has_value());
 }
 
+#endif  // _WIN32
+
 void gravaArquivo(const std::string& nome, const std::string& bytes) {
     std::ofstream(NoDirExe(nome), std::ios::binary) << bytes;
+}
+
+// In a message, the parameters file's name as the module opened it: on Linux as it is, on
+// Windows its short (8.3) form, which the file system gives it (wine always does; NTFS unless
+// short names are turned off).
+constexpr const char* kNomeDosParametros = "PARAMETROSQLA.CDS";
+std::string nomeDosParametrosNaMensagem() {
+#ifdef _WIN32
+    char curto[MAX_PATH];
+    const DWORD n = GetShortPathNameA(NoDirExe(kNomeDosParametros).c_str(), curto, MAX_PATH);
+    if (n > 0 && n < MAX_PATH) return std::filesystem::path(curto).filename().string();
+#endif
+    return kNomeDosParametros;
 }
 
 struct Falha {
@@ -244,10 +274,10 @@ TEST_F(CriaOutrasMoedasTest, AnErrorBeforeTheWindowIsShownIsReportedThroughMensa
          "CDFILIAL"},
         {"parametros que nao sao um arquivo de dataset",
          [] {
-             gravaArquivo("PARAMETROSQLA.CDS", "isto nao e um pacote de dados");
+             gravaArquivo(kNomeDosParametros, "isto nao e um pacote de dados");
              return PacoteLoja();
          },
-         "PARAMETROSQLA.CDS"},
+         kNomeDosParametros},
         {"parametros sem DisplayOK",
          [] {
              GravaParametros({"IDTIPODISP", "IDESQUEMA"}, {"1", "2"});
@@ -291,7 +321,9 @@ TEST_F(CriaOutrasMoedasTest, AnErrorBeforeTheWindowIsShownIsReportedThroughMensa
         ASSERT_EQ(dialogo.Chamadas().size(), 1u);
         const TMensagemChamada& m = dialogo.Chamadas()[0].Chamada;
         EXPECT_FALSE(m.Texto.empty());
-        EXPECT_NE(Utf8(m.Texto).find(c.trecho), std::string::npos) << Utf8(m.Texto);
+        const std::string trecho =
+            c.trecho == kNomeDosParametros ? nomeDosParametrosNaMensagem() : c.trecho;
+        EXPECT_NE(Utf8(m.Texto).find(trecho), std::string::npos) << Utf8(m.Texto);
         const TMensagemChamada esperada{m.Texto, "", "N", "N", tmAviso, "", "", 0, nullptr};
         EXPECT_EQ(m, esperada);
         EXPECT_FALSE(janelaVisivel);

@@ -1,6 +1,5 @@
 // The capture window as the operator sees it: against committed reference snapshots, and pictures
 // probed for what must hold whatever the references say (values in one column, bold labels).
-#include <cairo.h>
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -16,15 +15,24 @@
 #include "platform/rtl/FormatSettings.h"
 #include "platform/vcl/SnapshotForm.h"
 #include "platform/vcl/TLabel.h"
-#include "platform/winapi/StraightArgb.h"
+#include "platform/winapi/Windows.h"
 #include "tests/capture/CaptureHarness.h"
 #include "tests/capture/TelaDaCaptura.h"
 #include "tests/support/ReferenceSnapshot.h"
+#include "tests/support/TestPng.h"
 
 using namespace capturetest;
 namespace U = UFrmOutrasMoedas;
 
 namespace {
+
+// GDI measures and draws text otherwise than pango: Windows has references of its own, refreshed
+// the same way (tests/README.md).
+#ifdef _WIN32
+constexpr const char* kReferencias = COT_SOURCE_DIR "/tests/capture/reference-windows";
+#else
+constexpr const char* kReferencias = COT_SOURCE_DIR "/tests/capture/reference";
+#endif
 
 class LayoutTest : public testing::Test {
 protected:
@@ -71,32 +79,19 @@ TEST_F(LayoutTest, TheWindowMatchesItsReferenceSnapshots) {
         };
         Executa(U::CriaOutrasMoedas, q.pacote, q.roteiro,
                 [&] { SnapshotForm(*U::frmOutrasMoedas, png, json); });
-        EXPECT_TRUE(referencesnapshot::MatchesReference(COT_SOURCE_DIR "/tests/capture/reference",
-                                                        q.nome, png, json));
+        EXPECT_TRUE(referencesnapshot::MatchesReference(kReferencias, q.nome, png, json));
     }
 }
 
 // --- pictures probed
 
-struct Imagem {
-    cairo_surface_t* s = nullptr;
-    ~Imagem() {
-        if (s) cairo_surface_destroy(s);
-    }
-    // 0xAARRGGBB, alpha undone.
-    std::uint32_t pixel(int x, int y) const {
-        const unsigned char* data = cairo_image_surface_get_data(s);
-        const int stride = cairo_image_surface_get_stride(s);
-        return StraightArgb(*reinterpret_cast<const std::uint32_t*>(data + y * stride + x * 4));
-    }
-    // Some pixel of the rectangle has that colour.
-    bool tem(int x0, int y0, int x1, int y1, std::uint32_t cor) const {
-        for (int y = y0; y < y1; ++y)
-            for (int x = x0; x < x1; ++x)
-                if (pixel(x, y) == cor) return true;
-        return false;
-    }
-};
+// Some pixel of the rectangle has that colour.
+bool tem(const TestPng& img, int x0, int y0, int x1, int y1, std::uint32_t cor) {
+    for (int y = y0; y < y1; ++y)
+        for (int x = x0; x < x1; ++x)
+            if (img.At(x, y) == cor) return true;
+    return false;
+}
 
 // The pictures of Correct, Cancel and Enter are marks on a transparent ground: in every state
 // the button's face shows right around the mark, inside the picture's own square (a picture with
@@ -115,9 +110,8 @@ TEST_F(LayoutTest, TheKeypadPicturesShowTheFaceAroundTheirMarksInEveryState) {
             if (e.estado == desativado) b->SetEnabled(false);
             const std::string png = NoDirExe("icones.png");
             SnapshotForm(*form, png, NoDirExe("icones.json"));
-            Imagem img;
-            img.s = cairo_image_surface_create_from_png(png.c_str());
-            ASSERT_EQ(cairo_surface_status(img.s), CAIRO_STATUS_SUCCESS);
+            const std::optional<TestPng> img = ReadTestPng(png);
+            ASSERT_TRUE(img.has_value());
             const TColor face = ColorToRGB(e.estado == desativado    ? b->DisabledColor()
                                            : e.estado == pressionado ? b->DownColor()
                                                                      : b->Brush().Color());
@@ -128,9 +122,9 @@ TEST_F(LayoutTest, TheKeypadPicturesShowTheFaceAroundTheirMarksInEveryState) {
                       y0 = b->Top() + (b->Height() - 34) / 2;
             for (auto [x, y] :
                  {std::pair{x0, y0}, {x0 + 33, y0}, {x0, y0 + 33}, {x0 + 33, y0 + 33}})
-                EXPECT_EQ(img.pixel(x, y), esperado)
-                    << std::hex << img.pixel(x, y) << " at " << std::dec << x << "," << y;
-            EXPECT_TRUE(img.tem(x0, y0, x0 + 34, y0 + 34, 0xFFFFFFFF)) << "the white mark";
+                EXPECT_EQ(img->At(x, y), esperado)
+                    << std::hex << img->At(x, y) << " at " << std::dec << x << "," << y;
+            EXPECT_TRUE(tem(*img, x0, y0, x0 + 34, y0 + 34, 0xFFFFFFFF)) << "the white mark";
             if (e.estado == pressionado) b->MouseUp(mbLeft, {}, -100, -100);
             if (e.estado == desativado) b->SetEnabled(true);
         }
@@ -153,9 +147,8 @@ TEST_F(LayoutTest, TheListedValuesEndInOneColumnOnScreen) {
     };
     // PESO ARGENTINO, EURO, DOLAR AMERICANO; every value text ends in "0".
     Executa(U::CriaOutrasMoedas, PacoteLoja(), "1,5{Enter}22{Enter}333,25{Enter}");
-    Imagem img;
-    img.s = cairo_image_surface_create_from_png(png.c_str());
-    ASSERT_EQ(cairo_surface_status(img.s), CAIRO_STATUS_SUCCESS);
+    const std::optional<TestPng> img = ReadTestPng(png);
+    ASSERT_TRUE(img.has_value());
 
     // The list's area (panLista), scanned row by row for dark ink; rows with ink make a line.
     struct Linha {
@@ -166,7 +159,7 @@ TEST_F(LayoutTest, TheListedValuesEndInOneColumnOnScreen) {
     for (int y = 132; y < 132 + 197; ++y) {
         int esquerda = -1, direita = -1;
         for (int x = 11; x < 11 + 262; ++x) {
-            const std::uint32_t p = img.pixel(x, y);
+            const std::uint32_t p = img->At(x, y);
             if (((p >> 16) & 0xFF) < 0x80 && ((p >> 8) & 0xFF) < 0x80 && (p & 0xFF) < 0x80) {
                 if (esquerda < 0) esquerda = x;
                 direita = x;
@@ -198,19 +191,34 @@ namespace {
 long tintaDoRotulo(U::TfrmOutrasMoedas& form, TLabel& rotulo, const std::string& nome) {
     const std::string png = NoDirExe(nome + ".png");
     SnapshotForm(form, png, NoDirExe(nome + ".json"));
-    Imagem img;
-    img.s = cairo_image_surface_create_from_png(png.c_str());
-    if (cairo_surface_status(img.s) != CAIRO_STATUS_SUCCESS) return -1;
+    const std::optional<TestPng> img = ReadTestPng(png);
+    if (!img) return -1;
     long tinta = 0;
     for (int y = rotulo.Top(); y < rotulo.Top() + rotulo.Height(); ++y)
         for (int x = rotulo.Left(); x < rotulo.Left() + rotulo.Width(); ++x)
-            tinta += 255 - static_cast<long>((img.pixel(x, y) >> 16) & 0xFF);
+            tinta += 255 - static_cast<long>((img->At(x, y) >> 16) & 0xFF);
     return tinta;
+}
+
+// Whether the program runs under wine, whose ntdll says so.
+bool sobWine() {
+#ifdef _WIN32
+    const HMODULE ntdll = GetModuleHandleA("ntdll.dll");
+    return ntdll && GetProcAddress(ntdll, "wine_get_version");
+#else
+    return false;
+#endif
 }
 
 // The header, the prompt and the value are bold: drawn, they must carry clearly more ink than the
 // same text in the regular face (the stand-in for Tahoma has a bold face hardly heavier than its
 // regular).
+//
+// Under wine the Tahoma labels are the exception: wine's GDI draws its own Tahoma at 16 and 24
+// pixels with the regular face's pixels whether bold is asked or not (it measures the bold
+// wider all the same), so the prompt and the value show regular there. Its Tahoma carries bitmaps
+// of the regular face at 16 pixels; Windows's Tahoma has none. Checked as it is, so that a wine
+// or a font that draws them bold shows here; on Windows itself all three are bold.
 TEST_F(LayoutTest, TheBoldLabelsAreDrawnBold) {
     auto form = NovoForm();
     form->lblTexto->SetCaption("DOLAR AMERICANO (17/12/24)");
@@ -225,7 +233,10 @@ TEST_F(LayoutTest, TheBoldLabelsAreDrawnBold) {
         rotulo->Font().SetStyle({});
         const long normal = tintaDoRotulo(*form, *rotulo, "normal") - fundo;
         ASSERT_GT(normal, 0);
-        EXPECT_GT(negrito * 10, normal * 13) << negrito << " against " << normal;
+        if (sobWine() && rotulo != form->lblCabec)
+            EXPECT_EQ(negrito, normal) << "wine's Tahoma drawn bold: bold is expected here now";
+        else
+            EXPECT_GT(negrito * 10, normal * 13) << negrito << " against " << normal;
     }
 }
 

@@ -1,12 +1,10 @@
 #include "tests/capture/RelocatedMain.h"
 
-#include <sys/wait.h>
-#include <unistd.h>
-
 #include <cstdio>
 #include <cstdlib>
-#include <filesystem>
-#include <system_error>
+#include <random>
+
+#include "tests/capture/RelocatedProcess.h"
 
 namespace fs = std::filesystem;
 
@@ -22,9 +20,20 @@ std::string envOr(const char* name) {
     return v ? v : "";
 }
 
-bool isLibrary(const fs::path& p) {
-    const std::string name = p.filename().string();
-    return name.find(".so") != std::string::npos;
+// A folder of its own under the system's temporary folder, made here (never one that existed).
+fs::path newTempFolder(std::error_code& ec) {
+    const fs::path base = fs::temp_directory_path(ec);
+    if (ec) return {};
+    std::random_device random;
+    for (int attempt = 0; attempt < 100; ++attempt) {
+        char name[32];
+        std::snprintf(name, sizeof name, "cotacoes-test-%08x", random());
+        const fs::path dir = base / name;
+        if (fs::create_directory(dir, ec)) return dir;
+        if (ec) return {};
+    }
+    ec = std::make_error_code(std::errc::file_exists);
+    return {};
 }
 
 }  // namespace
@@ -40,56 +49,47 @@ const std::string& BuildDir() {
 }
 
 int RelaunchInTempFolder(int argc, char** argv) {
-    (void)argc;
     if (!ExeDir().empty()) return -1;
 
     std::error_code ec;
-    const fs::path self = fs::read_symlink("/proc/self/exe", ec);
+    const fs::path self = relocated::SelfPath(ec);
     if (ec) {
-        std::fprintf(stderr, "relaunch: cannot read /proc/self/exe: %s\n", ec.message().c_str());
+        std::fprintf(stderr, "relaunch: cannot find the program's own file: %s\n",
+                     ec.message().c_str());
         return 1;
     }
-    std::string pattern = (fs::temp_directory_path() / "cotacoes-test-XXXXXX").string();
-    if (!mkdtemp(pattern.data())) {
-        std::perror("relaunch: mkdtemp");
+    const fs::path dir = newTempFolder(ec);
+    if (ec) {
+        std::fprintf(stderr, "relaunch: cannot make a temporary folder: %s\n",
+                     ec.message().c_str());
         return 1;
     }
-    const fs::path dir = pattern;
     const fs::path copy = dir / self.filename();
-    fs::copy_file(self, copy, ec);
+    if (relocated::CopiesProgram())
+        fs::copy_file(self, copy, ec);
+    else
+        relocated::PlaceBeside(self, copy, ec);
     if (!ec) {
         for (const fs::directory_entry& e : fs::directory_iterator(self.parent_path(), ec)) {
-            if (e.is_regular_file() && isLibrary(e.path())) {
-                fs::create_symlink(e.path(), dir / e.path().filename(), ec);
+            if (e.is_regular_file() && relocated::IsLibrary(e.path())) {
+                relocated::PlaceBeside(e.path(), dir / e.path().filename(), ec);
                 if (ec) break;
             }
         }
     }
     if (ec) {
-        std::fprintf(stderr, "relaunch: cannot prepare %s: %s\n", dir.c_str(),
+        std::fprintf(stderr, "relaunch: cannot prepare %s: %s\n", dir.string().c_str(),
                      ec.message().c_str());
         fs::remove_all(dir, ec);
         return 1;
     }
 
-    setenv(kExeDirVar, dir.c_str(), 1);
-    setenv(kBuildDirVar, self.parent_path().c_str(), 1);
+    relocated::SetEnvironment(kExeDirVar, dir.string());
+    relocated::SetEnvironment(kBuildDirVar, self.parent_path().string());
     std::fflush(nullptr);
-    const pid_t pid = fork();
-    if (pid == 0) {
-        execv(copy.c_str(), argv);
-        std::perror("relaunch: execv");
-        _exit(127);
-    }
-    int status = 0;
-    if (pid < 0 || waitpid(pid, &status, 0) != pid) {
-        std::perror("relaunch: fork/waitpid");
-        status = 1 << 8;
-    }
+    const int status = relocated::RunAndWait(copy, argc, argv);
     fs::remove_all(dir, ec);
-    if (WIFEXITED(status)) return WEXITSTATUS(status);
-    std::fprintf(stderr, "relaunch: the test program ended by signal %d\n", WTERMSIG(status));
-    return 128 + WTERMSIG(status);
+    return status;
 }
 
 }  // namespace capturetest

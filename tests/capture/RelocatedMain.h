@@ -1,16 +1,16 @@
 #pragma once
 // The capture reads PARAMETROSQLA.CDS from and writes cdsMoedas.cds into the directory of the
-// process's executable, which the runtime finds through /proc/self/exe (a symlink to the test
-// program would not move it). So a capture test program relaunches itself: it copies its own
-// executable into a fresh temporary folder, links the libraries of its build folder beside it,
-// runs the copy there and removes the folder afterwards. The build folder stays clean, and each
-// run starts without any file left by an earlier one.
+// process's executable, which the runtime asks the system for (/proc/self/exe on Linux,
+// GetModuleFileName on Windows). So a capture test program relaunches itself: it puts its own
+// executable into a fresh temporary folder with the libraries of its build folder beside it,
+// runs it there and removes the folder afterwards. The build folder stays clean, and each run
+// starts without any file left by an earlier one.
 #include <string>
 
 namespace capturetest {
 
-// In the relaunched copy: its folder (the executable's directory, ending without "/"). In the
-// first process: empty.
+// In the relaunched copy: its folder (the executable's directory, ending without a separator).
+// In the first process: empty.
 const std::string& ExeDir();
 // The build folder the program was started from, where the real libraries lie.
 const std::string& BuildDir();

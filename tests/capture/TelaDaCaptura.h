@@ -15,13 +15,19 @@
 
 #include "capture/TfrmOutrasMoedas.h"
 #include "capture/UFrmOutrasMoedas.h"
+#include "module/OutrasMoedas.h"
+#include "platform/rtl/Module.h"
 #include "platform/vcl/TForm.h"
 
 namespace capturetest {
 
-// A form made from its layout, as the call makes it, but neither initialised nor shown.
+// A form made from its layout, as the call makes it, but neither initialised nor shown. The
+// layout is the module's resource: the module is named by an object of its own (its package
+// table), since on Windows the address of the form's method, taken here, is the test program's
+// import stub and would name the program.
 inline std::unique_ptr<UFrmOutrasMoedas::TfrmOutrasMoedas> NovoForm() {
-    return TForm::Create<UFrmOutrasMoedas::TfrmOutrasMoedas>();
+    return TForm::Create<UFrmOutrasMoedas::TfrmOutrasMoedas>(
+        ModuleOfAddress(GetPackageInfoTable()));
 }
 
 // --- the window, from the JSON tree of its snapshot (UTF-8 texts)

@@ -1,15 +1,12 @@
 // The module as a host sees it: loaded with the runtime's package loader, its exports found by
 // name, its state after loading and after each kind of call, its unit table and its resources.
-#include <cairo.h>
-#include <cxxabi.h>
 #include <gtest/gtest.h>
 
-#include <cstdio>
+#include <algorithm>
 #include <cstdlib>
-#include <cstring>
 #include <filesystem>
 #include <map>
-#include <memory>
+#include <nlohmann/json.hpp>
 #include <set>
 
 #include "host/common/HostCommonUnit.h"
@@ -23,13 +20,21 @@
 #include "platform/vcl/TScreen.h"
 #include "tests/capture/CaptureHarness.h"
 #include "tests/capture/RelocatedMain.h"
+#include "tests/module/ExportTable.h"
+#include "tests/support/ReferenceSnapshot.h"
+#include "tests/support/TestDesktop.h"
+#include "tests/support/TestPng.h"
 #include "tests/support/TestWatchdog.h"
 
 using namespace capturetest;
 
 namespace {
 
+#ifdef _WIN32
+constexpr const char* kArquivo = "OutrasMoedas.dll";
+#else
 constexpr const char* kArquivo = "libOutrasMoedas.so";
+#endif
 
 // The module's exports, found as a host finds them.
 struct Exportacoes {
@@ -153,42 +158,13 @@ TEST_F(ModuloCarregado, TheUnitTableListsTheRequiredUnitsThenTheModulesOwn) {
     EXPECT_EQ(ultimas, (std::vector<std::string>{"OutrasMoedas", "SysInit", "UFrmOutrasMoedas"}));
 }
 
-// --- exports, as the dynamic symbol table lists them
-
-struct Simbolo {
-    std::string nome;  // demangled
-    std::string bruto;
-    std::size_t tamanho = 0;
-};
-
-std::vector<Simbolo> simbolosDefinidos(const std::string& arquivo) {
-    std::vector<Simbolo> out;
-    const std::string comando = "nm -D --defined-only -S '" + arquivo + "' 2>/dev/null";
-    std::unique_ptr<FILE, int (*)(FILE*)> p(popen(comando.c_str(), "r"), pclose);
-    if (!p) return out;
-    char linha[4096];
-    while (std::fgets(linha, sizeof linha, p.get())) {
-        std::vector<std::string> campos;
-        for (char* t = std::strtok(linha, " \n"); t; t = std::strtok(nullptr, " \n"))
-            campos.emplace_back(t);
-        if (campos.size() < 3) continue;
-        Simbolo s;
-        s.bruto = campos.back();
-        if (campos.size() == 4) s.tamanho = std::strtoul(campos[1].c_str(), nullptr, 16);
-        int status = 0;
-        char* d = abi::__cxa_demangle(s.bruto.c_str(), nullptr, nullptr, &status);
-        s.nome = status == 0 && d ? d : s.bruto;
-        std::free(d);
-        out.push_back(s);
-    }
-    return out;
-}
+// --- exports, as the system's loader finds them (ExportTable.h)
 
 TEST(ModuleExports, PlainNamesWithCLinkageAndEverythingElseQualifiedByTheUnit) {
-    const std::vector<Simbolo> simbolos = simbolosDefinidos(NoDirExe(kArquivo));
-    ASSERT_FALSE(simbolos.empty()) << "nm gave nothing";
-    std::map<std::string, Simbolo> porNome;
-    for (const Simbolo& s : simbolos) porNome[s.nome] = s;
+    const std::vector<ExportedSymbol> simbolos = ExportedSymbols(NoDirExe(kArquivo));
+    ASSERT_FALSE(simbolos.empty()) << "no export table read from " << NoDirExe(kArquivo);
+    std::map<std::string, ExportedSymbol> porNome;
+    for (const ExportedSymbol& s : simbolos) porNome[s.name] = s;
 
     const char* exigidos[] = {
         "CriaOutrasMoedas",
@@ -208,8 +184,13 @@ TEST(ModuleExports, PlainNamesWithCLinkageAndEverythingElseQualifiedByTheUnit) {
         "UFrmOutrasMoedas::TfrmOutrasMoedas::sbtCancelarClick(TObject*)",
     };
     for (const char* nome : exigidos) EXPECT_TRUE(porNome.count(nome)) << nome;
-    EXPECT_EQ(porNome["UFrmOutrasMoedas::InputStep"].tamanho, 1u);
-    EXPECT_EQ(porNome["UFrmOutrasMoedas::boResult"].tamanho, 1u);
+#ifdef _WIN32
+    // The PE export table holds no sizes: the one byte of InputStep is its type's (TInputStep.h).
+    EXPECT_FALSE(porNome["UFrmOutrasMoedas::InputStep"].size.has_value());
+#else
+    EXPECT_EQ(porNome["UFrmOutrasMoedas::InputStep"].size, 1u);
+    EXPECT_EQ(porNome["UFrmOutrasMoedas::boResult"].size, 1u);
+#endif
 
     const std::set<std::string> simples = {"CriaOutrasMoedas",    "Initialize", "Finalize",
                                            "GetPackageInfoTable", "_edata",     "_end",
@@ -217,12 +198,24 @@ TEST(ModuleExports, PlainNamesWithCLinkageAndEverythingElseQualifiedByTheUnit) {
     const char* prefixos[] = {
         "UFrmOutrasMoedas::", "typeinfo for UFrmOutrasMoedas::",
         "typeinfo name for UFrmOutrasMoedas::", "vtable for UFrmOutrasMoedas::"};
-    for (const Simbolo& s : simbolos) {
-        if (simples.count(s.nome)) continue;
+    for (const ExportedSymbol& s : simbolos) {
+        if (simples.count(s.name)) continue;
         bool qualificado = false;
-        for (const char* p : prefixos) qualificado = qualificado || s.nome.rfind(p, 0) == 0;
-        EXPECT_TRUE(qualificado) << "exported but not part of the interface: " << s.nome;
+        for (const char* p : prefixos) qualificado = qualificado || s.name.rfind(p, 0) == 0;
+        EXPECT_TRUE(qualificado) << "exported but not part of the interface: " << s.name;
     }
+}
+
+// Exactly the same names on Linux and on Windows: the committed list (refreshed as the window's
+// references are, tests/README.md) against the table of each system. Qualified by the unit is not
+// enough: the unit table's entry (UFrmOutrasMoedas::UnitInfo) and the destructors the compiler
+// writes are the unit's and no part of the interface.
+TEST(ModuleExports, TheSameNamesOnEverySystem) {
+    // Each name as the loader matches it, with its demangled form for the reader.
+    std::map<std::string, std::string> nomes;
+    for (const ExportedSymbol& s : ExportedSymbols(NoDirExe(kArquivo))) nomes[s.mangled] = s.name;
+    EXPECT_TRUE(referencesnapshot::MatchesReferenceTree(COT_SOURCE_DIR "/tests/module/reference",
+                                                        "exports", nlohmann::json(nomes).dump()));
 }
 
 // --- loading and unloading
@@ -269,12 +262,18 @@ TEST(ModuleLoading, FromAnotherFolderTheFilesAreStillTheExecutables) {
 }
 
 TEST(ModuleLoading, WithoutALocalisedResourceModuleTheModuleServesItsOwn) {
-    setenv("LC_ALL", "pt_BR.UTF-8", 1);
+#ifdef _WIN32
+    // The language is the user's locale, whatever it is: no OutrasMoedas.dll.ll_TT lies beside.
+#else
+    setenv("LC_ALL", "pt_BR.UTF-8", 1);  // a language whose module is looked for
+#endif
     HMODULE h = LoadPackage(NoDirExe(kArquivo));
     EXPECT_EQ(FindResourceHInstance(h), h);
     EXPECT_TRUE(HasResource(h, "LAYOUT", "TFRMOUTRASMOEDAS"));
     UnloadPackage(h);
+#ifndef _WIN32
     unsetenv("LC_ALL");
+#endif
 }
 
 // --- resources
@@ -300,32 +299,16 @@ TEST_F(Recursos, TheIconsAre34By34In32Bits) {
                              "ICOENTER", "ICOENTERDIS"}) {
         SCOPED_TRACE(nome);
         auto dados = LoadResource(s_handle, "PNG", nome);
-        struct Leitor {
-            std::span<const std::uint8_t> d;
-            std::size_t pos = 0;
-        } leitor{dados};
-        cairo_surface_t* s = cairo_image_surface_create_from_png_stream(
-            [](void* closure, unsigned char* out, unsigned int n) {
-                auto* l = static_cast<Leitor*>(closure);
-                if (l->pos + n > l->d.size()) return CAIRO_STATUS_READ_ERROR;
-                std::memcpy(out, l->d.data() + l->pos, n);
-                l->pos += n;
-                return CAIRO_STATUS_SUCCESS;
-            },
-            &leitor);
-        ASSERT_EQ(cairo_surface_status(s), CAIRO_STATUS_SUCCESS);
-        EXPECT_EQ(cairo_image_surface_get_format(s), CAIRO_FORMAT_ARGB32);
-        EXPECT_EQ(cairo_image_surface_get_width(s), 34);
-        EXPECT_EQ(cairo_image_surface_get_height(s), 34);
+        const std::optional<TestPng> png = ReadTestPng(dados);
+        ASSERT_TRUE(png.has_value()) << "not a PNG";
+        EXPECT_EQ(png->width, 34);
+        EXPECT_EQ(png->height, 34);
         // 32 bits per pixel in the file itself: colour type 6 (RGBA), 8 bits a channel.
         EXPECT_EQ(dados[24], 8);
         EXPECT_EQ(dados[25], 6);
-        const auto* px = reinterpret_cast<const std::uint32_t*>(cairo_image_surface_get_data(s));
-        EXPECT_EQ(px[0], 0u) << "around the mark the picture is transparent";
-        bool branco = false;
-        for (int k = 0; k < 34 * 34; ++k) branco = branco || px[k] == 0xFFFFFFFF;
-        EXPECT_TRUE(branco) << "the white mark";
-        cairo_surface_destroy(s);
+        EXPECT_EQ(png->At(0, 0), 0u) << "around the mark the picture is transparent";
+        EXPECT_NE(std::find(png->pixels.begin(), png->pixels.end(), 0xFFFFFFFFu), png->pixels.end())
+            << "the white mark";
     }
 }
 
@@ -415,6 +398,7 @@ TEST_F(Recursos, TheVersion) {
 int main(int argc, char** argv) {
     const int relaunched = RelaunchInTempFolder(argc, argv);
     if (relaunched >= 0) return relaunched;
+    UseDesktopOfItsOwn();
     testing::InitGoogleTest(&argc, argv);
     TestWatchdog::Install();
     PreparaProcesso();

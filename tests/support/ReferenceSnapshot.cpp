@@ -1,7 +1,5 @@
 #include "tests/support/ReferenceSnapshot.h"
 
-#include <cairo.h>
-
 #include <algorithm>
 #include <cstdint>
 #include <cstdlib>
@@ -11,37 +9,15 @@
 #include <nlohmann/json.hpp>
 #include <sstream>
 
-#include "platform/winapi/StraightArgb.h"
+#include "platform/winapi/PixelBuffer.h"
+#include "platform/winapi/PngFile.h"
+#include "tests/support/TestPng.h"
 
 namespace fs = std::filesystem;
 
 namespace referencesnapshot {
 
 namespace {
-
-struct SurfaceDeleter {
-    void operator()(cairo_surface_t* s) const { cairo_surface_destroy(s); }
-};
-using Surface = std::unique_ptr<cairo_surface_t, SurfaceDeleter>;
-
-Surface LoadPng(const std::string& path) {
-    Surface s(cairo_image_surface_create_from_png(path.c_str()));
-    if (cairo_surface_status(s.get()) != CAIRO_STATUS_SUCCESS) return nullptr;
-    cairo_surface_flush(s.get());
-    return s;
-}
-
-// 0xAARRGGBB of a pixel, colours un-premultiplied (a transparent pixel is 0).
-std::uint32_t Pixel(cairo_surface_t* s, int x, int y) {
-    const unsigned char* row =
-        cairo_image_surface_get_data(s) + y * cairo_image_surface_get_stride(s);
-    std::uint32_t p = 0;
-    if (cairo_image_surface_get_format(s) == CAIRO_FORMAT_RGB24) {
-        p = reinterpret_cast<const std::uint32_t*>(row)[x] | 0xFF000000u;
-        return p;
-    }
-    return StraightArgb(reinterpret_cast<const std::uint32_t*>(row)[x]);
-}
 
 int ChannelDistance(std::uint32_t a, std::uint32_t b) {
     int worst = 0;
@@ -87,28 +63,24 @@ std::string FailureFolder() {
 
 testing::AssertionResult PicturesMatch(const std::string& expectedPng, const std::string& actualPng,
                                        const std::string& diffPng) {
-    const Surface expected = LoadPng(expectedPng);
+    const std::optional<TestPng> expected = ReadTestPng(expectedPng);
     if (!expected) return testing::AssertionFailure() << "cannot read the picture " << expectedPng;
-    const Surface actual = LoadPng(actualPng);
+    const std::optional<TestPng> actual = ReadTestPng(actualPng);
     if (!actual) return testing::AssertionFailure() << "cannot read the picture " << actualPng;
-    const int width = cairo_image_surface_get_width(expected.get());
-    const int height = cairo_image_surface_get_height(expected.get());
-    if (cairo_image_surface_get_width(actual.get()) != width ||
-        cairo_image_surface_get_height(actual.get()) != height)
+    const int width = expected->width;
+    const int height = expected->height;
+    if (actual->width != width || actual->height != height)
         return testing::AssertionFailure()
-               << actualPng << " is " << cairo_image_surface_get_width(actual.get()) << "x"
-               << cairo_image_surface_get_height(actual.get()) << ", " << expectedPng << " is "
-               << width << "x" << height;
-    Surface diff(cairo_image_surface_create(CAIRO_FORMAT_ARGB32, width, height));
-    unsigned char* diffData = cairo_image_surface_get_data(diff.get());
-    const int diffStride = cairo_image_surface_get_stride(diff.get());
+               << actualPng << " is " << actual->width << "x" << actual->height << ", "
+               << expectedPng << " is " << width << "x" << height;
+    PixelBuffer diff(width, height);
     long differing = 0;
     int left = width, top = height, right = -1, bottom = -1, worst = 0;
     for (int y = 0; y < height; ++y) {
-        auto* out = reinterpret_cast<std::uint32_t*>(diffData + y * diffStride);
+        std::uint32_t* out = diff.Row(y);
         for (int x = 0; x < width; ++x) {
-            const std::uint32_t e = Pixel(expected.get(), x, y);
-            const int d = ChannelDistance(e, Pixel(actual.get(), x, y));
+            const std::uint32_t e = expected->At(x, y);
+            const int d = ChannelDistance(e, actual->At(x, y));
             // The reference, faded, with the differing pixels in red.
             const std::uint32_t grey = ((e >> 16 & 0xFF) + (e >> 8 & 0xFF) + (e & 0xFF)) / 6 + 128;
             out[x] = d > PixelTolerance ? 0xFFFF0000u : 0xFF000000u | grey << 16 | grey << 8 | grey;
@@ -122,8 +94,7 @@ testing::AssertionResult PicturesMatch(const std::string& expectedPng, const std
         }
     }
     if (differing == 0) return testing::AssertionSuccess();
-    cairo_surface_mark_dirty(diff.get());
-    if (!diffPng.empty()) cairo_surface_write_to_png(diff.get(), diffPng.c_str());
+    if (!diffPng.empty()) WritePngFile(diff, diffPng);
     return testing::AssertionFailure()
            << differing << " pixels of " << actualPng << " differ from " << expectedPng
            << " by more than " << PixelTolerance << " (at most " << worst << "), within x " << left

@@ -1,14 +1,17 @@
 // The picture comparison of the reference snapshots: which differences pass and which fail.
 #include "tests/support/ReferenceSnapshot.h"
 
-#include <cairo.h>
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
 #include <cstdint>
 #include <filesystem>
 #include <functional>
+#include <random>
 #include <string>
+
+#include "platform/winapi/PixelBuffer.h"
+#include "platform/winapi/PngFile.h"
 
 namespace fs = std::filesystem;
 using referencesnapshot::PicturesMatch;
@@ -17,21 +20,21 @@ using referencesnapshot::PixelTolerance;
 namespace {
 
 // A 40x20 picture: white, with a navy bar where text would be, changed by `alter` (x, y, argb).
+// Opaque pixels, so premultiplied and straight are the same words.
 std::string WritePicture(const std::string& name, int width,
                          const std::function<void(std::uint32_t*, int)>& alter = {}) {
+    static const unsigned run = std::random_device{}();
     const std::string path =
-        (fs::temp_directory_path() / ("refsnap-" + std::to_string(getpid()) + "-" + name + ".png"))
+        (fs::temp_directory_path() / ("refsnap-" + std::to_string(run) + "-" + name + ".png"))
             .string();
-    cairo_surface_t* s = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, width, 20);
-    auto* data = reinterpret_cast<std::uint32_t*>(cairo_image_surface_get_data(s));
-    const int stride = cairo_image_surface_get_stride(s) / 4;
+    PixelBuffer picture(width, 20);
+    std::uint32_t* data = picture.Row(0);
+    const int stride = picture.Stride() / 4;
     for (int y = 0; y < 20; ++y)
         for (int x = 0; x < width; ++x)
             data[y * stride + x] = (y >= 8 && y < 12) ? 0xFF000080u : 0xFFFFFFFFu;
     if (alter) alter(data, stride);
-    cairo_surface_mark_dirty(s);
-    cairo_surface_write_to_png(s, path.c_str());
-    cairo_surface_destroy(s);
+    WritePngFile(picture, path);
     return path;
 }
 

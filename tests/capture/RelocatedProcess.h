@@ -1,0 +1,25 @@
+#pragma once
+// Internal to RelocatedMain.cpp: the few system calls of a relaunch, one file per system
+// (RelocatedProcessPosix.cpp, RelocatedProcessWin32.cpp).
+#include <filesystem>
+#include <string>
+#include <system_error>
+
+namespace capturetest::relocated {
+
+// The running program's own file, as the system names it.
+std::filesystem::path SelfPath(std::error_code& ec);
+// Whether a file of the build folder is a library the program loads (.so, .dll).
+bool IsLibrary(const std::filesystem::path& file);
+// Puts `file` at `at` without copying its bytes where the system allows: a link.
+void PlaceBeside(const std::filesystem::path& file, const std::filesystem::path& at,
+                 std::error_code& ec);
+// Whether the program itself must be copied: Linux names a program by the file a symbolic link
+// leads to, so only a copy moves the executable's directory.
+bool CopiesProgram();
+void SetEnvironment(const char* name, const std::string& value);
+// Runs `program` with the arguments of this process and waits for it; its exit status, or a
+// status above 127 with a line on stderr when it did not exit by itself.
+int RunAndWait(const std::filesystem::path& program, int argc, char** argv);
+
+}  // namespace capturetest::relocated

@@ -1,0 +1,79 @@
+#include <cstdio>
+#include <string>
+
+#include "platform/winapi/Win32Headers.h"
+#include "tests/capture/RelocatedProcess.h"
+
+namespace fs = std::filesystem;
+
+namespace capturetest::relocated {
+
+fs::path SelfPath(std::error_code& ec) {
+    std::wstring path(MAX_PATH, L'\0');
+    for (;;) {
+        const DWORD n = GetModuleFileNameW(nullptr, path.data(), static_cast<DWORD>(path.size()));
+        if (n == 0) {
+            ec.assign(static_cast<int>(GetLastError()), std::system_category());
+            return {};
+        }
+        if (n < path.size()) {
+            path.resize(n);
+            return path;
+        }
+        path.resize(path.size() * 2);
+    }
+}
+
+bool IsLibrary(const fs::path& file) {
+    return _wcsicmp(file.extension().c_str(), L".dll") == 0;
+}
+
+// A hard link where the folders share a volume (the prefix's temporary folder and the build
+// folder usually do), else a copy.
+void PlaceBeside(const fs::path& file, const fs::path& at, std::error_code& ec) {
+    fs::create_hard_link(file, at, ec);
+    if (!ec) return;
+    ec.clear();
+    fs::copy_file(file, at, ec);
+}
+
+// The system names a program by the path it was started from, a hard link's included.
+bool CopiesProgram() {
+    return false;
+}
+
+// The process's own environment, which the program started next inherits.
+void SetEnvironment(const char* name, const std::string& value) {
+    SetEnvironmentVariableA(name, value.c_str());
+}
+
+// The command line as this process got it: the arguments reach the copy unchanged.
+int RunAndWait(const fs::path& program, int argc, char** argv) {
+    (void)argc;
+    (void)argv;
+    std::wstring commandLine = GetCommandLineW();
+    STARTUPINFOW startup{};
+    startup.cb = sizeof startup;
+    startup.dwFlags = STARTF_USESTDHANDLES;
+    startup.hStdInput = GetStdHandle(STD_INPUT_HANDLE);
+    startup.hStdOutput = GetStdHandle(STD_OUTPUT_HANDLE);
+    startup.hStdError = GetStdHandle(STD_ERROR_HANDLE);
+    PROCESS_INFORMATION process{};
+    if (!CreateProcessW(program.c_str(), commandLine.data(), nullptr, nullptr, TRUE, 0, nullptr,
+                        nullptr, &startup, &process)) {
+        std::fprintf(stderr, "relaunch: cannot start %s: error %lu\n", program.string().c_str(),
+                     GetLastError());
+        return 1;
+    }
+    WaitForSingleObject(process.hProcess, INFINITE);
+    DWORD status = 1;
+    GetExitCodeProcess(process.hProcess, &status);
+    CloseHandle(process.hThread);
+    CloseHandle(process.hProcess);
+    // An exception that ended the program shows as its code (0xC0000005, ...).
+    if (status > 255)
+        std::fprintf(stderr, "relaunch: the test program ended with status 0x%08lx\n", status);
+    return static_cast<int>(status);
+}
+
+}  // namespace capturetest::relocated

@@ -1,0 +1,26 @@
+#include "tests/support/TestDesktop.h"
+
+#ifdef _WIN32
+
+#include <cstdio>
+#include <cstdlib>
+#include <string>
+
+#include "platform/winapi/Win32Headers.h"
+
+void UseDesktopOfItsOwn() {
+    const std::string name = "cotacoes-tests-" + std::to_string(GetCurrentProcessId());
+    const HDESK desktop = CreateDesktopA(name.c_str(), nullptr, nullptr, 0, GENERIC_ALL, nullptr);
+    if (!desktop || !SetThreadDesktop(desktop)) {
+        std::fprintf(stderr, "tests: no desktop of their own (%s): error %lu\n", name.c_str(),
+                     GetLastError());
+        std::exit(1);
+    }
+    // Kept until the process ends, with the windows on it.
+}
+
+#else
+
+void UseDesktopOfItsOwn() {}
+
+#endif
