@@ -102,6 +102,46 @@ TEST_F(Modal, KeysAndClicksArriveThroughProcessMessagesInsideTheHandler) {
     EXPECT_EQ(got, (std::vector<std::string>{"down 55", "press 55", "click"}));
 }
 
+// A click whose handler shows a dialog: the dialog takes the next click, not the form whose
+// control took the first one (on Windows the form holds the mouse while the button is down, and
+// lets go of it with the release, before the click runs).
+TEST_F(Modal, ADialogOpenedByAClickTakesTheNextClick) {
+    auto form = NewForm();
+    TLabel* button = new TLabel(form.get());
+    button->SetParent(form.get());
+    button->SetAutoSize(false);
+    button->SetBounds(10, 10, 50, 30);
+    form->Show();
+    Settle();
+    bool dialogClicked = false, clickHandled = false;
+    button->OnClick = [&](TObject*) {
+        auto dialog = NewForm();
+        dialog->SetBounds(300, 0, 100, 100);  // beside the form
+        TLabel* ok = new TLabel(dialog.get());
+        ok->SetParent(dialog.get());
+        ok->SetAutoSize(false);
+        ok->SetBounds(0, 0, 100, 100);
+        ok->OnClick = [&](TObject*) {
+            dialogClicked = true;
+            dialog->SetModalResult(mrOk);
+        };
+        dialog->OnActivate = [&](TObject*) {
+            Headless().injectClick(dialog->Handle(), 50, 50);
+            // Bounded: a click that goes astray must fail the test, not hang it.
+            for (int i = 0; i < 100 && !dialogClicked; ++i) {
+                Application->ProcessMessages();
+                WaitMessage(10);
+            }
+            if (!dialogClicked) dialog->SetModalResult(mrCancel);
+        };
+        dialog->ShowModal();
+        clickHandled = true;
+    };
+    Headless().injectClick(form->Handle(), 20, 20);
+    PumpUntil([&] { return clickHandled; });
+    EXPECT_TRUE(dialogClicked);
+}
+
 TEST_F(Modal, ACloseRequestPendingForAFreedFormDoesNotReachTheNextForm) {
     {
         auto first = NewForm();
