@@ -303,7 +303,7 @@ bool TApplication::runScriptStep() {
 }
 
 void TApplication::queueStep(const TInputScript::Step& step) {
-    const HWND active = GetActiveWindow();
+    const HWND active = GetInputTargetWindow();
     switch (step.kind) {
         case TInputScript::Step::Kind::Key:
             if (!active) break;

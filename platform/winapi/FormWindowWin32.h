@@ -3,6 +3,7 @@
 // WM_NCCREATE to WM_NCDESTROY), and what the layer's Windows sources share.
 #include <functional>
 #include <memory>
+#include <new>
 
 #include "platform/winapi/PixelBuffer.h"
 #include "platform/winapi/Windows.h"
@@ -24,6 +25,23 @@ struct FormWindow {
     // new store, it never changes this one.
     std::shared_ptr<PixelBuffer> store;
 };
+
+// This thread's T, made on first use and freed when the thread ends (by the system, through a
+// fiber-local slot). Hazard: not a thread_local object. With this compiler's emulated TLS, the
+// destructor of a thread_local in a DLL may run after the thread's storage is freed: a thread
+// that painted or typed through the layer crashed as it ended.
+template <class T>
+T& PerThread() {
+    static const DWORD slot = FlsAlloc([](void* data) { delete static_cast<T*>(data); });
+    if (slot == FLS_OUT_OF_INDEXES) throw std::bad_alloc();
+    auto* state = static_cast<T*>(FlsGetValue(slot));
+    if (!state) {
+        auto made = std::make_unique<T>();
+        if (!FlsSetValue(slot, made.get())) throw std::bad_alloc();
+        state = made.release();
+    }
+    return *state;
+}
 
 // The module this layer is in: the instance its window classes are registered with.
 HINSTANCE ThisModule();

@@ -45,13 +45,19 @@ struct PendingInput {
     WPARAM number = 0;
     MSG msg{};
 };
-thread_local std::deque<PendingInput> t_pending;
-thread_local WPARAM t_lastNumber = 0;
-thread_local HWND t_router = nullptr;
+struct ScriptedInput {
+    std::deque<PendingInput> pending;
+    WPARAM lastNumber = 0;
+    HWND router = nullptr;
+};
+
+ScriptedInput& ThreadInput() {
+    return winapi::detail::PerThread<ScriptedInput>();
+}
 
 void Deliver(MSG input) {
     if (InputKind(input.message) == Input::Keyboard) {
-        if (const HWND active = GetActiveWindow()) input.hwnd = active;
+        if (const HWND target = GetInputTargetWindow()) input.hwnd = target;
     }
     // Nobody left to take it (gone, or disabled below a modal window): dropped, as the system
     // drops input for a disabled window.
@@ -63,16 +69,18 @@ LRESULT CALLBACK RouterProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
     if (msg != RouteInput) return DefWindowProcA(hwnd, msg, wParam, lParam);
     // Taken off the list before it is sent: the receiver may run a nested loop (a modal dialog)
     // that dispatches the next marks.
-    while (!t_pending.empty() && t_pending.front().number < wParam) t_pending.pop_front();
-    if (t_pending.empty() || t_pending.front().number != wParam) return 0;
-    const MSG input = t_pending.front().msg;
-    t_pending.pop_front();
+    std::deque<PendingInput>& pending = ThreadInput().pending;
+    while (!pending.empty() && pending.front().number < wParam) pending.pop_front();
+    if (pending.empty() || pending.front().number != wParam) return 0;
+    const MSG input = pending.front().msg;
+    pending.pop_front();
     Deliver(input);
     return 0;
 }
 
 HWND Router() {
-    if (t_router && IsWindow(t_router)) return t_router;
+    HWND& router = ThreadInput().router;
+    if (router && IsWindow(router)) return router;
     static std::once_flag once;
     std::call_once(once, [] {
         WNDCLASSEXA wc{};
@@ -82,9 +90,9 @@ HWND Router() {
         wc.lpszClassName = RouterClassName;
         RegisterClassExA(&wc);
     });
-    t_router = CreateWindowExA(0, RouterClassName, "", 0, 0, 0, 0, 0, HWND_MESSAGE, nullptr,
-                               winapi::detail::ThisModule(), nullptr);
-    return t_router;
+    router = CreateWindowExA(0, RouterClassName, "", 0, 0, 0, 0, 0, HWND_MESSAGE, nullptr,
+                             winapi::detail::ThisModule(), nullptr);
+    return router;
 }
 
 }  // namespace
@@ -100,10 +108,11 @@ BOOL PostInputMessage(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
     queued.message = msg;
     queued.wParam = wParam;
     queued.lParam = lParam;
-    const WPARAM number = ++t_lastNumber;
-    t_pending.push_back(PendingInput{number, queued});
+    ScriptedInput& scripted = ThreadInput();
+    const WPARAM number = ++scripted.lastNumber;
+    scripted.pending.push_back(PendingInput{number, queued});
     if (!PostMessageA(router, RouteInput, number, 0)) {
-        t_pending.pop_back();
+        scripted.pending.pop_back();
         return FALSE;
     }
     return TRUE;

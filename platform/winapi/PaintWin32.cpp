@@ -13,22 +13,29 @@ using namespace winapi::detail;
 
 namespace {
 
-// The paints under way on this thread, innermost last (a paint handler may show a dialog that
-// paints too), each with the store it draws on.
-thread_local std::vector<std::pair<HWND, std::shared_ptr<PixelBuffer>>> t_paints;
-
-// Stores handed to paints outside WM_PAINT (a hidden window painted for a snapshot). Their end,
-// EndPaint, is the system's and tells us nothing, so the last few are kept alive: such a paint
-// runs to its end before the next begins, and a resize or a destruction meanwhile must not free
-// the pixels it draws on.
 constexpr std::size_t LentKept = 4;
-thread_local std::vector<std::shared_ptr<PixelBuffer>> t_lent;
+
+// This thread's paints.
+struct Paints {
+    // Under way, innermost last (a paint handler may show a dialog that paints too), each with
+    // the store it draws on.
+    std::vector<std::pair<HWND, std::shared_ptr<PixelBuffer>>> running;
+    // Stores handed to paints outside WM_PAINT (a hidden window painted for a snapshot). Their
+    // end, EndPaint, is the system's and tells us nothing, so the last few (LentKept) are kept
+    // alive: such a paint runs to its end before the next begins, and a resize or a destruction
+    // meanwhile must not free the pixels it draws on.
+    std::vector<std::shared_ptr<PixelBuffer>> lent;
+};
+
+Paints& ThreadPaints() {
+    return PerThread<Paints>();
+}
 
 struct PaintScope {
     PaintScope(HWND hwnd, std::shared_ptr<PixelBuffer> store) {
-        t_paints.emplace_back(hwnd, std::move(store));
+        ThreadPaints().running.emplace_back(hwnd, std::move(store));
     }
-    ~PaintScope() { t_paints.pop_back(); }
+    ~PaintScope() { ThreadPaints().running.pop_back(); }
     PaintScope(const PaintScope&) = delete;
     PaintScope& operator=(const PaintScope&) = delete;
 };
@@ -113,12 +120,13 @@ PixelBuffer* GetDCPixels(HDC dc) {
     if (!dc) return nullptr;
     const HWND hwnd = WindowFromDC(dc);
     if (!hwnd) return nullptr;
-    for (auto it = t_paints.rbegin(); it != t_paints.rend(); ++it)
+    Paints& paints = ThreadPaints();
+    for (auto it = paints.running.rbegin(); it != paints.running.rend(); ++it)
         if (it->first == hwnd) return it->second.get();
     FormWindow* window = FindForm(hwnd);
     if (!window || !window->store) return nullptr;
-    if (t_lent.size() == LentKept) t_lent.erase(t_lent.begin());
-    t_lent.push_back(window->store);
+    if (paints.lent.size() == LentKept) paints.lent.erase(paints.lent.begin());
+    paints.lent.push_back(window->store);
     return window->store.get();
 }
 

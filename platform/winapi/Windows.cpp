@@ -227,6 +227,10 @@ HWND GetActiveWindow() {
     return State().active;
 }
 
+HWND GetInputTargetWindow() {
+    return GetActiveWindow();
+}
+
 void SetWindowIcon(HWND hwnd, const PixelBuffer& icon) {
     if (FindWindow(hwnd)) CurrentWindowSystem().setIcon(hwnd, icon);
 }

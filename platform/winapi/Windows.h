@@ -151,12 +151,17 @@ HWND CreateWindowA(const WindowCreateParams& params);
 void* GetWindowUserData(HWND hwnd);
 // Queues input as a keyboard or a mouse gives it (scripts type and click through this): in order
 // with everything posted, but routed when it is taken from the queue, as typed-ahead keys are on
-// the platform. Key and character messages go to the window that is active then (to hwnd while
-// none is); mouse messages go to hwnd unless it has been disabled meanwhile (below a modal
-// window). Input for a window that is gone or disabled by then is dropped. FALSE for any other
-// message. Characters arrive as they are posted: a key-down queued here never gives a second
-// character through TranslateMessage.
+// the platform. Key and character messages go to the window that is active then
+// (GetInputTargetWindow; to hwnd while there is none); mouse messages go to hwnd unless it has been
+// disabled meanwhile (below a modal window). Input for a window that is gone or disabled by then is
+// dropped. FALSE for any other message. Characters arrive as they are posted: a key-down queued
+// here never gives a second character through TranslateMessage.
 BOOL PostInputMessage(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam);
+// The window that scripted input is aimed at: the active window. On Linux the application's
+// active window stays put while another program has the focus; on Windows the thread has none
+// then, and scripted input goes on at the window of this thread that was active last, while it
+// is visible and enabled (a script types on the program, not on whatever the desktop shows).
+HWND GetInputTargetWindow();
 // Blocks until a native event or a posted message (from this thread's handlers or another
 // thread) arrives, or the timeout (ms, -1 forever) ends; returns at once when one is pending.
 void WaitMessage(int timeoutMs);

@@ -25,6 +25,9 @@ constexpr const char* FormClassName = "CotacoesFormWindow";
 constexpr int MaxWindowSize = 32767;
 
 ATOM g_formClass = 0;
+// The form window of this thread that was active last: where scripted input goes while another
+// program holds the foreground and the thread has no active window.
+thread_local HWND t_lastActive = nullptr;
 
 // The messages a form's procedure takes instead of the default: its results count.
 bool TakenByForm(UINT msg) {
@@ -84,6 +87,7 @@ LRESULT CALLBACK FormProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
             return DefWindowProcA(hwnd, msg, wParam, lParam);
         }
         case WM_NCDESTROY: {
+            if (t_lastActive == hwnd) t_lastActive = nullptr;
             const LRESULT result = DefWindowProcA(hwnd, msg, wParam, lParam);
             delete DataOf(hwnd);
             SetWindowLongPtrA(hwnd, GWLP_USERDATA, 0);
@@ -108,6 +112,9 @@ LRESULT CALLBACK FormProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
             // The store first: the form lays itself out and paints at the new size.
             if (FormWindow* window = DataOf(hwnd))
                 ResizeStore(*window, LOWORD(lParam), HIWORD(lParam));
+            break;
+        case WM_ACTIVATE:
+            if (LOWORD(wParam) != WA_INACTIVE) t_lastActive = hwnd;
             break;
         case WM_LBUTTONDOWN:
             // The pressed control follows the button wherever it goes until it is released.
@@ -183,6 +190,13 @@ HWND CreateWindowA(const WindowCreateParams& params) {
                         params.width, params.height, owner, nullptr, ThisModule(), &window);
     if (!hwnd) throw EOSError(FormatText(winapi::texts::CreateWindowFailed, {GetLastErrorText()}));
     return hwnd;
+}
+
+HWND GetInputTargetWindow() {
+    if (const HWND active = GetActiveWindow()) return active;
+    const HWND last = t_lastActive;
+    return last && IsWindow(last) && IsWindowVisible(last) && IsWindowEnabled(last) ? last
+                                                                                    : nullptr;
 }
 
 void* GetWindowUserData(HWND hwnd) {

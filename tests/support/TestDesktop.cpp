@@ -19,8 +19,25 @@ void UseDesktopOfItsOwn() {
     // Kept until the process ends, with the windows on it.
 }
 
+namespace {
+
+LONG WINAPI ReportCrash(EXCEPTION_POINTERS* info) {
+    std::fprintf(stderr, "tests: unhandled exception %08lx at %p\n",
+                 info->ExceptionRecord->ExceptionCode, info->ExceptionRecord->ExceptionAddress);
+    std::fflush(stderr);
+    TerminateProcess(GetCurrentProcess(), 3);
+    return EXCEPTION_EXECUTE_HANDLER;
+}
+
+}  // namespace
+
+void FailOnCrash() {
+    SetUnhandledExceptionFilter(&ReportCrash);
+}
+
 #else
 
 void UseDesktopOfItsOwn() {}
+void FailOnCrash() {}
 
 #endif

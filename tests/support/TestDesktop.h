@@ -7,3 +7,9 @@
 //
 // Ends the program with a line on stderr when the desktop cannot be made.
 void UseDesktopOfItsOwn();
+
+// Windows: a crash ends the program with a line on stderr and a failing status. Under wine it
+// would start the debugger instead, which reports it and lets the program end with status 0: a
+// suite that crashed halfway would pass. Call it first thing in main. Elsewhere it does nothing
+// (a crash is a signal, which fails the program).
+void FailOnCrash();

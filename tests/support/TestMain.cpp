@@ -6,6 +6,7 @@
 #include "tests/support/TestWatchdog.h"
 
 int main(int argc, char** argv) {
+    FailOnCrash();
     UseDesktopOfItsOwn();
     testing::InitGoogleTest(&argc, argv);
     TestWatchdog::Install();

@@ -3,6 +3,7 @@
 // is a release inside the control that took it.
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <chrono>
 #include <thread>
 
@@ -108,6 +109,66 @@ TEST_F(Input, AScriptTypesOneStepPerProcessMessages) {
     EXPECT_TRUE(finished);
     EXPECT_FALSE(Application->HasInputScript());
 }
+
+#ifdef _WIN32
+// Another program's window in front, on the program's desktop: a thread of this one, since a
+// window of another thread takes the foreground as another program's does.
+class ForeignForeground {
+public:
+    ForeignForeground() : m_desktop(GetThreadDesktop(GetCurrentThreadId())) {
+        m_done = CreateEventA(nullptr, TRUE, FALSE, nullptr);
+        m_thread = std::thread([this] { run(); });
+        // Pumping meanwhile: the deactivation may be sent to this thread.
+        PumpUntil([this] { return m_shown.load(); });
+        Settle();
+    }
+    ~ForeignForeground() {
+        SetEvent(m_done);
+        m_thread.join();
+        CloseHandle(m_done);
+    }
+    ForeignForeground(const ForeignForeground&) = delete;
+    ForeignForeground& operator=(const ForeignForeground&) = delete;
+
+private:
+    void run() {
+        SetThreadDesktop(m_desktop);
+        WindowCreateParams params;
+        params.x = 600;
+        params.width = params.height = 50;
+        const HWND hwnd = CreateWindowA(params);
+        ShowWindow(hwnd, SW_SHOW);
+        m_shown = true;
+        while (MsgWaitForMultipleObjects(1, &m_done, FALSE, INFINITE, QS_ALLINPUT) !=
+               WAIT_OBJECT_0) {
+            MSG msg;
+            while (PeekMessageA(&msg, nullptr, 0, 0, PM_REMOVE)) DispatchMessageA(&msg);
+        }
+        DestroyWindow(hwnd);
+    }
+
+    HDESK m_desktop;
+    HANDLE m_done = nullptr;
+    std::atomic<bool> m_shown{false};
+    std::thread m_thread;
+};
+
+// While another program holds the foreground, Windows leaves the thread without an active
+// window; a script goes on typing and clicking on the form that was active. (On Linux the
+// application's active window stays put while another program has the focus.)
+TEST_F(Input, AScriptGoesOnAtTheFormWhileAnotherProgramHoldsTheForeground) {
+    TLabel* button = Add<TLabel>(form.get(), 100, 50, 40, 20);
+    button->SetName("sbtEnter");
+    std::string got;
+    form->OnKeyPress = [&](TObject*, char& key) { got += key; };
+    button->OnClick = [&](TObject*) { got += "click"; };
+    const ForeignForeground other;
+    ASSERT_EQ(GetActiveWindow(), nullptr);
+    Application->SetInputScript(TInputScript::Parse("7{click sbtEnter}"));
+    for (int i = 0; i < 4; ++i) Settle();
+    EXPECT_EQ(got, "7click");
+}
+#endif
 
 TEST_F(Input, WaitForStopsAtTheMessageThatEndsItAndLeavesTheRestQueued) {
     std::string typed;

@@ -7,6 +7,7 @@
 #include <cstdio>
 #include <filesystem>
 #include <string>
+#include <thread>
 
 #include "platform/rtl/EInOutError.h"
 #include "platform/winapi/Snapshot.h"
@@ -223,6 +224,50 @@ TEST_F(PaintTest, AWindowHiddenBeforeItsFirstPaintNeverReachesTheScreen) {
     EXPECT_EQ(system().window(hwnd)->presents, 0u);
     EXPECT_FALSE(system().window(hwnd)->visible);
 #endif
+}
+
+// A thread that made, painted and typed into a window through the layer ends cleanly: what the
+// layer keeps for a thread goes with it (on Windows the layer is a DLL, whose thread_local
+// objects cannot be destroyed safely as a thread ends).
+TEST_F(PaintTest, AThreadThatPaintedAndTypedThroughTheLayerEndsCleanly) {
+#ifdef _WIN32
+    const HDESK desktop = GetThreadDesktop(GetCurrentThreadId());
+#endif
+    std::size_t painted = 0, typed = 0;
+    std::thread ui([&] {
+#ifdef _WIN32
+        SetThreadDesktop(desktop);  // a new thread starts on the shared one
+#endif
+        Recorder r;
+        Painter painter;
+        r.onMessage = [&painter](HWND h, UINT m, WPARAM w, LPARAM l) {
+            return painter(h, m, w, l);
+        };
+        WindowCreateParams params;
+        params.width = 40;
+        params.height = 30;
+        params.proc = RecordingProc;
+        params.userData = &r;
+        const HWND hwnd = CreateWindowA(params);
+        ShowWindow(hwnd, SW_SHOW);
+        PostInputMessage(hwnd, WM_CHAR, '7', 1);
+        MSG msg;
+        while (PeekMessageA(&msg, nullptr, 0, 0, PM_REMOVE)) {
+            TranslateMessage(&msg);
+            DispatchMessageA(&msg);
+        }
+        // A paint outside WM_PAINT too, as a snapshot of a hidden window makes.
+        InvalidateRect(hwnd, nullptr, FALSE);
+        PAINTSTRUCT ps;
+        if (GetDCPixels(BeginPaint(hwnd, &ps))) ++painted;
+        EndPaint(hwnd, &ps);
+        painted += painter.painted.size();
+        typed = r.only({WM_CHAR}).size();
+        DestroyWindow(hwnd);
+    });
+    ui.join();
+    EXPECT_EQ(painted, 2u);
+    EXPECT_EQ(typed, 1u);
 }
 
 // The device context shares the backing store: a handler that resizes or destroys its window
