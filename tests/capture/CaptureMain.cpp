@@ -11,6 +11,7 @@
 int main(int argc, char** argv) {
     const int relaunched = capturetest::RelaunchInTempFolder(argc, argv);
     if (relaunched >= 0) return relaunched;
+    FailOnCrash();
     UseDesktopOfItsOwn();
     testing::InitGoogleTest(&argc, argv);
     TestWatchdog::Install();

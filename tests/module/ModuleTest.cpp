@@ -398,6 +398,7 @@ TEST_F(Recursos, TheVersion) {
 int main(int argc, char** argv) {
     const int relaunched = RelaunchInTempFolder(argc, argv);
     if (relaunched >= 0) return relaunched;
+    FailOnCrash();
     UseDesktopOfItsOwn();
     testing::InitGoogleTest(&argc, argv);
     TestWatchdog::Install();
