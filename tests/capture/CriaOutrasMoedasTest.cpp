@@ -20,6 +20,7 @@
 
 #ifdef _WIN32
 #include "platform/winapi/Windows.h"
+#include "tests/support/HeadlessUi.h"
 #else
 #include "platform/backends/headless/HeadlessWindowSystem.h"
 #include "platform/winapi/WindowSystem.h"
@@ -117,13 +118,35 @@ TEST_F(CriaOutrasMoedasTest, TheBusyCursorIsSetBeforeTheFormAndLeftUntilTheWindo
     esperaEstadoDeRepouso(false);
 }
 
-// Counted on the headless window system, which records what reaches the screen. Windows has no
-// such record: there the window's pixels go to the screen from WM_PAINT, which the queue
-// delivers only once the activation, and with it the first prompt, has run.
-#ifndef _WIN32
+// The prompt is set inside the activation, after the show: the window must reach the screen with
+// it, not as a frame without it that a second paint fills in.
+#ifdef _WIN32
+// On Windows the system asks for the pixels with WM_PAINT once the window is shown, and the
+// tests' input counts the paints the loop takes (SystemInputWin32.h): up to the first prompt's
+// wait there must be one, of the whole window. A paint before the activation would be followed
+// by a second for the prompt; a window painted only outside the queue, by the label's alone.
 TEST_F(CriaOutrasMoedasTest, TheFirstFrameOnScreenIsTheWindowAtItsFirstPrompt) {
-    // The prompt is set inside the activation, after the show: the window must reach the screen
-    // with it, not as a frame without it that a second paint fills in.
+    DialogoRespondido dialogo;
+    const std::size_t antes = Headless().presentCount();
+    std::size_t pinturas = 0;
+    RECT area{};
+    std::string pedido;
+    const Execucao e = Executa(U::CriaOutrasMoedas, PacoteLoja(), "{snap}{Esc}", [&] {
+        pinturas = Headless().presentCount() - antes;
+        area = LastPresented(U::frmOutrasMoedas->Handle());
+        pedido = Utf8(U::frmOutrasMoedas->lblTexto->Caption());
+    });
+    EXPECT_FALSE(e.scriptEsgotado);
+    EXPECT_FALSE(pedido.empty());
+    EXPECT_EQ(pinturas, 1u) << "one paint, with the prompt in it";
+    EXPECT_EQ(area.left, 0);
+    EXPECT_EQ(area.top, 0);
+    EXPECT_EQ(area.right, 514);
+    EXPECT_EQ(area.bottom, 339);
+}
+#else
+// Counted on the headless window system, which records what reaches the screen.
+TEST_F(CriaOutrasMoedasTest, TheFirstFrameOnScreenIsTheWindowAtItsFirstPrompt) {
     DialogoRespondido dialogo;
     std::size_t apresentados = 0, aoMostrar = 0;
     std::string pedido;
@@ -140,7 +163,6 @@ TEST_F(CriaOutrasMoedasTest, TheFirstFrameOnScreenIsTheWindowAtItsFirstPrompt) {
     EXPECT_GT(aoMostrar, 0u) << "painted before it was shown";
     EXPECT_EQ(apresentados, aoMostrar) << "nothing drawn after the show: the first frame stays";
 }
-
 #endif  // _WIN32
 
 TEST_F(CriaOutrasMoedasTest, CreationTranslatesTheFormAndTakesTheApplicationsIcon) {

@@ -26,12 +26,13 @@ namespace U = UFrmOutrasMoedas;
 
 namespace {
 
-// GDI measures and draws text otherwise than pango: Windows has references of its own, refreshed
-// the same way (tests/README.md).
-#ifdef _WIN32
-constexpr const char* kReferencias = COT_SOURCE_DIR "/tests/capture/reference-windows";
-#else
+// The trees are the same on both systems. GDI measures and draws text otherwise than pango:
+// Windows has pictures of its own, refreshed the same way (tests/README.md).
 constexpr const char* kReferencias = COT_SOURCE_DIR "/tests/capture/reference";
+#ifdef _WIN32
+constexpr const char* kImagens = COT_SOURCE_DIR "/tests/capture/reference-windows";
+#else
+constexpr const char* kImagens = "";
 #endif
 
 class LayoutTest : public testing::Test {
@@ -79,7 +80,7 @@ TEST_F(LayoutTest, TheWindowMatchesItsReferenceSnapshots) {
         };
         Executa(U::CriaOutrasMoedas, q.pacote, q.roteiro,
                 [&] { SnapshotForm(*U::frmOutrasMoedas, png, json); });
-        EXPECT_TRUE(referencesnapshot::MatchesReference(kReferencias, q.nome, png, json));
+        EXPECT_TRUE(referencesnapshot::MatchesReference(kReferencias, q.nome, png, json, kImagens));
     }
 }
 

@@ -103,11 +103,14 @@ testing::AssertionResult PicturesMatch(const std::string& expectedPng, const std
 }
 
 testing::AssertionResult MatchesReference(const std::string& folder, const std::string& name,
-                                          const std::string& png, const std::string& json) {
-    const std::string referencePng = folder + "/" + name + ".png";
+                                          const std::string& png, const std::string& json,
+                                          const std::string& pictureFolder) {
+    const std::string pictures = pictureFolder.empty() ? folder : pictureFolder;
+    const std::string referencePng = pictures + "/" + name + ".png";
     const std::string referenceJson = folder + "/" + name + ".json";
     if (Updating()) {
         fs::create_directories(folder);
+        fs::create_directories(pictures);
         fs::copy_file(png, referencePng, fs::copy_options::overwrite_existing);
         fs::copy_file(json, referenceJson, fs::copy_options::overwrite_existing);
         return testing::AssertionSuccess() << "reference " << name << " written";
@@ -123,6 +126,7 @@ testing::AssertionResult MatchesReference(const std::string& folder, const std::
         keep();
         return testing::AssertionFailure()
                << "no reference " << name << " in " << folder
+               << (pictures == folder ? "" : " and " + pictures)
                << " (COT_UPDATE_REFERENCES=1 writes it; see tests/README.md)";
     }
     const nlohmann::json expectedTree =
@@ -139,10 +143,10 @@ testing::AssertionResult MatchesReference(const std::string& folder, const std::
     }
     fs::create_directories(FailureFolder());
     const std::string diffPng = FailureFolder() + "/" + name + ".diff.png";
-    const testing::AssertionResult pictures = PicturesMatch(referencePng, png, diffPng);
-    if (pictures) return pictures;
+    const testing::AssertionResult same = PicturesMatch(referencePng, png, diffPng);
+    if (same) return same;
     keep();
-    return testing::AssertionFailure() << "the picture of " << name << ": " << pictures.message()
+    return testing::AssertionFailure() << "the picture of " << name << ": " << same.message()
                                        << "\n(the snapshot is kept in " << FailureFolder() << ")";
 }
 

@@ -25,9 +25,11 @@ constexpr int PixelTolerance = 24;
 
 // The snapshot (PNG and JSON written by SnapshotForm) against the reference NAME in `folder`;
 // with COT_UPDATE_REFERENCES=1 in the environment, copies the snapshot over the reference
-// instead and succeeds.
+// instead and succeeds. `pictureFolder`, when given, holds the reference picture instead: for a
+// platform that draws the same tree with pixels of its own.
 testing::AssertionResult MatchesReference(const std::string& folder, const std::string& name,
-                                          const std::string& png, const std::string& json);
+                                          const std::string& png, const std::string& json,
+                                          const std::string& pictureFolder = "");
 
 // A tree alone (JSON text) against the reference NAME.json in `folder`, exactly; refreshed the
 // same way.
