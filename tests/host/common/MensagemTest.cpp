@@ -194,6 +194,37 @@ TEST_F(MensagemTest, SitsCentredOverTheActiveWindowAndKeepsInputFromIt) {
     EXPECT_EQ(under.clicks, 1);
 }
 
+// A key pressed on the keyboard (a key-down, its character, a key-up) answers once, and its
+// key-down never reaches the window below. Its character differs by system: on Windows the
+// loop's TranslateMessage posts it to the dialog, which the key-down has closed, so it is gone;
+// Linux's queue routes it when it is taken, to the window active by then, which gets 13 or 27
+// (characters that the capture's editor ignores).
+TEST_F(MensagemTest, AKeyFromTheKeyboardAnswersOnce) {
+    struct Case {
+        WORD key;
+        bool expected;
+        char character;
+    } const cases[] = {{VK_RETURN, true, '\r'}, {VK_ESCAPE, false, '\x1b'}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.key);
+        Background under;
+        std::string characters;
+        under.form.OnKeyPress = [&](TObject*, char& ch) { characters += ch; };
+        Application->SetInputScript(TInputScript::Parse("{snap}"), {},
+                                    [&] { Headless().injectKeyPress(nullptr, c.key); });
+        EXPECT_EQ(Mensagem("Confirma?", "", "N", "S", tmPergunta, "", "", 0, nullptr), c.expected);
+        Settle();
+        EXPECT_EQ(MensagemJournal().Count(), 1);
+        MensagemJournal().Clear();
+        EXPECT_EQ(under.keys, 0) << "the key-down reached the window below";
+#ifdef _WIN32
+        EXPECT_EQ(characters, "");
+#else
+        EXPECT_EQ(characters, std::string(1, c.character));
+#endif
+    }
+}
+
 TEST_F(MensagemTest, OverAWindowAtTheScreensEdgeItStaysOnTheScreen) {
     Background under;
     under.form.SetBounds(800, 600, 514, 339);  // hangs off a 1024 x 768 screen
