@@ -11,7 +11,7 @@
 // procedure paints and shows on screen.
 //
 // Hazard: input goes to the desktop's foreground window and the pointer's place is the
-// desktop's, so each test program has a desktop of its own (TestMain.cpp). The hook is the
+// desktop's, so each test program has a desktop of its own (TestDesktop.h). The hook is the
 // thread's; every test of a program runs on the main thread, so one instance serves them all.
 #include <cstddef>
 #include <map>

@@ -117,7 +117,7 @@ TEST(WindowSystemChoice, AnUnknownNameIsRefusedWithTheChoices) {
 
 #ifdef _WIN32
 // Headless on Windows: the thread's windows on a desktop of their own, as for the test programs
-// themselves (TestMain.cpp), so that a scripted run keeps its foreground beside other programs
+// themselves (TestDesktop.h), so that a scripted run keeps its foreground beside other programs
 // and shows nothing. A new thread starts on the process's desktop, the shared one.
 TEST(WindowSystemChoice, HeadlessOnWindowsIsADesktopOfTheThreadsOwnChosenBeforeItsFirstWindow) {
     const auto desktopName = [] {
