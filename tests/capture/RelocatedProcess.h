@@ -11,11 +11,12 @@ namespace capturetest::relocated {
 std::filesystem::path SelfPath(std::error_code& ec);
 // Whether a file of the build folder is a library the program loads (.so, .dll).
 bool IsLibrary(const std::filesystem::path& file);
-// Puts `file` at `at` without copying its bytes where the system allows: a link.
+// Puts a library of the build folder at `at`: a link where the folder can still be removed
+// while this process runs, else a copy.
 void PlaceBeside(const std::filesystem::path& file, const std::filesystem::path& at,
                  std::error_code& ec);
-// Whether the program itself must be copied: Linux names a program by the file a symbolic link
-// leads to, so only a copy moves the executable's directory.
+// Whether the program itself must be copied rather than placed like a library: Linux names a
+// program by the file a symbolic link leads to, so only a copy moves the executable's directory.
 bool CopiesProgram();
 void SetEnvironment(const char* name, const std::string& value);
 // Runs `program` with the arguments of this process and waits for it; its exit status, or a

@@ -28,18 +28,15 @@ bool IsLibrary(const fs::path& file) {
     return _wcsicmp(file.extension().c_str(), L".dll") == 0;
 }
 
-// A hard link where the folders share a volume (the prefix's temporary folder and the build
-// folder usually do), else a copy.
+// A copy: a hard link is the same file, which this first process holds mapped (the program and
+// the libraries it loaded from the build folder), and a file mapped as a program or a library
+// cannot be deleted by any of its names, so the folder could not be removed afterwards.
 void PlaceBeside(const fs::path& file, const fs::path& at, std::error_code& ec) {
-    fs::create_hard_link(file, at, ec);
-    if (!ec) return;
-    ec.clear();
     fs::copy_file(file, at, ec);
 }
 
-// The system names a program by the path it was started from, a hard link's included.
 bool CopiesProgram() {
-    return false;
+    return true;
 }
 
 // The process's own environment, which the program started next inherits.
