@@ -8,6 +8,8 @@
 #include "platform/rtl/AnsiString.h"
 #include "platform/vcl/FaceSet.h"
 #include "platform/vcl/GlyphKerning.h"
+#include "platform/vcl/TBitmap.h"
+#include "platform/vcl/TCanvas.h"
 #include "platform/vcl/TFont.h"
 #include "platform/vcl/TextLayout.h"
 
@@ -84,6 +86,48 @@ TEST(TextLayout, KerningPairsOfTheFacesAreApplied) {
         else
             EXPECT_EQ(together, apart);
     }
+}
+
+// Underline and strike-out are bars across the whole text: the underline below the letters'
+// ink, the stroke through it. Letters alone fill no row from end to end ("m" has gaps).
+TEST(TextLayout, UnderlineAndStrikeOutAreBarsBelowAndThroughTheLetters) {
+    const AnsiString text = "mmmm";
+    // The rows inked across the whole text, and the first and last rows with any ink.
+    struct Rows {
+        std::vector<int> full;
+        int first = -1, last = -1;
+    };
+    const auto draw = [&](TFontStyles style) {
+        TBitmap picture;
+        picture.SetSize(80, 30);
+        TCanvas& c = picture.Canvas();
+        c.Brush().SetColor(clWhite);
+        c.FillRect(Rect(0, 0, 80, 30));
+        c.Font().SetName("Tahoma");
+        c.Font().SetHeight(16);
+        c.Font().SetStyle(style);
+        const int width = c.TextWidth(text);
+        c.TextOut(4, 4, text);
+        Rows rows;
+        for (int y = 0; y < picture.Height(); ++y) {
+            int inked = 0;
+            for (int x = 4; x < 4 + width; ++x) inked += picture.Pixel(x, y) != 0xFFFFFFFFu;
+            if (inked > 0 && rows.first < 0) rows.first = y;
+            if (inked > 0) rows.last = y;
+            if (inked >= width - 1) rows.full.push_back(y);
+        }
+        return rows;
+    };
+    const Rows plain = draw({});
+    ASSERT_GE(plain.first, 0);
+    EXPECT_TRUE(plain.full.empty());
+    const Rows underlined = draw(TFontStyles{fsUnderline});
+    ASSERT_FALSE(underlined.full.empty());
+    EXPECT_GT(underlined.full.front(), plain.last) << "below the letters";
+    const Rows struck = draw(TFontStyles{fsStrikeOut});
+    ASSERT_FALSE(struck.full.empty());
+    EXPECT_GT(struck.full.front(), plain.first) << "through the letters";
+    EXPECT_LT(struck.full.back(), plain.last);
 }
 
 // A GPOS table written byte by byte: a 'kern' feature whose lookups hold a pair list (format 1),
