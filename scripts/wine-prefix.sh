@@ -113,16 +113,17 @@ copy_fonts() {
   done
 }
 
-start() {
-  start_server
-
-  if [ ! -f "$ready" ]; then
-    echo "wine-prefix: creating $prefix"
-    wineboot --init >"$prefix/.wineboot.log" 2>&1
-    # No window manager: without Managed=N every hide of a shown window waits two seconds.
-    # No display: the null graphics driver draws into memory. A crash ends its program with a
-    # report on standard error instead of a dialog that would wait for a click.
-    cat >"$prefix/cotacoes.reg" <<'REG'
+# The prefix's settings, as a file for regedit.
+#   No window manager: without Managed=N every hide of a shown window waits two seconds.
+#   No display: the null graphics driver draws into memory.
+#   A crash: wine would start its debugger, which prints a report and then ends the program
+#   with status 0, so that a crash would pass for success. The debugger named here instead only
+#   writes a line to the program's standard error (the handles it inherits); since it never
+#   attaches, the program then ends with the exception's code as its status (5 for an access
+#   violation; of the code a Linux status keeps the lowest byte, which is not zero for the
+#   codes of crashes). No dialog waits for a click either.
+settings() {
+  cat <<'REG'
 REGEDIT4
 
 [HKEY_CURRENT_USER\Software\Wine\X11 Driver]
@@ -131,13 +132,26 @@ REGEDIT4
 [HKEY_CURRENT_USER\Software\Wine\Drivers]
 "Graphics"="null"
 
-[HKEY_CURRENT_USER\Software\Wine\WineDbg]
-"ShowCrashDialog"=dword:00000000
+[HKEY_LOCAL_MACHINE\Software\Microsoft\Windows NT\CurrentVersion\AeDebug]
+"Debugger"="cmd /c echo wine-prefix: process %ld crashed: an unhandled exception ended it 1>&2"
+"Auto"="1"
 REG
+}
+
+start() {
+  start_server
+
+  if [ ! -f "$ready" ]; then
+    echo "wine-prefix: creating $prefix"
+    wineboot --init >"$prefix/.wineboot.log" 2>&1
+  fi
+  # Applied to a new prefix, and again to a kept one whenever they change.
+  if [ ! -f "$ready" ] || ! settings | cmp -s - "$prefix/cotacoes.reg"; then
+    settings >"$prefix/cotacoes.reg"
     wine regedit /S "$(winepath -w "$prefix/cotacoes.reg")" >>"$prefix/.wineboot.log" 2>&1
     touch "$ready"
-    # The desktop that the creation started took the graphics driver of the moment (x11, with no
-    # display): no window could be made in this session. The settings apply from the next one.
+    # The desktop of this session took the graphics driver of the moment (x11 with no display,
+    # on a new prefix): no window could be made in it. The settings apply from the next one.
     start
   else
     # The session's services (services.exe, winedevice.exe ...) start with the first program

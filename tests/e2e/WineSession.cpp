@@ -1,7 +1,15 @@
 #include "tests/e2e/WineSession.h"
 
+#include <signal.h>
+#include <unistd.h>
+
+#include <algorithm>
 #include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <set>
 #include <stdexcept>
+#include <thread>
 
 #include "tests/support/FindProgram.h"
 
@@ -22,6 +30,30 @@ void PrefixScript(std::vector<std::string> args) {
         throw std::runtime_error("scripts/wine-prefix.sh " + args[2] + " failed: " + r.describe());
 }
 
+// The pipes a process holds ("pipe:[inode]": both ends of a pipe name one inode); none once it
+// is gone.
+std::set<std::string> PipesOf(pid_t pid) {
+    std::set<std::string> pipes;
+    std::error_code ec;
+    const std::string fds = "/proc/" + std::to_string(pid) + "/fd";
+    for (std::filesystem::directory_iterator fd(fds, ec), end; !ec && fd != end; fd.increment(ec)) {
+        char link[64];
+        const ssize_t n = readlink(fd->path().c_str(), link, sizeof link);
+        if (n > 5 && std::string(link, 5) == "pipe:") pipes.emplace(link, static_cast<size_t>(n));
+    }
+    return pipes;
+}
+
+pid_t ServerOf(const std::string& prefix) {
+    const std::string file = prefix + "/.wineserver.pid";
+    const std::string text = FileExistsAt(file) ? ReadFile(file) : "";
+    const long pid = std::atol(text.c_str());
+    if (pid <= 0)
+        throw std::runtime_error("no wineserver recorded in " + file +
+                                 ": is the prefix started (scripts/wine-prefix.sh start)?");
+    return static_cast<pid_t>(pid);
+}
+
 }  // namespace
 
 const WineTargetFolders& WineTarget() {
@@ -39,8 +71,7 @@ std::string WineSession::Missing() {
     return FindProgram("wine").empty() ? "wine is not installed" : "";
 }
 
-Launch WineSession::launch(const RuntimeFolder& folder, std::vector<std::string> args) const {
-    Launch launch = NativeLaunch(folder, std::move(args), m_display);
+Launch WineSession::underWine(Launch launch) const {
     launch.argv.insert(launch.argv.begin(), m_wine);
     launch.options.env["WINEPREFIX"] = m_prefix;
     launch.options.env["WINEDEBUG"] = "-all";
@@ -48,10 +79,42 @@ Launch WineSession::launch(const RuntimeFolder& folder, std::vector<std::string>
     return launch;
 }
 
+Launch WineSession::launch(const RuntimeFolder& folder, std::vector<std::string> args) const {
+    return underWine(NativeLaunch(folder, std::move(args), m_display));
+}
+
 Launcher WineSession::launcher() const {
     return [this](const RuntimeFolder& folder, std::vector<std::string> args) {
         return launch(folder, std::move(args));
     };
+}
+
+ChildResult WineSession::runProgram(const std::string& program, std::vector<std::string> args,
+                                    std::chrono::milliseconds limit) const {
+    args.insert(args.begin(), program);
+    Launch l = underWine({std::move(args), PosHostEnvironment(m_display)});
+    return ChildProcess::Run(std::move(l.argv), std::move(l.options), limit);
+}
+
+void WineSession::kill(ChildProcess& child) const {
+    const pid_t server = ServerOf(m_prefix);
+    // Less what this process holds too (its own output, which the program may have inherited):
+    // what is left are wine's pipes between the program and the server.
+    std::set<std::string> held = PipesOf(child.pid());
+    for (const std::string& mine : PipesOf(getpid())) held.erase(mine);
+    ::kill(child.pid(), SIGKILL);
+    while (child.running()) std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(60);
+    for (;;) {
+        const std::set<std::string> now = PipesOf(server);
+        const bool released = std::none_of(held.begin(), held.end(),
+                                           [&](const std::string& p) { return now.count(p) > 0; });
+        if (released) return;
+        if (std::chrono::steady_clock::now() >= deadline)
+            throw std::runtime_error("the wineserver (pid " + std::to_string(server) +
+                                     ") has not ended the threads of a killed program in 60 s");
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
 }
 
 ChildResult WineSession::run(const RuntimeFolder& folder, std::vector<std::string> args,

@@ -41,13 +41,25 @@ public:
     // pos-host.exe of the folder under wine, with `args`.
     Launch launch(const RuntimeFolder& folder, std::vector<std::string> args) const;
     Launcher launcher() const;
+    // Ends `child` (a program of this session) with SIGKILL and returns once the wineserver is
+    // done with it. The server acts on a program's requests in its own time, and may still be
+    // carrying one out (a rename, a new file) after the program is gone and reaped: a file
+    // looked at too early can change afterwards. The server closes its ends of a thread's pipes
+    // when it ends the thread, after the last request it took from it; hence the wait for the
+    // server to hold no pipe that the program held.
+    void kill(ChildProcess& child) const;
     ChildResult run(const RuntimeFolder& folder, std::vector<std::string> args,
                     std::chrono::milliseconds limit = RunLimit) const;
+    // Another Windows program (its path) under wine, with `args`, in pos-host's environment.
+    ChildResult runProgram(const std::string& program, std::vector<std::string> args,
+                           std::chrono::milliseconds limit = RunLimit) const;
 
     const std::string& prefix() const { return m_prefix; }
     const std::string& display() const { return m_display; }
 
 private:
+    Launch underWine(Launch launch) const;
+
     std::string m_prefix;
     std::string m_display;
     std::string m_wine;

@@ -119,7 +119,13 @@ void Work(const KillCampaign& campaign, int worker, Tally& tally) {
         } else {
             std::this_thread::sleep_for(std::chrono::duration<double, std::milli>(at));
         }
-        kill(child.pid(), SIGKILL);
+        try {
+            campaign.kill(child);
+        } catch (const std::exception& e) {
+            tally.fail("worker " + std::to_string(worker) + " run " + std::to_string(run) + ": " +
+                       e.what());
+            return;
+        }
         const ChildResult r = child.wait(RunLimit);
         tally.runs++;
         const bool killed = r.signal == SIGKILL;

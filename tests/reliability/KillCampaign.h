@@ -4,6 +4,9 @@
 // and what a killed save leaves behind must not disturb the next save, which clears it away.
 // Several runtime folders work side by side to keep the run short; each has its own rate file.
 // The same campaign runs natively and under wine: only the launcher and the bin differ.
+#include <signal.h>
+
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -22,6 +25,11 @@ struct KillCampaign {
     std::string bin = e2e::BinDir();
     e2e::Launcher launcher = [](const e2e::RuntimeFolder& folder, std::vector<std::string> args) {
         return e2e::NativeLaunch(folder, std::move(args));
+    };
+    // Kills a run and returns once nothing of it can change a file any more. Natively the
+    // kernel ends a process's calls with it, and the wait for it that follows is enough.
+    std::function<void(ChildProcess&)> kill = [](ChildProcess& child) {
+        ::kill(child.pid(), SIGKILL);
     };
 };
 

@@ -26,5 +26,6 @@ TEST(KillDuringCaptureUnderWine, RateFileIsAlwaysTheOldOrTheNewWholeTable) {
     campaign.aimAtTheSave = true;
     campaign.bin = WineTarget().bin;
     campaign.launcher = wine.launcher();
+    campaign.kill = [&](ChildProcess& child) { wine.kill(child); };
     ExpectWholeTablesThroughTheKills(campaign);
 }
