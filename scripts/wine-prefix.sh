@@ -79,10 +79,15 @@ stop() {
 # The socket a client of this prefix connects to: the server's folder is named after the
 # prefix's device and inode.
 server_socket() {
+  server_socket_all | head -n 1
+}
+
+# Every such socket: a prefix made again may have the device and inode of an earlier one.
+server_socket_all() {
   local dev ino
   dev=$(printf '%x' "$(stat -c %d "$prefix")")
   ino=$(printf '%x' "$(stat -c %i "$prefix")")
-  compgen -G "/tmp/wine*/server-$dev-$ino/socket" | head -n 1 || true
+  compgen -G "/tmp/wine*/server-$dev-$ino/socket" || true
 }
 
 start_server() {
@@ -92,13 +97,50 @@ start_server() {
   # In the foreground of its own, detached from the caller's output (ctest waits for that to
   # close), persistent between programs so that each test program starts in a fraction of a second.
   wineserver --foreground --persistent </dev/null >"$prefix/.wineserver.log" 2>&1 &
-  echo $! >"$server_pid"
+  local pid=$! status=0
+  echo "$pid" >"$server_pid"
   for ((i = 0; i < 100; i++)); do
     [ -n "$(server_socket)" ] && break
-    kill -0 "$(cat "$server_pid")" 2>/dev/null || { cat "$prefix/.wineserver.log" >&2; exit 1; }
+    if ! kill -0 "$pid" 2>/dev/null; then
+      # A wineserver that finds the prefix's lock taken ends with status 2 and says nothing.
+      wait "$pid" || status=$?
+      echo "wine-prefix: the wineserver of $prefix ended with status $status before its socket" \
+        "appeared (2: another server holds the prefix's lock)" >&2
+      session_state >&2
+      exit 1
+    fi
     sleep 0.1
   done
   [ -n "$(server_socket)" ] || { echo "wine-prefix: no wineserver socket for $prefix" >&2; exit 1; }
+}
+
+# What a wine program of the session would find: the server recorded and whether it lives, the
+# sockets a client could reach, the prefix's processes, the server's output. For the failures
+# that wine itself does not explain.
+session_state() {
+  echo "  server recorded: $(cat "$server_pid" 2>/dev/null || echo none)," \
+    "alive: $(kill -0 "$(cat "$server_pid" 2>/dev/null || echo 0)" 2>/dev/null && echo yes || echo no)"
+  echo "  sockets of this prefix's device and inode: $(server_socket_all | tr '\n' ' ')"
+  echo "  processes of the prefix:"
+  local pid
+  for pid in $(prefix_pids); do
+    echo "    $pid $(tr '\0' ' ' <"/proc/$pid/cmdline" 2>/dev/null)"
+  done
+  echo "  wineserver output:"
+  sed 's/^/    /' "$prefix/.wineserver.log" 2>/dev/null || true
+}
+
+# A wine program of the session start-up (wineboot, regedit), its output kept in .wineboot.log.
+# A wine program that cannot reach its server may end with status 1 and print nothing; the
+# state of the session is printed then, as wine gives no reason of its own.
+session_step() {
+  local status=0
+  "$@" </dev/null >>"$prefix/.wineboot.log" 2>&1 || status=$?
+  [ $status -eq 0 ] && return 0
+  echo "wine-prefix: '$*' failed with status $status in $prefix; its output:" >&2
+  sed 's/^/    /' "$prefix/.wineboot.log" >&2
+  session_state >&2
+  exit 1
 }
 
 # Tahoma and Fixedsys are the window's fonts: Debian's wine does not read its own font
@@ -157,7 +199,8 @@ start() {
     # The session's services (services.exe, winedevice.exe ...) start with the first program
     # and inherit its output: started here, they hold no test's output open, which ctest would
     # wait for until its timeout.
-    wineboot </dev/null >"$prefix/.wineboot.log" 2>&1
+    : >"$prefix/.wineboot.log"
+    session_step wineboot
   fi
   copy_fonts
 }
@@ -187,7 +230,8 @@ start_x11() {
   derive "$base"
   start_server
   # The desktop and the services start here, on the display, and stay for the session.
-  DISPLAY=$display wineboot </dev/null >"$prefix/.wineboot.log" 2>&1
+  : >"$prefix/.wineboot.log"
+  session_step env DISPLAY="$display" wineboot
   copy_fonts
 }
 
