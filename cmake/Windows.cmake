@@ -42,12 +42,27 @@ foreach(dll libstdc++-6.dll libgcc_s_seh-1.dll libwinpthread-1.dll zlib1.dll)
   endif()
   list(APPEND COT_RUNTIME_DLLS "${path}")
 endforeach()
-add_custom_target(runtime_dlls ALL
+
+# The faces the layouts name, beside the UI library, which adds each for its process where the
+# system lacks the family (platform/vcl/FontSetupWin32.cpp lists the same files): Debian's
+# fonts-wine Tahoma and Tahoma Bold, and Fixedsys as the raster face of vgafix.fon, as on Windows
+# (wine refuses fixedsys.ttf, which has bitmaps and no outlines).
+set(COT_WINDOW_FACES "")
+foreach(face tahoma.ttf tahomabd.ttf vgafix.fon)
+  if(NOT EXISTS /usr/share/wine/fonts/${face})
+    message(FATAL_ERROR "/usr/share/wine/fonts/${face} is missing: run scripts/install-deps.sh")
+  endif()
+  list(APPEND COT_WINDOW_FACES /usr/share/wine/fonts/${face})
+endforeach()
+
+# Both beside the programs, in bin/ and in an installation.
+add_custom_target(runtime_files ALL
   COMMAND ${CMAKE_COMMAND} -E make_directory ${CMAKE_RUNTIME_OUTPUT_DIRECTORY}
-  COMMAND ${CMAKE_COMMAND} -E copy_if_different ${COT_RUNTIME_DLLS} ${CMAKE_RUNTIME_OUTPUT_DIRECTORY}
-  COMMENT "Copying the compiler's runtime DLLs and zlib1.dll into bin/"
+  COMMAND ${CMAKE_COMMAND} -E copy_if_different ${COT_RUNTIME_DLLS} ${COT_WINDOW_FACES}
+    ${CMAKE_RUNTIME_OUTPUT_DIRECTORY}
+  COMMENT "Copying the compiler's runtime DLLs, zlib1.dll and the window's faces into bin/"
   VERBATIM)
-install(FILES ${COT_RUNTIME_DLLS} DESTINATION .)
+install(FILES ${COT_RUNTIME_DLLS} ${COT_WINDOW_FACES} DESTINATION .)
 
 # Every test program runs under wine (scripts/wine-run.sh) in the one prefix of this build
 # folder, which the wine_prefix fixture below brings up before the first test and ends after

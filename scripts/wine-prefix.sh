@@ -143,16 +143,14 @@ session_step() {
   exit 1
 }
 
-# Tahoma and Fixedsys are the window's fonts: Debian's wine does not read its own font
-# folder, and without them "Tahoma" would be drawn as another face. Fixedsys is the raster
-# font of vgafix.fon, as on Windows: wine refuses fixedsys.ttf (bitmaps only, no outlines).
-# Copied at every start, so that a prefix made before a font was added gets it too.
-copy_fonts() {
-  local fonts=$prefix/drive_c/windows/Fonts
-  mkdir -p "$fonts"
-  for font in tahoma.ttf tahomabd.ttf vgafix.fon; do
-    cp -u /usr/share/wine/fonts/$font "$fonts/"
-  done
+# The window's faces (Tahoma, Tahoma Bold, Fixedsys) are not the prefix's: they lie in bin beside
+# the UI library, which adds them for its process where the system lacks them, as it must on a
+# Windows machine that has none. Debian's wine does not read its own font folder, so the prefix
+# has no such face, and the tests see the faces that bin ships. A prefix set up when the faces
+# were copied into C:\windows\Fonts still holds them there, which would hide a library that
+# fails to add its own: they are removed at every start.
+drop_copied_fonts() {
+  rm -f "$prefix"/drive_c/windows/Fonts/{tahoma.ttf,tahomabd.ttf,vgafix.fon}
 }
 
 # The prefix's settings, as a file for regedit.
@@ -181,6 +179,7 @@ REG
 }
 
 start() {
+  drop_copied_fonts
   start_server
 
   if [ ! -f "$ready" ]; then
@@ -202,7 +201,6 @@ start() {
     : >"$prefix/.wineboot.log"
     session_step wineboot
   fi
-  copy_fonts
 }
 
 # The X11 prefix, made from the set-up one: the files of C: as hard links (some 700 MB that no
@@ -228,11 +226,11 @@ start_x11() {
   base=$(realpath -m "$1")
   display=$2
   derive "$base"
+  drop_copied_fonts
   start_server
   # The desktop and the services start here, on the display, and stay for the session.
   : >"$prefix/.wineboot.log"
   session_step env DISPLAY="$display" wineboot
-  copy_fonts
 }
 
 case $action in

@@ -24,6 +24,7 @@ using std::min;
 
 #include "platform/rtl/RtlWin32.h"
 #include "platform/vcl/CoverageRaster.h"
+#include "platform/vcl/FontSetup.h"
 #include "platform/vcl/TFont.h"
 #include "platform/winapi/Windows.h"
 
@@ -185,6 +186,7 @@ const std::wstring& tallAndDeep1252() {
 class GdiPlusCanvasDevice::Text {
 public:
     explicit Text(const TFont& font) : m_dc(CreateCompatibleDC(nullptr)) {
+        vcl::detail::EnsureFonts();  // before GDI first looks a face up
         const TFontStyles style = font.Style();
         LOGFONTW lf{};
         lf.lfHeight = -std::max(1, font.Height());  // negative: the character height

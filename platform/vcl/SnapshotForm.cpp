@@ -1,5 +1,6 @@
 #include "platform/vcl/SnapshotForm.h"
 
+#include <filesystem>
 #include <fstream>
 #include <nlohmann/json.hpp>
 
@@ -77,8 +78,11 @@ void SnapshotForm(TForm& form, const AnsiString& pngPath, const AnsiString& json
     }
     if (!pngPath.empty()) WriteWindowSnapshotPng(handle, pngPath);
     if (!jsonPath.empty()) {
-        // Paths meet the file system in UTF-8.
-        std::ofstream out(AnsiToUtf8(jsonPath), std::ios::binary | std::ios::trunc);
+        // The name reaches the system in its own form: UTF-16 for the wide-character open on
+        // Windows (a narrow name would be read in the ANSI code page), UTF-8 on Linux. A byte
+        // that 1252 leaves undefined is an EConvertError, as for the picture.
+        std::ofstream out(std::filesystem::path(AnsiToUtf16(jsonPath)),
+                          std::ios::binary | std::ios::trunc);
         out << DescribeForm(form) << '\n';
         out.close();
         if (!out) throw EInOutError(FormatText(vcl::texts::JsonWrite, {jsonPath}));

@@ -34,6 +34,11 @@ inline constexpr const char* ScriptBurstOpen = "rajada aberta na posição %1 do
 inline constexpr const char* ScriptBurstMisplaced =
     "{%1} na posição %2 do roteiro: fora de lugar (uma rajada não se aninha nem tira fotos)";
 inline constexpr const char* ScriptNoControl = "roteiro: não há controle %1 no formulário ativo";
+// Windows: a face shipped beside the library that the system would not add (the text is then
+// drawn in another face: a line on stderr says which and why).
+inline constexpr const char* FaceNotAdded =
+    "a fonte %1 não pôde ser adicionada: %2; o texto em %3 sai na fonte que o sistema escolher";
+inline constexpr const char* FaceNotAFont = "o arquivo não é uma fonte que o sistema aceite";
 }  // namespace vcl::texts
 
 namespace vcl::detail {

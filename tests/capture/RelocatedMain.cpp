@@ -71,7 +71,7 @@ int RelaunchInTempFolder(int argc, char** argv) {
         relocated::PlaceBeside(self, copy, ec);
     if (!ec) {
         for (const fs::directory_entry& e : fs::directory_iterator(self.parent_path(), ec)) {
-            if (e.is_regular_file() && relocated::IsLibrary(e.path())) {
+            if (e.is_regular_file() && relocated::GoesBeside(e.path())) {
                 relocated::PlaceBeside(e.path(), dir / e.path().filename(), ec);
                 if (ec) break;
             }

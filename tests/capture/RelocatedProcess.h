@@ -9,9 +9,11 @@ namespace capturetest::relocated {
 
 // The running program's own file, as the system names it.
 std::filesystem::path SelfPath(std::error_code& ec);
-// Whether a file of the build folder is a library the program loads (.so, .dll).
-bool IsLibrary(const std::filesystem::path& file);
-// Puts a library of the build folder at `at`: a link where the folder can still be removed
+// Whether a file of the build folder goes beside the relocated program: a library it loads
+// (.so, .dll), and on Windows the window's faces (.ttf, .fon), which the UI library adds from
+// its own folder.
+bool GoesBeside(const std::filesystem::path& file);
+// Puts a file of the build folder at `at`: a link where the folder can still be removed
 // while this process runs, else a copy.
 void PlaceBeside(const std::filesystem::path& file, const std::filesystem::path& at,
                  std::error_code& ec);

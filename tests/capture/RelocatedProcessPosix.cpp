@@ -14,7 +14,7 @@ fs::path SelfPath(std::error_code& ec) {
     return fs::read_symlink("/proc/self/exe", ec);
 }
 
-bool IsLibrary(const fs::path& file) {
+bool GoesBeside(const fs::path& file) {
     return file.filename().string().find(".so") != std::string::npos;
 }
 

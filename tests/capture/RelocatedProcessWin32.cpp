@@ -24,8 +24,10 @@ fs::path SelfPath(std::error_code& ec) {
     }
 }
 
-bool IsLibrary(const fs::path& file) {
-    return _wcsicmp(file.extension().c_str(), L".dll") == 0;
+bool GoesBeside(const fs::path& file) {
+    for (const wchar_t* extension : {L".dll", L".ttf", L".fon"})
+        if (_wcsicmp(file.extension().c_str(), extension) == 0) return true;
+    return false;
 }
 
 // A copy: a hard link is the same file, which this first process holds mapped (the program and

@@ -26,7 +26,7 @@ std::string BinDir() {
 bool IsRuntimeFile(const std::string& name) {
     // The test programs of a Windows build (*_tests.exe, probes) are left out with the rest.
     static const std::regex runtime(
-        R"(^(pos-host|cdstool)(\.exe)?$|\.so(\.[0-9.]+)?$|\.dll$|\.(conf|xml)$)");
+        R"(^(pos-host|cdstool)(\.exe)?$|\.so(\.[0-9.]+)?$|\.dll$|\.(conf|xml|ttf|fon)$)");
     return std::regex_search(name, runtime);
 }
 
