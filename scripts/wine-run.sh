@@ -4,6 +4,13 @@
 #   scripts/wine-run.sh PREFIX PROGRAM.exe [ARGS...]
 # The prefix and its wineserver are up already (scripts/wine-prefix.sh start): a program started
 # here never brings up a server of its own. The exit status is the program's.
+#
+# On a busy machine wine now and then ends a program with status 1 before a line of it has run,
+# printing nothing (its own hostname.exe too: a few starts in a thousand during a full parallel
+# run of the Windows suites; the cause is wine's). The test programs print on stdout before
+# anything else (GoogleTest's first line), so a status 1 with an empty stdout is that failure, and
+# the program is started again, twice at most, with a line on stderr. Any other ending, a status 1
+# after output included, is the program's and stands.
 set -euo pipefail
 prefix=$(realpath -m "$1")
 shift
@@ -15,4 +22,13 @@ export WINEPREFIX=$prefix
 export WINEDEBUG=${WINEDEBUG:--all}
 # No display: the prefix draws with wine's null driver, and nothing reaches a desktop.
 unset DISPLAY WAYLAND_DISPLAY
-exec wine "$@"
+out=$(mktemp)
+trap 'rm -f "$out"' EXIT
+for attempt in 1 2 3; do
+  set +e
+  wine "$@" | tee "$out"
+  status=${PIPESTATUS[0]}
+  set -e
+  if [ "$status" -ne 1 ] || [ -s "$out" ] || [ "$attempt" -eq 3 ]; then exit "$status"; fi
+  echo "wine-run: wine ended $(basename "$1") with status 1 before it printed anything: started again" >&2
+done

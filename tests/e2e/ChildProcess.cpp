@@ -29,6 +29,10 @@ std::string ChildResult::describe() const {
     return s.str();
 }
 
+bool ChildResult::endedSilentlyWithStatus1() const {
+    return !timedOut && signal == 0 && exitStatus == 1 && out.empty() && err.empty();
+}
+
 ChildProcess::ChildProcess(std::vector<std::string> argv, Options options) {
     m_dir = MakeTempDir(fs::temp_directory_path().string(), "child-");
     const std::string outPath = m_dir + "/out";

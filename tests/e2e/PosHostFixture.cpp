@@ -157,4 +157,15 @@ std::vector<nlohmann::json> TraceLines(const std::string& err, const std::string
     return lines;
 }
 
+ChildResult RunStarted(const Launch& launch, std::chrono::milliseconds limit) {
+    constexpr int attempts = 3;
+    for (int attempt = 1;; ++attempt) {
+        ChildResult r = ChildProcess::Run(launch.argv, launch.options, limit);
+        if (!r.endedSilentlyWithStatus1() || attempt == attempts) return r;
+        std::fprintf(stderr,
+                     "wine ended %s with status 1 before it printed anything: started again\n",
+                     launch.argv.size() > 1 ? launch.argv[1].c_str() : "a program");
+    }
+}
+
 }  // namespace e2e

@@ -62,6 +62,10 @@ struct Launch {
 };
 // How pos-host of a folder is started with `args`: natively, or under wine (WineSession).
 using Launcher = std::function<Launch(const RuntimeFolder&, std::vector<std::string> args)>;
+// Runs a launch to its end, or to the limit. A program that wine ended silently before it ran
+// (ChildResult::endedSilentlyWithStatus1) is started again, twice at most, with a line on stderr;
+// natively that ending never happens, so this is a plain run there.
+ChildResult RunStarted(const Launch& launch, std::chrono::milliseconds limit);
 // pos-host of the folder run as it is (headless unless a display is given).
 Launch NativeLaunch(const RuntimeFolder& folder, std::vector<std::string> args,
                     const std::string& display = "");

@@ -92,8 +92,7 @@ Launcher WineSession::launcher() const {
 ChildResult WineSession::runProgram(const std::string& program, std::vector<std::string> args,
                                     std::chrono::milliseconds limit) const {
     args.insert(args.begin(), program);
-    Launch l = underWine({std::move(args), PosHostEnvironment(m_display)});
-    return ChildProcess::Run(std::move(l.argv), std::move(l.options), limit);
+    return RunStarted(underWine({std::move(args), PosHostEnvironment(m_display)}), limit);
 }
 
 void WineSession::kill(ChildProcess& child) const {
@@ -119,8 +118,7 @@ void WineSession::kill(ChildProcess& child) const {
 
 ChildResult WineSession::run(const RuntimeFolder& folder, std::vector<std::string> args,
                              std::chrono::milliseconds limit) const {
-    Launch l = launch(folder, std::move(args));
-    return ChildProcess::Run(std::move(l.argv), std::move(l.options), limit);
+    return RunStarted(launch(folder, std::move(args)), limit);
 }
 
 WineX11Session::WineX11Session(const std::string& base, const std::string& display)

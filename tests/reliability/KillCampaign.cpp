@@ -69,8 +69,7 @@ bool WaitForTheSave(const RuntimeFolder& folder, const std::vector<std::string>&
 
 ChildResult RunToTheEnd(const KillCampaign& campaign, const RuntimeFolder& folder,
                         std::vector<std::string> args) {
-    Launch launch = campaign.launcher(folder, std::move(args));
-    return ChildProcess::Run(std::move(launch.argv), std::move(launch.options), RunLimit);
+    return RunStarted(campaign.launcher(folder, std::move(args)), RunLimit);
 }
 
 void Work(const KillCampaign& campaign, int worker, Tally& tally) {
@@ -127,8 +126,15 @@ void Work(const KillCampaign& campaign, int worker, Tally& tally) {
             return;
         }
         const ChildResult r = child.wait(RunLimit);
-        tally.runs++;
         const bool killed = r.signal == SIGKILL;
+        if (!killed && r.endedSilentlyWithStatus1()) {
+            // Wine ended it before it ran (see endedSilentlyWithStatus1): no capture, no save, and
+            // no measure of how long a run takes. Not counted; the kills wanted still must land.
+            std::fprintf(stderr, "worker %d run %d: wine ended pos-host before it ran\n", worker,
+                         run);
+            continue;
+        }
+        tally.runs++;
         if (!killed && !aimed) wholeMs = std::min(wholeMs, at);
         if (!killed && r.exitStatus != 0) {
             tally.fail("worker " + std::to_string(worker) + " run " + std::to_string(run) +
