@@ -19,10 +19,12 @@ struct ChildResult {
     std::string err;
     // For failure messages: how it ended and what it printed.
     std::string describe() const;
-    // Status 1 with nothing at all on stdout or stderr. On a busy machine wine now and then ends a
-    // program so before a line of it has run (its own hostname.exe too, a few starts in a
-    // thousand during a full parallel run of the Windows suites). pos-host and the test programs
-    // always print something before they end, so this ending is never theirs.
+    // Status 1 with nothing at all on stdout or stderr. Wine now and then ends a program so before
+    // a line of it has run (its own hostname.exe too, a few starts in a thousand during a full
+    // parallel run of the Windows suites): when the random address layout has put something
+    // where wine maps its shared data ("failed to map the shared user data", hidden by
+    // WINEDEBUG=-all). pos-host and the test programs always print something before they end, so
+    // this ending is never theirs.
     bool endedSilentlyWithStatus1() const;
 };
 

@@ -4,6 +4,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -162,9 +163,12 @@ ChildResult RunStarted(const Launch& launch, std::chrono::milliseconds limit) {
     for (int attempt = 1;; ++attempt) {
         ChildResult r = ChildProcess::Run(launch.argv, launch.options, limit);
         if (!r.endedSilentlyWithStatus1() || attempt == attempts) return r;
+        const auto exe = std::find_if(launch.argv.begin(), launch.argv.end(), [](const auto& a) {
+            return a.size() > 4 && a.compare(a.size() - 4, 4, ".exe") == 0;
+        });
         std::fprintf(stderr,
                      "wine ended %s with status 1 before it printed anything: started again\n",
-                     launch.argv.size() > 1 ? launch.argv[1].c_str() : "a program");
+                     exe != launch.argv.end() ? exe->c_str() : launch.argv.front().c_str());
     }
 }
 

@@ -73,6 +73,10 @@ std::string WineSession::Missing() {
 
 Launch WineSession::underWine(Launch launch) const {
     launch.argv.insert(launch.argv.begin(), m_wine);
+    // With the address layout not randomised (see scripts/wine-run.sh): a random layout now and
+    // then puts something where wine must map its shared data, and the program ends unstarted.
+    const std::string setarch = FindProgram("setarch");
+    if (!setarch.empty()) launch.argv.insert(launch.argv.begin(), {setarch, "x86_64", "-R"});
     launch.options.env["WINEPREFIX"] = m_prefix;
     launch.options.env["WINEDEBUG"] = "-all";
     launch.options.unsetEnv.push_back("WAYLAND_DISPLAY");
