@@ -130,6 +130,12 @@ session_state() {
   sed 's/^/    /' "$prefix/.wineserver.log" 2>/dev/null || true
 }
 
+# Wine's programs run with the address layout not randomised (see scripts/wine-run.sh): a random
+# layout now and then leaves no room for wine's shared data, and the program ends before it runs.
+# The session's services inherit it from wineboot.
+norandom=""
+if command -v setarch >/dev/null; then norandom="setarch x86_64 -R"; fi
+
 # A wine program of the session start-up (wineboot, regedit), its output kept in .wineboot.log.
 # A wine program that cannot reach its server may end with status 1 and print nothing; the
 # state of the session is printed then, as wine gives no reason of its own.
@@ -184,12 +190,12 @@ start() {
 
   if [ ! -f "$ready" ]; then
     echo "wine-prefix: creating $prefix"
-    wineboot --init >"$prefix/.wineboot.log" 2>&1
+    $norandom wineboot --init >"$prefix/.wineboot.log" 2>&1
   fi
   # Applied to a new prefix, and again to a kept one whenever they change.
   if [ ! -f "$ready" ] || ! settings | cmp -s - "$prefix/cotacoes.reg"; then
     settings >"$prefix/cotacoes.reg"
-    wine regedit /S "$(winepath -w "$prefix/cotacoes.reg")" >>"$prefix/.wineboot.log" 2>&1
+    $norandom wine regedit /S "$(winepath -w "$prefix/cotacoes.reg")" >>"$prefix/.wineboot.log" 2>&1
     touch "$ready"
     # The desktop of this session took the graphics driver of the moment (x11 with no display,
     # on a new prefix): no window could be made in it. The settings apply from the next one.
@@ -199,7 +205,7 @@ start() {
     # and inherit its output: started here, they hold no test's output open, which ctest would
     # wait for until its timeout.
     : >"$prefix/.wineboot.log"
-    session_step wineboot
+    session_step $norandom wineboot
   fi
 }
 
@@ -230,7 +236,7 @@ start_x11() {
   start_server
   # The desktop and the services start here, on the display, and stay for the session.
   : >"$prefix/.wineboot.log"
-  session_step env DISPLAY="$display" wineboot
+  session_step env DISPLAY="$display" $norandom wineboot
 }
 
 case $action in
