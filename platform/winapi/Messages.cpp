@@ -47,24 +47,6 @@ void Post(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam, Input input = I
     State().posted.push_back(QueuedMessage{MSG{hwnd, message, wParam, lParam}, input});
 }
 
-Input InputKind(UINT message) {
-    switch (message) {
-        case WM_KEYDOWN:
-        case WM_KEYUP:
-        case WM_CHAR:
-        case WM_SYSKEYDOWN:
-        case WM_SYSKEYUP:
-        case WM_SYSCHAR:
-            return Input::Keyboard;
-        case WM_LBUTTONDOWN:
-        case WM_LBUTTONUP:
-        case WM_MOUSEMOVE:
-            return Input::Pointer;
-        default:
-            return Input::None;
-    }
-}
-
 WPARAM MouseKeys(const ThreadState& state, bool buttonDown) {
     return (buttonDown ? MK_LBUTTON : 0) | (state.shift ? MK_SHIFT : 0) |
            (state.control ? MK_CONTROL : 0);

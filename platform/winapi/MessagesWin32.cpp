@@ -11,6 +11,7 @@
 #include <mutex>
 
 #include "platform/winapi/FormWindowWin32.h"
+#include "platform/winapi/MessageInput.h"
 #include "platform/winapi/Windows.h"
 
 namespace {
@@ -18,25 +19,8 @@ namespace {
 constexpr const char* RouterClassName = "CotacoesInputRouter";
 constexpr UINT RouteInput = WM_USER;
 
-enum class Input { None, Keyboard, Pointer };
-
-Input InputKind(UINT message) {
-    switch (message) {
-        case WM_KEYDOWN:
-        case WM_KEYUP:
-        case WM_CHAR:
-        case WM_SYSKEYDOWN:
-        case WM_SYSKEYUP:
-        case WM_SYSCHAR:
-            return Input::Keyboard;
-        case WM_LBUTTONDOWN:
-        case WM_LBUTTONUP:
-        case WM_MOUSEMOVE:
-            return Input::Pointer;
-        default:
-            return Input::None;
-    }
-}
+using Input = winapi::detail::MessageInput;
+using winapi::detail::InputKind;
 
 // This thread's scripted input, in the order of its marks in the queue. Each mark carries its
 // input's number: a loop that takes marks without dispatching them (a PeekMessageA that only

@@ -13,6 +13,7 @@
 #include <mutex>
 #include <vector>
 
+#include "platform/winapi/MessageInput.h"
 #include "platform/winapi/WindowRecord.h"
 #include "platform/winapi/WindowSystem.h"
 
@@ -23,7 +24,7 @@ namespace winapi::detail {
 // when the program gets to it (a dialog opened meanwhile takes it), and a click for a window that
 // has been disabled since (below a modal one) is dropped.
 struct QueuedMessage {
-    enum class Input : std::uint8_t { None, Keyboard, Pointer };
+    using Input = MessageInput;
     MSG msg;
     Input input = Input::None;
 };
