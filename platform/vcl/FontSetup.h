@@ -3,11 +3,11 @@
 // first text is measured or drawn. The canvas device calls EnsureFonts; never call it from a
 // static constructor or, on Windows, from DllMain (it runs under the loader lock there).
 //
-// Linux (FontSetup.cpp): the fontconfig file of the UI library (fonts/fonts.conf, beside the
-// library) becomes the process's whole font configuration.
-// Windows (FontSetupWin32.cpp): the face files that lie beside the library (the build copies
-// Tahoma, Tahoma Bold and Fixedsys there) are added for this process alone, each only where the
-// system lacks its family, so that a machine's own Tahoma is the one drawn.
+// Linux (cairo/FontSetup.cpp): the fontconfig file of the UI library (cairo/fonts/fonts.conf,
+// copied beside the library) becomes the process's whole font configuration.
+// Windows (gdiplus/FontSetupWin32.cpp): the face files that lie beside the library (the build
+// copies Tahoma, Tahoma Bold and Fixedsys there) are added for this process alone, each only where
+// the system lacks its family, so that a machine's own Tahoma is the one drawn.
 #include <span>
 #include <string>
 #include <vector>

@@ -3,7 +3,8 @@
 // pen, the font and the pen position and turns each of its calls into one or two of these; a
 // device keeps only what its back end keeps (the transformation and the clip, saved and restored
 // as a stack). One implementation per platform, chosen when the library is built:
-// CairoCanvasDevice (cairo) on Linux, GdiPlusCanvasDevice on Windows; Create is defined by it.
+// cairo/CairoCanvasDevice on Linux, gdiplus/GdiPlusCanvasDevice on Windows; Create is defined by
+// it.
 //
 // Coordinates are pixels of the target as translated by Translate; a whole number is a pixel's
 // top-left corner, so a one-pixel line along a row runs through y + 0.5. Colours are TColor

@@ -6,9 +6,9 @@
 #include <vector>
 
 #include "platform/rtl/AnsiString.h"
-#include "platform/vcl/CoverageRaster.h"
 #include "platform/vcl/TCanvas.h"
 #include "platform/vcl/TCanvasDevice.h"
+#include "platform/vcl/gdiplus/CoverageRaster.h"
 
 namespace {
 

@@ -6,12 +6,12 @@
 #include <vector>
 
 #include "platform/rtl/AnsiString.h"
-#include "platform/vcl/FaceSet.h"
-#include "platform/vcl/GlyphKerning.h"
 #include "platform/vcl/TBitmap.h"
 #include "platform/vcl/TCanvas.h"
 #include "platform/vcl/TFont.h"
-#include "platform/vcl/TextLayout.h"
+#include "platform/vcl/cairo/FaceSet.h"
+#include "platform/vcl/cairo/GlyphKerning.h"
+#include "platform/vcl/cairo/TextLayout.h"
 
 namespace {
 

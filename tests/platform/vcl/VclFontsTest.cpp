@@ -7,9 +7,9 @@
 #include <vector>
 
 #include "platform/rtl/AnsiString.h"
-#include "platform/vcl/FaceSet.h"
 #include "platform/vcl/TBitmap.h"
 #include "platform/vcl/TCanvas.h"
+#include "platform/vcl/cairo/FaceSet.h"
 
 namespace {
 

@@ -1,14 +1,14 @@
 // The canvas device over cairo: figures as cairo paths, text laid out by TextLayout in the faces
 // of FaceSet; then the device's calls.
-#include "platform/vcl/CairoCanvasDevice.h"
+#include "platform/vcl/cairo/CairoCanvasDevice.h"
 
 #include <algorithm>
 #include <cmath>
 #include <numbers>
 
-#include "platform/vcl/FaceSet.h"
 #include "platform/vcl/TFont.h"
-#include "platform/vcl/TextLayout.h"
+#include "platform/vcl/cairo/FaceSet.h"
+#include "platform/vcl/cairo/TextLayout.h"
 
 namespace {
 

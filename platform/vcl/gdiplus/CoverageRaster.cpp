@@ -1,4 +1,4 @@
-#include "platform/vcl/CoverageRaster.h"
+#include "platform/vcl/gdiplus/CoverageRaster.h"
 
 #include <algorithm>
 #include <cmath>

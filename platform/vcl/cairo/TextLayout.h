@@ -15,8 +15,8 @@
 #include <vector>
 
 #include "platform/rtl/AnsiString.h"
-#include "platform/vcl/FaceSet.h"
 #include "platform/vcl/VclTypes.h"
+#include "platform/vcl/cairo/FaceSet.h"
 
 class TextLayout {
 public:

@@ -1,6 +1,6 @@
 // Reading the pair adjustments of a GPOS table. Every read is checked against the table's end:
 // a font file is outside input, and a broken table must cost its kerning only.
-#include "platform/vcl/GlyphKerning.h"
+#include "platform/vcl/cairo/GlyphKerning.h"
 
 #include <algorithm>
 #include <bit>

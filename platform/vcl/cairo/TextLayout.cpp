@@ -1,4 +1,4 @@
-#include "platform/vcl/TextLayout.h"
+#include "platform/vcl/cairo/TextLayout.h"
 
 #include <algorithm>
 #include <cmath>

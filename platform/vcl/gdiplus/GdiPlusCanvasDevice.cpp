@@ -1,7 +1,7 @@
 // The canvas device on Windows. Sections: GDI+ started once; pixels and colours; figures as
 // polygons; outlines widened by GDI+; text through GDI masks; the device's calls; the devices
 // TCanvasDevice hands out.
-#include "platform/vcl/GdiPlusCanvasDevice.h"
+#include "platform/vcl/gdiplus/GdiPlusCanvasDevice.h"
 
 // GDI+'s headers want min and max as the Windows headers define them without NOMINMAX.
 #include <algorithm>
@@ -23,9 +23,9 @@ using std::min;
 #include <string>
 
 #include "platform/rtl/RtlWin32.h"
-#include "platform/vcl/CoverageRaster.h"
 #include "platform/vcl/FontSetup.h"
 #include "platform/vcl/TFont.h"
+#include "platform/vcl/gdiplus/CoverageRaster.h"
 #include "platform/winapi/Windows.h"
 
 namespace {

@@ -3,7 +3,7 @@
 // and made a cairo FreeType font when a character first needs it; the glyph of each 1252
 // character found once; the line's ascent and descent widened to the ink of the characters that
 // reach furthest.
-#include "platform/vcl/FaceSet.h"
+#include "platform/vcl/cairo/FaceSet.h"
 
 #include <cairo-ft.h>
 #include <fontconfig/fcfreetype.h>
@@ -19,8 +19,8 @@
 
 #include "platform/rtl/AnsiString.h"
 #include "platform/vcl/FontSetup.h"
-#include "platform/vcl/GlyphKerning.h"
 #include "platform/vcl/TFont.h"
+#include "platform/vcl/cairo/GlyphKerning.h"
 
 struct FaceSet::Face {
     FcPattern* pattern = nullptr;  // as prepared for the font asked for
