@@ -539,6 +539,23 @@ TEST(Relocated, RunsFromACopyOfTheFolderAndWritesThere) {
     EXPECT_TRUE(table["records"][0]["VRORIG"].is_null());
 }
 
+TEST(Relocated, ALibraryPlantedInTheWorkingFolderIsNeverLoaded) {
+    // The libraries pos-host takes from the system, each planted where the operator starts it:
+    // the loader must look for them only in the program's folder and the system's.
+    RuntimeFolder folder;
+    const std::string workDir = MakeTempDir(folder.path() + "/..", "planted-");
+    for (const char* name : {"libz.so.1", "libcairo.so.2", "libX11.so.6", "libstdc++.so.6"})
+        std::filesystem::copy_file(COT_PLANTED_LIBRARY, workDir + "/" + name);
+    ChildProcess::Options o = PosHostEnvironment("");
+    o.workDir = workDir;
+    const ChildResult r = ChildProcess::Run(
+        {folder.posHost(), "--headless", "--keys", "4{Enter}5{Enter}6{Enter}{Enter}"}, o, RunLimit);
+    EXPECT_EQ(r.exitStatus, 0) << r.describe();
+    EXPECT_FALSE(FileExistsAt(workDir + "/planted-library-was-loaded"));
+    ExpectSavedRates(folder.rateFile(), SampleStoreRates(4, 5, 6));
+    RemoveTree(workDir);
+}
+
 // --- snapshots -------------------------------------------------------------------------------
 
 TEST(Snapshots, EverySnapWritesEachVisibleWindowNumberedInOrder) {
