@@ -39,7 +39,13 @@ void TracedDispStr(const char* text) {
     WriteLine({{"call", "ProcTeclDispStr"},
                {"text", text ? nlohmann::ordered_json(AnsiToUtf8(text, TextPolicy::Replace))
                              : nlohmann::ordered_json()}});
+    // A display that stops taking bytes is dropped inside the write: the one moment the trace
+    // can tell that Teclado_OK turned false, and why keys act as they do without a display.
+    const bool present = g_ok();
     g_dispStr(text);
+    if (present && !g_ok())
+        WriteLine({{"event", "TecladoDesligado"},
+                   {"setting", AnsiToUtf8(TecladoSelecionado(), TextPolicy::Replace)}});
 }
 
 void TraceMensagem(const TMensagemEntrada& e) {

@@ -73,7 +73,14 @@ void serialDispStr(const char* texto) {
     // differ in what they do after the last column, and this library never lets them wrap.
     AnsiString bytes{ESC, 'l', static_cast<char>(trecho->Coluna), static_cast<char>(trecho->Linha)};
     bytes += trecho->Bytes;
-    if (!g_porta.Escreve(bytes)) g_porta.Fecha();
+    if (g_porta.Escreve(bytes)) return;
+    // From here on the display is gone (Teclado_OK is false, and a capture treats keys as it does
+    // without a display): the operator's support must be able to tell why from the log.
+    g_porta.Fecha();
+    std::fprintf(stderr, "%s\n",
+                 FormatUtf8(textos::VisorDesligado, {AnsiToUtf8(g_selecionado, TextPolicy::Replace),
+                                                     std::to_string(TPortaSerial::TempoLimiteMs)})
+                     .c_str());
 }
 
 void usa(bool (*ok)(), void (*gotoxy)(int, int), void (*dispstr)(const char*)) {

@@ -25,7 +25,8 @@
 //                            column 1..40, y the row 1..2), then the text's bytes as they are
 //                            (code page 1252). Present while the port is open and its writes
 //                            succeed; a write that fails or stalls for half a second closes the
-//                            port and Teclado_OK turns false for good (until the next selection).
+//                            port and Teclado_OK turns false for good (until the next selection),
+//                            with one line on standard error that says so.
 //
 // UI thread only.
 #include <array>

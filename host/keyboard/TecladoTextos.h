@@ -31,5 +31,10 @@ inline constexpr const char* TituloSimulador = "Visor do teclado (simulado)";
 // where it arose (OndeVisorSimulado, or the setting's name), %2 the error.
 inline constexpr const char* ErroSemChamador = "hostkeyboard: %1: %2";
 inline constexpr const char* OndeVisorSimulado = "visor simulado";
+// On standard error, once, when a serial display stops taking bytes and is dropped: %1 the
+// setting, %2 how long a write may stall.
+inline constexpr const char* VisorDesligado =
+    "hostkeyboard: %1: o visor não aceitou a escrita (falhou ou ficou parado por %2 ms) e foi "
+    "desligado; a captura segue sem ele até o visor ser selecionado de novo";
 
 }  // namespace hostkeyboard::textos

@@ -1,10 +1,15 @@
 // pos-host as a whole process, headless: the capture driven by --keys from the first prompt to
 // the rate file, the exit statuses, and a run from a relocated copy of the program's folder.
+#include <fcntl.h>
 #include <gtest/gtest.h>
+#include <poll.h>
+#include <pty.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <filesystem>
+#include <sstream>
 
 #include "platform/db/DataPacket.h"
 #include "platform/rtl/DateUtils.h"
@@ -502,6 +507,45 @@ TEST(Trace, ShowsTheDeviceEchoAndTheDeviceChangesWhatEscDoes) {
     EXPECT_EQ(Caption(nlohmann::json::parse(ReadFile(display)), "lblLinha2"),
               std::string(static_cast<std::size_t>(column - 1), ' ') + "7" +
                   std::string(static_cast<std::size_t>(40 - column), ' '));
+}
+
+TEST(Trace, ASerialDisplayThatStopsTakingBytesIsDroppedWithOneLine) {
+    // A pseudo-terminal stands in for the customer display; it is unplugged once pos-host has
+    // initialised it, while the operator is still typing.
+    int master = -1, slave = -1;
+    char name[256] = {};
+    ASSERT_EQ(openpty(&master, &slave, name, nullptr, nullptr), 0);
+    // pos-host must not inherit the master, or the display would stay plugged in through it;
+    // the slave stays open here until pos-host has opened its own, so the line never hangs up
+    // before that.
+    fcntl(master, F_SETFD, FD_CLOEXEC);
+    fcntl(slave, F_SETFD, FD_CLOEXEC);
+    RuntimeFolder folder;
+    std::string keys;
+    for (int i = 0; i < 40; ++i) keys += "1{BS}";
+    keys += "{Esc}";  // without a display a lone Esc cancels
+    Launch launch = NativeLaunch(
+        folder, Args({"--trace", "--device", std::string("serial:") + name, "--keys", keys}));
+    ChildProcess child(launch.argv, launch.options);
+    pollfd p{master, POLLIN, 0};
+    char init[16];
+    ASSERT_TRUE(poll(&p, 1, 10000) == 1 && read(master, init, sizeof init) > 0)
+        << "the display was never initialised";
+    close(master);
+    close(slave);
+    const ChildResult r = child.wait(RunLimit);
+    ASSERT_EQ(r.exitStatus, 1) << r.describe();
+    std::size_t dropped = 0;
+    std::istringstream lines(r.err);
+    for (std::string line; std::getline(lines, line);) {
+        const nlohmann::json j = nlohmann::json::parse(line, nullptr, false);
+        if (j.is_object() && j.value("event", "") == "TecladoDesligado") {
+            ++dropped;
+            EXPECT_EQ(j["setting"], std::string("serial:") + name + ",9600");
+        }
+    }
+    EXPECT_EQ(dropped, 1u) << r.err;
+    EXPECT_NE(r.err.find("o visor não aceitou a escrita"), std::string::npos) << r.err;
 }
 
 TEST(Trace, WithoutTheFlagNothingIsTraced) {

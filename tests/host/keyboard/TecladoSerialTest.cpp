@@ -6,6 +6,7 @@
 #include <termios.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <string>
 
@@ -128,18 +129,24 @@ TEST_F(SerialDisplay, PortIsRawEightNOneAtTheGivenSpeed) {
     }
 }
 
-TEST_F(SerialDisplay, AFailedWriteClosesThePortAndTheDisplayIsGone) {
+TEST_F(SerialDisplay, AFailedWriteClosesThePortAndSaysSoOnce) {
     SelecionaTeclado("serial:" + m_path);
     ASSERT_TRUE(Teclado_OK());
     closeMaster();  // the display is unplugged
     close(m_slave);
     m_slave = -1;
+    testing::internal::CaptureStderr();
     ProcTeclGoToXY(2, 5);
     ProcTeclDispStr("123");
     EXPECT_FALSE(Teclado_OK());
     ProcTeclGoToXY(2, 5);
     ProcTeclDispStr("456");  // nothing is sent any more, and nothing breaks
     EXPECT_FALSE(Teclado_OK());
+    const std::string err = testing::internal::GetCapturedStderr();
+    // One line, naming the display that was dropped, however many writes follow.
+    EXPECT_EQ(std::count(err.begin(), err.end(), '\n'), 1) << err;
+    EXPECT_NE(err.find("serial:" + m_path + ",9600"), std::string::npos) << err;
+    EXPECT_NE(err.find("desligado"), std::string::npos) << err;
 }
 
 TEST_F(SerialDisplay, ABadSettingIsAnErrorThatLeavesNoDisplay) {
