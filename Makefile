@@ -6,10 +6,14 @@ BUILD := build
 ASAN := build-asan
 WIN := build-win
 
-.PHONY: run test deps build build-asan windows fuzz bench clean
+.PHONY: run test deps deps-run programs build build-asan windows fuzz bench clean
 
 deps:
 	@bash scripts/install-deps.sh
+
+# make run needs neither the tests' tools nor the Windows cross build.
+deps-run:
+	@bash scripts/install-deps.sh run
 
 # Our own builds treat warnings as errors. A changed Makefile configures again, so that a build
 # folder made before a change of these options takes it.
@@ -31,6 +35,10 @@ $(WIN)/build.ninja: Makefile $(BUILD)/build.ninja
 build: deps $(BUILD)/build.ninja
 	cmake --build $(BUILD) -j $(JOBS)
 
+# What make run runs, and nothing of the tests: pos-host (which brings the module), cdstool.
+programs: deps-run $(BUILD)/build.ninja
+	cmake --build $(BUILD) -j $(JOBS) --target pos-host cdstool
+
 build-asan: deps $(ASAN)/build.ninja
 	cmake --build $(ASAN) -j $(JOBS)
 
@@ -43,8 +51,26 @@ windows: deps $(WIN)/build.ninja
 # generates) unless ARGS names a locale of its own.
 RUN_LOCALE = $(if $(findstring --locale,$(ARGS)),,--locale pt_BR.UTF-8)
 
-run: build
+# Without a display and without ARGS nobody could see or type into the window: the sample capture
+# then runs headless, typed by a script, and leaves pictures of the window in RUN_SNAPSHOTS.
+RUN_SNAPSHOTS = $(BUILD)/run-snapshots
+RUN_KEYS = 12,5{Enter}6,25{Enter}{snap}0,75{Enter}{snap}{Enter}
+
+run: programs
+ifneq ($(strip $(ARGS)),)
 	$(BUILD)/bin/pos-host $(RUN_LOCALE) $(ARGS)
+else
+	@if [ -n "$$DISPLAY" ]; then \
+	  $(BUILD)/bin/pos-host --locale pt_BR.UTF-8; \
+	else \
+	  echo "make run: no display (DISPLAY is empty): the sample capture runs headless, typed by a script"; \
+	  rm -rf "$(RUN_SNAPSHOTS)"; \
+	  $(BUILD)/bin/pos-host --locale pt_BR.UTF-8 --headless --snapshots "$(RUN_SNAPSHOTS)" \
+	    --keys '$(RUN_KEYS)' && \
+	  echo "make run: pictures of the window in $(RUN_SNAPSHOTS)/; to see the real window, run" \
+	    "make run where DISPLAY names an X display"; \
+	fi
+endif
 
 test: build build-asan windows
 	cd $(BUILD) && ctest --output-on-failure -LE long -j $(JOBS)

@@ -2,18 +2,32 @@
 # Installs, from Debian's packages, whatever the build, the tests and the program need and this
 # machine lacks, and generates the pt_BR.UTF-8 locale. Safe to run any number of times: it calls
 # apt-get only when something is missing.
+#   scripts/install-deps.sh [run|all]   run: only what make run needs; all (the default): make test
 set -euo pipefail
 
-packages=(
-  cmake ninja-build g++ clang libclang-rt-14-dev clang-format pkg-config make
+# What building and running the programs needs (make run): the compiler, the libraries they link,
+# their faces and locale, and the suites' libraries, which the configure step finds.
+run_packages=(
+  cmake ninja-build g++ pkg-config make
   libgtest-dev libgmock-dev libbenchmark-dev
   libcairo2-dev libfontconfig-dev libfreetype-dev libx11-dev libxext-dev libxdamage-dev libxfixes-dev libxtst-dev zlib1g-dev
-  nlohmann-json3-dev libcli11-dev
-  xvfb xdotool x11-utils python3
-  g++-mingw-w64-x86-64-posix mingw-w64-tools libz-mingw-w64-dev libstb-dev wine64 wine googletest
+  nlohmann-json3-dev libcli11-dev libstb-dev
   fonts-wine fonts-liberation2
   locales
 )
+# What only the tests need besides (make test): the sanitizer and fuzz compiler, the format
+# check, a private X server and its tools, and the Windows cross build with wine.
+test_packages=(
+  clang libclang-rt-14-dev clang-format
+  xvfb xdotool x11-utils python3
+  g++-mingw-w64-x86-64-posix mingw-w64-tools libz-mingw-w64-dev wine64 wine googletest
+)
+
+case "${1:-all}" in
+  run) packages=("${run_packages[@]}") ;;
+  all) packages=("${run_packages[@]}" "${test_packages[@]}") ;;
+  *) echo "usage: install-deps.sh [run|all]" >&2; exit 2 ;;
+esac
 
 missing=()
 for p in "${packages[@]}"; do

@@ -441,7 +441,7 @@ TEST(Environment, MakeRunShowsTheSampleStoreInPtBrUnlessArgsNamesALocale) {
                           {"LANG", "LC_ALL", "LC_NUMERIC", "LC_TIME", "MAKEFLAGS", "MFLAGS"});
         o.workDir = build;
         const ChildResult r = ChildProcess::Run(
-            {"/usr/bin/make", "-s", "-o", "build", "-f", COT_SOURCE_DIR "/Makefile", "run",
+            {"/usr/bin/make", "-s", "-o", "programs", "-f", COT_SOURCE_DIR "/Makefile", "run",
              "BUILD=" + build, std::string("ARGS=") + c.args},
             o, RunLimit);
         EXPECT_EQ(r.exitStatus, 0) << r.describe();
@@ -456,6 +456,26 @@ TEST(Environment, MakeRunShowsTheSampleStoreInPtBrUnlessArgsNamesALocale) {
 
 // The module saves beside the program under a 1252 path: a folder that 1252 cannot name would
 // fail the capture only at its end, after the operator typed every rate.
+TEST(Environment, MakeRunWithoutADisplayShowsTheSampleCaptureHeadlessAndEndsWell) {
+    const std::string build = MakeTempDir(BinDir() + "/../e2e-runs", "make-");
+    CopyRuntime(build + "/bin", true);
+    ChildProcess::Options o = PosHostEnvironment("");
+    o.unsetEnv.insert(o.unsetEnv.end(), {"DISPLAY", "LANG", "LC_ALL", "MAKEFLAGS", "MFLAGS"});
+    o.workDir = build;
+    const ChildResult r = ChildProcess::Run({"/usr/bin/make", "-s", "-o", "programs", "-f",
+                                             COT_SOURCE_DIR "/Makefile", "run", "BUILD=" + build},
+                                            o, RunLimit);
+    ASSERT_EQ(r.exitStatus, 0) << r.describe();
+    ExpectSavedRates(build + "/bin/cdsMoedas.cds", SampleStoreRates(12.5, 6.25, 0.75));
+    // The table as saved, the pictures where it says, and how to see the real window.
+    EXPECT_NE(r.out.find("  12,5 "), std::string::npos) << r.out;
+    EXPECT_NE(r.out.find(build + "/run-snapshots"), std::string::npos) << r.out;
+    EXPECT_NE(r.out.find("DISPLAY"), std::string::npos) << r.out;
+    EXPECT_TRUE(FileExistsAt(build + "/run-snapshots/snap-001-1-frmOutrasMoedas.png"));
+    EXPECT_TRUE(FileExistsAt(build + "/run-snapshots/snap-002-2-frmMensagem.png")) << r.out;
+    RemoveTree(build);
+}
+
 TEST(Relocated, AFolderThat1252CannotNameStopsTheRunBeforeAnyCapture) {
     const std::string parent = MakeTempDir(BinDir() + "/../e2e-runs", "касса-");
     {
