@@ -6,7 +6,7 @@ BUILD := build
 ASAN := build-asan
 WIN := build-win
 
-.PHONY: run test deps deps-run programs build build-asan windows fuzz bench clean
+.PHONY: run screenshot test deps deps-run programs build build-asan windows fuzz bench clean
 
 deps:
 	@bash scripts/install-deps.sh
@@ -71,6 +71,15 @@ else
 	    "make run where DISPLAY names an X display"; \
 	fi
 endif
+
+# The README's picture, made again from the current build: the first rate accepted, the second being
+# typed. Its date is the day it is made; the locale is fixed, so the separators are not.
+SCREENSHOT_KEYS = 12,5{Enter}6,25{snap}{Esc}
+screenshot: programs
+	@rm -rf "$(BUILD)/screenshot"
+	-@$(BUILD)/bin/pos-host --locale pt_BR.UTF-8 --headless --snapshots "$(BUILD)/screenshot" \
+	  --keys '$(SCREENSHOT_KEYS)' > /dev/null
+	cp "$(BUILD)/screenshot/snap-001-1-frmOutrasMoedas.png" docs/screenshot.png
 
 test: build build-asan windows
 	cd $(BUILD) && ctest --output-on-failure -LE long -j $(JOBS)
