@@ -245,8 +245,14 @@ TEST(ModuleLoading, TheModuleRegistersItselfAndItsUnitsRunOncePerProcess) {
 TEST(ModuleLoading, FromAnotherFolderTheFilesAreStillTheExecutables) {
     // The module's file in the build folder, the executable in the temporary one.
     RemoveArquivo("cdsMoedas.cds");
+    // A make run leaves the sample store's table there: it must stay as it is, or stay absent.
     const std::string noBuild = BuildDir() + "/cdsMoedas.cds";
-    ASSERT_FALSE(std::filesystem::exists(noBuild)) << "left by an earlier run";
+    const auto buildTable = [&] {
+        std::error_code ec;
+        return std::make_pair(std::filesystem::exists(noBuild),
+                              std::filesystem::last_write_time(noBuild, ec));
+    };
+    const auto before = buildTable();
     HMODULE h = LoadPackage(BuildDir() + "/" + kArquivo);
     Exportacoes e(h);
     ASSERT_TRUE(e.completas());
@@ -257,7 +263,7 @@ TEST(ModuleLoading, FromAnotherFolderTheFilesAreStillTheExecutables) {
     }
     UnloadPackage(h);
     EXPECT_TRUE(LeCotacoes().has_value());
-    EXPECT_FALSE(std::filesystem::exists(noBuild));
+    EXPECT_EQ(buildTable(), before);
     RemoveArquivo("cdsMoedas.cds");
 }
 
