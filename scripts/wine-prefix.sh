@@ -184,18 +184,40 @@ REGEDIT4
 REG
 }
 
+# Which wine loaders the machine has. With the 32-bit one (wine32) present, `wine` is that loader,
+# and a 64-bit prefix needs the 32-bit system folder that only a prefix made with it present has:
+# a prefix made before wine32 was installed fails at once ("could not load kernel32.dll"). A
+# prefix is made again when the loaders have changed since it was made.
+wine_loaders() {
+  for loader in /usr/lib/wine/wine /usr/lib/wine/wine64; do
+    [ -x "$loader" ] && echo "$loader"
+  done
+  return 0
+}
+
 start() {
+  if [ -f "$ready" ] && ! wine_loaders | cmp -s - "$prefix/.cotacoes-loaders"; then
+    echo "wine-prefix: the machine's wine loaders changed since $prefix was made: making it again"
+    stop
+    rm -rf "$prefix"
+  fi
   drop_copied_fonts
   start_server
 
   if [ ! -f "$ready" ]; then
+    wine_loaders >"$prefix/.cotacoes-loaders"
     echo "wine-prefix: creating $prefix"
     $norandom wineboot --init >"$prefix/.wineboot.log" 2>&1
   fi
   # Applied to a new prefix, and again to a kept one whenever they change.
   if [ ! -f "$ready" ] || ! settings | cmp -s - "$prefix/cotacoes.reg"; then
     settings >"$prefix/cotacoes.reg"
-    $norandom wine regedit /S "$(winepath -w "$prefix/cotacoes.reg")" >>"$prefix/.wineboot.log" 2>&1
+    # By each loader: HKLM\Software has a view for 32-bit programs and one for 64-bit ones, and
+    # regedit writes the view of its own kind (`wine` alone is the 32-bit one where wine32 is
+    # installed, which would leave 64-bit programs to wine's debugger).
+    for loader in $(wine_loaders); do
+      $norandom "$loader" regedit /S "$(winepath -w "$prefix/cotacoes.reg")" >>"$prefix/.wineboot.log" 2>&1
+    done
     touch "$ready"
     # The desktop of this session took the graphics driver of the moment (x11 with no display,
     # on a new prefix): no window could be made in it. The settings apply from the next one.
