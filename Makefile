@@ -6,7 +6,7 @@ BUILD := build
 ASAN := build-asan
 WIN := build-win
 
-.PHONY: run screenshot test deps deps-run programs build build-asan windows fuzz bench clean
+.PHONY: run screenshot deb test deps deps-run programs build build-asan windows fuzz bench clean
 
 deps:
 	@bash scripts/install-deps.sh
@@ -80,6 +80,10 @@ screenshot: programs
 	-@$(BUILD)/bin/pos-host --locale pt_BR.UTF-8 --headless --snapshots "$(BUILD)/screenshot" \
 	  --keys '$(SCREENSHOT_KEYS)' > /dev/null
 	cp "$(BUILD)/screenshot/snap-001-1-frmOutrasMoedas.png" docs/screenshot.png
+
+# A Debian package of what runs, for a Linux terminal: build/deb/cotacoes_VERSION_ARCH.deb.
+deb: deps programs
+	bash scripts/make-deb.sh $(BUILD) $(BUILD)/deb
 
 test: build build-asan windows
 	cd $(BUILD) && ctest --output-on-failure -LE long -j $(JOBS)

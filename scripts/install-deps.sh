@@ -16,11 +16,13 @@ run_packages=(
   locales
 )
 # What only the tests need besides (make test): the sanitizer and fuzz compiler, the format
-# check, a private X server and its tools, and the Windows cross build with wine.
+# check, a private X server and its tools, the Windows cross build with wine, and the tools that
+# make and check the Debian package (make deb).
 test_packages=(
   clang libclang-rt-14-dev clang-format
   xvfb xdotool x11-utils python3
   g++-mingw-w64-x86-64-posix mingw-w64-tools libz-mingw-w64-dev wine64 wine googletest
+  dpkg-dev fakeroot lintian
 )
 
 case "${1:-all}" in
