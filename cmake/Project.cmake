@@ -1,5 +1,11 @@
 # Helpers shared by every folder of the project.
 
+# The names a file of ours carries where the system shows who made it (the module's version
+# block, each Windows file's VERSIONINFO). UTF-8.
+set(COT_PRODUCT_NAME "Cotações do Dia")
+set(COT_COMPANY_NAME "Cotações do Dia")
+set(COT_LEGAL_COPYRIGHT "© Cotações do Dia")
+
 # cot_library(NAME SOURCES... [DEPS lib...]): one shared library per layer, installed beside the
 # programs; the repository root is the include root, so headers are included as
 # "platform/rtl/Exception.h".
@@ -19,10 +25,30 @@ endfunction()
 # cot_install(TARGET...): `cmake --install build --prefix DIR` lays DIR out flat like bin/, with
 # only what a relocated pos-host needs: the programs, the layers' libraries, the module and the
 # configuration files beside them (test programs and the libraries tests load stay out). The
-# run path stays $ORIGIN, so DIR runs wherever it is moved.
+# run path stays $ORIGIN, so DIR runs wherever it is moved. On Windows each of them carries the
+# system's own resources (cot_windows_resources, unless the target called it itself), and its
+# file name goes to windows-files.txt in the build folder, the list the folder's tests check.
 function(cot_install)
   install(TARGETS ${ARGN} RUNTIME DESTINATION . LIBRARY DESTINATION .)
+  if(WIN32)
+    foreach(target IN LISTS ARGN)
+      get_target_property(done ${target} COT_WINDOWS_RESOURCES)
+      if(NOT done)
+        cot_windows_resources(${target})
+      endif()
+      set_property(GLOBAL APPEND PROPERTY COT_WINDOWS_FILES "$<TARGET_FILE_NAME:${target}>")
+    endforeach()
+  endif()
 endfunction()
+
+function(cot_write_windows_files)
+  get_property(files GLOBAL PROPERTY COT_WINDOWS_FILES)
+  list(JOIN files "\n" lines)
+  file(GENERATE OUTPUT ${CMAKE_BINARY_DIR}/windows-files.txt CONTENT "${lines}\n")
+endfunction()
+if(WIN32)
+  cmake_language(DEFER DIRECTORY ${CMAKE_SOURCE_DIR} CALL cot_write_windows_files)
+endif()
 
 # cot_test(NAME SOURCES... DEPS lib... [LABELS ...]): a GoogleTest executable registered with CTest.
 # Its main is tests/support's (each test under a watchdog) unless a source defines its own.

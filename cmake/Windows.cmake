@@ -1,6 +1,10 @@
 # What the Windows cross build stands on, in place of the Linux find_package calls: GoogleTest
 # built from Debian's sources, header-only nlohmann-json, CLI11 and stb from a staged include folder,
-# the sysroot's zlib, and the compiler's runtime DLLs copied beside the programs.
+# the sysroot's zlib, the compiler's runtime DLLs copied beside the programs, and the resources
+# Windows reads from every program and DLL of ours (WindowsResources.cmake).
+
+enable_language(RC)
+include(${CMAKE_CURRENT_LIST_DIR}/WindowsResources.cmake)
 
 # GoogleTest's own sources, built with this compiler. Without our warning flags: they are not
 # our code, and -Werror on them would stop the build at the next compiler upgrade.

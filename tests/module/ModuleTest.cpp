@@ -397,6 +397,9 @@ TEST_F(Recursos, TheVersion) {
         ASSERT_TRUE(v.Strings.count(chave));
         EXPECT_NE(Utf8(v.Strings.at(chave)).find("Cotações do Dia"), std::string::npos);
     }
+    // The file's own name on this system, not the other system's.
+    ASSERT_TRUE(v.Strings.count("OriginalFilename"));
+    EXPECT_EQ(v.Strings.at("OriginalFilename"), kArquivo);
 }
 
 }  // namespace
