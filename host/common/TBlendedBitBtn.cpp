@@ -72,14 +72,21 @@ void TBlendedBitBtn::EnabledChanged() {
     TGraphicControl::EnabledChanged();
 }
 
+TColor TBlendedBitBtn::DrawnColor() const {
+    return !EnabledWithParents() ? m_disabledColor : Down() ? m_downColor : m_brush.Color();
+}
+
+TColor TBlendedBitBtn::DrawnFontColor() const {
+    return !EnabledWithParents() ? m_disabledFontColor : Down() ? m_downFontColor : Font().Color();
+}
+
 void TBlendedBitBtn::Paint() {
     using namespace hostcommon::detail;
     const TRect r = ClientRect();
     const bool ativo = EnabledWithParents();
-    const TColor face = !ativo ? m_disabledColor : Down() ? m_downColor : m_brush.Color();
-    const TColor texto = !ativo ? m_disabledFontColor : Down() ? m_downFontColor : Font().Color();
     const TBitmap* glyph = !ativo && !m_glyphDisabled.Empty() ? &m_glyphDisabled : &m_glyph;
-    if (m_brush.Style() != bsClear || Down() || !ativo) PreencheCor(Canvas(), r, m_shape, face);
+    if (m_brush.Style() != bsClear || Down() || !ativo)
+        PreencheCor(Canvas(), r, m_shape, DrawnColor());
     Contorno(Canvas(), r, m_shape, m_pen);
-    Rosto(Canvas(), r, glyph, Caption(), Font(), texto);
+    Rosto(Canvas(), r, glyph, Caption(), Font(), DrawnFontColor());
 }

@@ -51,6 +51,9 @@ public:
 
     // The pressed face is showing.
     bool Down() const noexcept { return m_pressed && m_inside; }
+    // The face and the text as they are painted in the present state (normal, pressed, disabled).
+    TColor DrawnColor() const override;
+    TColor DrawnFontColor() const override;
 
     void MouseDown(TMouseButton button, TShiftState shift, int x, int y) override;
     void MouseUp(TMouseButton button, TShiftState shift, int x, int y) override;

@@ -26,6 +26,9 @@ public:
     TColor EndColor() const noexcept { return m_endColor; }
     void SetEndColor(TColor color);
 
+    // The gradient's first colour, at the top.
+    TColor DrawnColor() const override { return m_startColor; }
+
     static constexpr TColor DefaultStartColor = TColor(0xFCF9F7);  // #F7F9FC
     static constexpr TColor DefaultEndColor = TColor(0xE9DED5);    // #D5DEE9
 

@@ -29,11 +29,11 @@ nlohmann::json describe(TControl& control, bool isForm) {
     node["visible"] = control.Visible();
     node["enabled"] = control.Enabled();
     node["caption"] = AnsiToUtf8(control.Caption(), TextPolicy::Replace);
-    node["color"] = html(control.Color());
+    node["color"] = html(control.DrawnColor());
     const TFont& font = control.Font();
     node["font"] = {{"name", AnsiToUtf8(font.Name(), TextPolicy::Replace)},
                     {"height", font.Height()},
-                    {"color", html(font.Color())},
+                    {"color", html(control.DrawnFontColor())},
                     {"bold", font.Style().Contains(fsBold)},
                     {"italic", font.Style().Contains(fsItalic)}};
     if (auto* memo = dynamic_cast<TMemo*>(&control)) {

@@ -72,6 +72,11 @@ public:
     void SetColor(TColor color);
     bool ParentColor() const noexcept { return m_parentColor; }
     void SetParentColor(bool parentColor);
+    // The colours a picture of the control shows its face and its text in, now: Color and the
+    // font's for most controls; a shape's brush, a drawn button's face in its present state.
+    // What a snapshot's tree reports, so that a layout's colours can be checked from it.
+    virtual TColor DrawnColor() const { return Color(); }
+    virtual TColor DrawnFontColor() const { return m_font.Color(); }
     TFont& Font() noexcept { return m_font; }
     const TFont& Font() const noexcept { return m_font; }
     bool ParentFont() const noexcept { return m_parentFont; }

@@ -14,6 +14,8 @@ public:
     TBrush& Brush() noexcept { return m_brush; }
     TPen& Pen() noexcept { return m_pen; }
 
+    TColor DrawnColor() const override { return m_brush.Color(); }
+
 protected:
     void Paint() override;
 

@@ -2,11 +2,14 @@
 // they show on screen (pixels of the window's picture).
 #include <gtest/gtest.h>
 
+#include <nlohmann/json.hpp>
+
 #include "host/common/TBlendedBitBtn.h"
 #include "host/common/TBlendedShape.h"
 #include "host/common/TMessages.h"
 #include "platform/classes/TClassRegistry.h"
 #include "platform/classes/TLayoutReader.h"
+#include "platform/vcl/SnapshotForm.h"
 #include "platform/vcl/TForm.h"
 #include "tests/support/HeadlessUi.h"
 
@@ -81,6 +84,14 @@ std::unique_ptr<TfrmTeste> ReadForm() {
     return form;
 }
 
+// The face and text colours of the control `name` as the form's snapshot tree gives them.
+std::pair<std::string, std::string> TreeColors(TForm& form, const std::string& name) {
+    const nlohmann::json tree = nlohmann::json::parse(DescribeForm(form));
+    for (const auto& node : tree["children"])
+        if (node["name"] == name) return {node["color"], node["font"]["color"]};
+    return {};
+}
+
 std::uint32_t Rgb(TColor c) {
     return static_cast<std::uint32_t>(GetRValue(c) << 16 | GetGValue(c) << 8 | GetBValue(c));
 }
@@ -137,13 +148,18 @@ TEST(BlendedControls, ButtonShowsItsPressedAndDisabledFacesAndClicksOnlyOnARelea
         Settle();
     };
 
+    // The snapshot's tree tells the face as the pixels show it, in every state.
+    using Colors = std::pair<std::string, std::string>;
     EXPECT_EQ(Pixel(w, fx, fy), 0x808080u);
+    EXPECT_EQ(TreeColors(*form, "sbt1"), Colors("#808080", "#FFFFFF"));
+    EXPECT_EQ(TreeColors(*form, "blsCabec").first, "#F7F9FC") << "the gradient's top";
     EXPECT_EQ(Pixel(w, gx, gy), 0xFF0000u);
     EXPECT_EQ(Pixel(w, 20, 80), 0xFFFFFFu) << "the rounded corner shows what lies below";
 
     event(Mouse::Down, gx, gy);
     EXPECT_TRUE(b.Down());
     EXPECT_EQ(Pixel(w, fx, fy), Rgb(clWindowText));
+    EXPECT_EQ(TreeColors(*form, "sbt1"), Colors("#000000", "#FFFFFF"));
     EXPECT_EQ(Pixel(w, gx, gy), 0xFF0000u);
     event(Mouse::Move, 250, 20);  // held, outside: the normal face again
     EXPECT_FALSE(b.Down());
@@ -159,6 +175,7 @@ TEST(BlendedControls, ButtonShowsItsPressedAndDisabledFacesAndClicksOnlyOnARelea
     b.SetEnabled(false);
     Settle();
     EXPECT_EQ(Pixel(w, fx, fy), 0xCCCCCCu);
+    EXPECT_EQ(TreeColors(*form, "sbt1"), Colors("#CCCCCC", "#FFFFFF"));
     EXPECT_EQ(Pixel(w, gx, gy), 0x0000FFu) << "the disabled picture";
     event(Mouse::Down, gx, gy);
     event(Mouse::Up, gx, gy);

@@ -160,7 +160,7 @@ TEST_F(Paint, TheSnapshotShowsTheRoundedOutlineTheFrameAndTheButtonFace) {
         << "centred on the screen";
     ASSERT_EQ(tree["children"].size(), 4u);
     EXPECT_EQ(tree["children"][0]["class"], "TShape");
-    EXPECT_EQ(tree["children"][0]["color"], "#F0F0F0");
+    EXPECT_EQ(tree["children"][0]["color"], "#FFFFFF") << "the shape's fill, as the pixels show";
     EXPECT_EQ(tree["children"][2]["caption"], "EURO em 18/12/2026");
     EXPECT_EQ(tree["children"][2]["font"]["color"], "#000080");
     const nlohmann::json& panel = tree["children"][3];
