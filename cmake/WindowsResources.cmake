@@ -3,7 +3,8 @@
 #   cot_windows_resources(target [DESCRIPTION text])
 #
 # gives the target a VERSIONINFO block (product, company, the project's version, the file's own
-# name, which the Properties dialog, installers and support tools show). Every program and DLL of the
+# name, which the Properties dialog, installers and support tools show) and, for an executable,
+# the application manifest (cmake/windows/program.manifest.in). Every program and DLL of the
 # Windows folder has them: cot_install gives them to what it installs, and a target calls it
 # itself first for a description of its own.
 # Not the embedded resources of cot_embed_resources, which the runtime finds on both systems.
@@ -34,6 +35,12 @@ function(cot_windows_resources target)
   set(sources ${base}_version.rc)
   if(type STREQUAL "EXECUTABLE")
     set(COT_RC_FILE_TYPE VFT_APP)
+    set(COT_RC_MANIFEST ${base}.manifest)
+    configure_file(${COT_WINDOWS_TEMPLATES}/program.manifest.in ${COT_RC_MANIFEST} @ONLY)
+    configure_file(${COT_WINDOWS_TEMPLATES}/manifest.rc.in ${base}_manifest.rc @ONLY)
+    list(APPEND sources ${base}_manifest.rc)
+    # windres names no dependency of its own: a changed manifest must rebuild the resource.
+    set_source_files_properties(${base}_manifest.rc PROPERTIES OBJECT_DEPENDS ${COT_RC_MANIFEST})
   elseif(type STREQUAL "SHARED_LIBRARY" OR type STREQUAL "MODULE_LIBRARY")
     set(COT_RC_FILE_TYPE VFT_DLL)
   else()
