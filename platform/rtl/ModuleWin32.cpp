@@ -72,8 +72,10 @@ std::string ResourceLanguage() {
 void* OpenResourceModule(const std::string& path) {
     const std::wstring wide = WideOfUtf8(path);
     if (!IsRegularFile(wide)) return nullptr;
-    // Its own dependencies (the runtime) are found beside it, not on the program's path.
-    return LoadLibraryExW(wide.c_str(), nullptr, LOAD_WITH_ALTERED_SEARCH_PATH);
+    // Its own dependencies (the runtime) are found beside it, in the program's folder or the
+    // system's, never in the current folder.
+    return rtl::win32::LoadLibraryRestricted(
+        wide, LOAD_LIBRARY_SEARCH_DLL_LOAD_DIR | LOAD_LIBRARY_SEARCH_DEFAULT_DIRS);
 }
 
 void CloseResourceModule(void* handle) {

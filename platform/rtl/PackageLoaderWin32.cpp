@@ -20,10 +20,12 @@ private:
 };
 
 // A name with a folder in it is made absolute, so that the module's file name stays right after
-// the program changes its directory and its own dependencies are found beside it; a bare name is
-// searched for as the system searches (the program's folder first).
+// the program changes its directory; a bare name is looked for in the program's folder and the
+// system's. Either way the module's own dependencies are looked for in its folder, the program's
+// and the system's, and never in the current folder, where anyone may have left a DLL of the
+// same name: the host need not have restricted the search itself.
 std::wstring LoadName(const std::wstring& name, DWORD& flags) {
-    flags = 0;
+    flags = LOAD_LIBRARY_SEARCH_DEFAULT_DIRS;
     if (name.find_first_of(L"\\/:") == std::wstring::npos) return name;
     std::wstring full(MAX_PATH, L'\0');
     for (;;) {
@@ -36,7 +38,7 @@ std::wstring LoadName(const std::wstring& name, DWORD& flags) {
         }
         full.resize(n);
     }
-    flags = LOAD_WITH_ALTERED_SEARCH_PATH;
+    flags = LOAD_LIBRARY_SEARCH_DLL_LOAD_DIR | LOAD_LIBRARY_SEARCH_DEFAULT_DIRS;
     return full;
 }
 
@@ -57,7 +59,7 @@ OpenedLibrary OpenLibrary(const AnsiString& fileName, AnsiString& reason) {
     HMODULE module = nullptr;
     {
         QuietErrors quiet;
-        module = LoadLibraryExW(path.c_str(), nullptr, flags);
+        module = rtl::win32::LoadLibraryRestricted(path, flags);
     }
     if (module == nullptr) {
         reason = rtl::win32::ErrorText(GetLastError());

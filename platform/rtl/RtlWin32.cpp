@@ -43,4 +43,11 @@ std::wstring ModulePath(HMODULE module) {
     }
 }
 
+HMODULE LoadLibraryRestricted(const std::wstring& path, DWORD flags) {
+    HMODULE module = LoadLibraryExW(path.c_str(), nullptr, flags);
+    if (module != nullptr || GetLastError() != ERROR_INVALID_PARAMETER) return module;
+    const bool absolute = (flags & LOAD_LIBRARY_SEARCH_DLL_LOAD_DIR) != 0;
+    return LoadLibraryExW(path.c_str(), nullptr, absolute ? LOAD_WITH_ALTERED_SEARCH_PATH : 0);
+}
+
 }  // namespace rtl::win32

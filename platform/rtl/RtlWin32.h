@@ -20,4 +20,9 @@ AnsiString Ansi(std::wstring_view wide, TextPolicy policy = TextPolicy::Refuse);
 AnsiString ErrorText(DWORD code);
 // The full path of a module's file as the system spells it; empty for an unknown handle.
 std::wstring ModulePath(HMODULE module);
+// LoadLibraryExW with `flags` of the LOAD_LIBRARY_SEARCH_ family. A Windows 7 without its 2011
+// loader update refuses those flags (ERROR_INVALID_PARAMETER): there the load is made again as
+// that system allows, the dependencies beside an absolute path first (the program's start-up
+// has taken the current folder out of that system's search).
+HMODULE LoadLibraryRestricted(const std::wstring& path, DWORD flags);
 }  // namespace rtl::win32

@@ -19,9 +19,24 @@ std::string Utf8Of(const wchar_t* wide) {
     return out;
 }
 
+// SetDefaultDllDirectories is missing from a Windows 7 without its 2011 loader update: looked up,
+// so that the program still starts there, with the current folder at least taken out of the
+// search.
+void RestrictLibrarySearch() {
+    using SetDefault = BOOL(WINAPI*)(DWORD);
+    const HMODULE kernel = GetModuleHandleW(L"kernel32.dll");
+    // Through void*: FARPROC's own type says nothing, and a cast between function types warns.
+    void* found = kernel != nullptr
+                      ? reinterpret_cast<void*>(GetProcAddress(kernel, "SetDefaultDllDirectories"))
+                      : nullptr;
+    if (found == nullptr || !reinterpret_cast<SetDefault>(found)(LOAD_LIBRARY_SEARCH_DEFAULT_DIRS))
+        SetDllDirectoryW(L"");
+}
+
 }  // namespace
 
 int RunUtf8Main(int argc, wchar_t** argv, int (*main)(int argc, char** argv)) {
+    RestrictLibrarySearch();
     _setmode(_fileno(stdout), _O_BINARY);
     _setmode(_fileno(stderr), _O_BINARY);
     SetConsoleOutputCP(CP_UTF8);

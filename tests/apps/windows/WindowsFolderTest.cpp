@@ -2,7 +2,11 @@
 // - every program and DLL of ours carries a VERSIONINFO that names the product, the project's
 //   version and the file's own name, as the Properties dialog and support tools read it;
 // - the programs carry a manifest that the system's loader reads as asInvoker, for Windows 7 to
-//   11, not DPI aware with GDI scaling.
+//   11, not DPI aware with GDI scaling;
+// - a DLL left in the current folder under the name of one the programs load is never loaded,
+//   neither as the module named bare nor as a dependency of a module in another folder.
+// The process tests run a copy of the program folder in a temporary folder: the rate file lies
+// beside pos-host.exe.
 #include <gtest/gtest.h>
 
 #include <windows.h>
@@ -11,6 +15,7 @@
 #include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <optional>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -233,5 +238,143 @@ INSTANTIATE_TEST_SUITE_P(
     Programs, Manifest, testing::Values("pos-host.exe", "cdstool.exe"), [](const auto& info) {
         return std::string(info.param).substr(0, std::string(info.param).find_first_of("-."));
     });
+
+// ---- processes of a copy of the folder ----
+
+struct Ended {
+    DWORD status = 0;
+    std::string out, err;
+};
+
+// A program of the copy, started in `workingFolder` with its output into files of `scratch`.
+class Child {
+public:
+    Child(const fs::path& program, const std::wstring& arguments, const fs::path& workingFolder,
+          const fs::path& scratch, DWORD flags = 0)
+        : m_out(scratch / "stdout"), m_err(scratch / "stderr") {
+        SECURITY_ATTRIBUTES inherit{sizeof inherit, nullptr, TRUE};
+        const auto open = [&](const fs::path& p) {
+            return CreateFileW(p.c_str(), GENERIC_WRITE, FILE_SHARE_READ, &inherit, CREATE_ALWAYS,
+                               FILE_ATTRIBUTE_NORMAL, nullptr);
+        };
+        const HANDLE out = open(m_out), err = open(m_err);
+        std::wstring command = L"\"" + program.wstring() + L"\" " + arguments;
+        STARTUPINFOW startup{};
+        startup.cb = sizeof startup;
+        startup.dwFlags = STARTF_USESTDHANDLES;
+        startup.hStdInput = GetStdHandle(STD_INPUT_HANDLE);
+        startup.hStdOutput = out;
+        startup.hStdError = err;
+        m_started = CreateProcessW(program.c_str(), command.data(), nullptr, nullptr, TRUE, flags,
+                                   nullptr, workingFolder.c_str(), &startup, &m_process) != 0;
+        CloseHandle(out);
+        CloseHandle(err);
+    }
+    ~Child() {
+        if (!m_started) return;
+        if (WaitForSingleObject(m_process.hProcess, 0) == WAIT_TIMEOUT)
+            TerminateProcess(m_process.hProcess, 99);
+        WaitForSingleObject(m_process.hProcess, 10000);
+        CloseHandle(m_process.hThread);
+        CloseHandle(m_process.hProcess);
+    }
+    Child(const Child&) = delete;
+    Child& operator=(const Child&) = delete;
+
+    bool started() const { return m_started; }
+
+    // Its end within the time, or nothing.
+    std::optional<Ended> Wait(DWORD milliseconds = 60000) {
+        if (!m_started || WaitForSingleObject(m_process.hProcess, milliseconds) != WAIT_OBJECT_0)
+            return std::nullopt;
+        Ended ended;
+        GetExitCodeProcess(m_process.hProcess, &ended.status);
+        ended.out = Slurp(m_out);
+        ended.err = Slurp(m_err);
+        return ended;
+    }
+
+private:
+    fs::path m_out, m_err;
+    bool m_started = false;
+    PROCESS_INFORMATION m_process{};
+};
+
+// A temporary folder with a copy of the program folder (prog), a folder a module may be moved
+// to (mod), the folder the programs are started in (work) and one for their output (scratch).
+class FolderCopy : public testing::Test {
+protected:
+    static void SetUpTestSuite() {
+        wchar_t temp[MAX_PATH + 1] = {};
+        GetTempPathW(MAX_PATH + 1, temp);
+        s_root = fs::path(temp) / ("cot-windows-folder-" + std::to_string(GetCurrentProcessId()));
+        fs::create_directories(s_root / "prog");
+        std::vector<std::string> names = OurFiles();
+        for (const std::string& n : Split(WINDOWS_RUNTIME_FILES, '|')) names.push_back(n);
+        for (const std::string& n : names)
+            fs::copy_file(ProgramFolder() / n, s_root / "prog" / n,
+                          fs::copy_options::overwrite_existing);
+    }
+    static void TearDownTestSuite() {
+        std::error_code ec;
+        fs::remove_all(s_root, ec);
+    }
+    void SetUp() override {
+        std::error_code ec;
+        for (const char* sub : {"mod", "work", "scratch"}) {
+            fs::remove_all(s_root / sub, ec);
+            fs::create_directories(s_root / sub);
+        }
+        fs::remove(RateFile(), ec);
+    }
+
+    static fs::path Prog() { return s_root / "prog"; }
+    static fs::path Mod() { return s_root / "mod"; }
+    static fs::path Work() { return s_root / "work"; }
+    static fs::path Scratch() { return s_root / "scratch"; }
+    static fs::path RateFile() { return Prog() / "cdsMoedas.cds"; }
+    static fs::path PlantedAs(const std::wstring& name) {
+        const fs::path at = Work() / name;
+        fs::copy_file(ProgramFolder() / WINDOWS_PLANTED, at);
+        return at;
+    }
+    static bool Loaded(const fs::path& planted) {
+        return fs::exists(planted.wstring() + L".loaded");
+    }
+
+private:
+    static fs::path s_root;
+};
+
+fs::path FolderCopy::s_root;
+
+using LibrarySearch = FolderCopy;
+
+TEST_F(LibrarySearch, AModuleNamedBareIsNotTakenFromTheCurrentFolder) {
+    const fs::path planted = PlantedAs(L"Planted.dll");
+    Child run(Prog() / "pos-host.exe", L"--headless --module Planted.dll --keys \"{Esc}\"", Work(),
+              Scratch());
+    ASSERT_TRUE(run.started());
+    const auto ended = run.Wait();
+    ASSERT_TRUE(ended);
+    EXPECT_FALSE(Loaded(planted));
+    EXPECT_EQ(ended->status, 2u) << ended->err;  // the module cannot be loaded
+}
+
+TEST_F(LibrarySearch, AModulesDependencyIsNotTakenFromTheCurrentFolder) {
+    // The module in a folder of its own, without its device library, which the program folder
+    // has and pos-host itself does not load: a copy left in the current folder must not serve.
+    fs::copy_file(Prog() / "OutrasMoedas.dll", Mod() / "OutrasMoedas.dll");
+    const fs::path planted = PlantedAs(L"cot_hostdevice2.dll");
+    Child run(Prog() / "pos-host.exe",
+              L"--headless --module \"" + (Mod() / "OutrasMoedas.dll").wstring() +
+                  L"\" --keys \"12{Esc}\"",
+              Work(), Scratch());
+    ASSERT_TRUE(run.started());
+    const auto ended = run.Wait();
+    ASSERT_TRUE(ended);
+    EXPECT_FALSE(Loaded(planted));
+    EXPECT_EQ(ended->status, 1u) << ended->err;  // the capture ran, and was cancelled
+}
 
 }  // namespace
