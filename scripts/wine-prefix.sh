@@ -261,10 +261,28 @@ start_x11() {
   session_step env DISPLAY="$display" $norandom wineboot
 }
 
+# The tally of wine start-up retries (scripts/wine-run.sh, the test drivers' RunStarted): begun
+# anew by every start, reported by every stop. One retry in a run is wine's bad luck; a second
+# means the cause is not what the retry assumes, and the run fails rather than hide it.
+retries=$prefix/.cotacoes-retries
+begin_tally() {
+  : >"$retries"
+}
+end_tally() {
+  local count=0
+  [ -f "$retries" ] && count=$(wc -l <"$retries")
+  echo "wine-prefix: $count wine start-up retries in this run of $prefix"
+  if [ "$count" -gt 1 ]; then
+    sed 's/^/    /' "$retries" >&2
+    echo "wine-prefix: more than one start-up retry in one run: wine's start-up is not the cause" >&2
+    exit 1
+  fi
+}
+
 case $action in
-  start) start ;;
-  stop) stop ;;
-  start-x11) start_x11 "$3" "$4" ;;
+  start) start && begin_tally ;;
+  stop) stop && end_tally ;;
+  start-x11) start_x11 "$3" "$4" && begin_tally ;;
   *)
     echo "usage: $0 start|stop PREFIX, or $0 start-x11 PREFIX BASE DISPLAY" >&2
     exit 2

@@ -5,14 +5,14 @@
 # The prefix and its wineserver are up already (scripts/wine-prefix.sh start): a program started
 # here never brings up a server of its own. The exit status is the program's.
 #
-# Wine now and then ends a program with status 1 before a line of it has run, printing nothing
-# (its own hostname.exe too: a few starts in a thousand during a full parallel run of the Windows
-# suites): the random address layout has put something where wine maps its shared data ("failed
-# to map the shared user data", which WINEDEBUG=-all hides). So wine runs with the layout not
+# Wine's own start-up can fail before a line of the program has run: when the address layout has
+# put something where wine maps its shared data, wine prints "wine: failed to map the shared user
+# data" (whatever WINEDEBUG says) and ends with status 1. So wine runs with the layout not
 # randomised (setarch -R), which ended those failures in every measured run; should one still
-# happen, the test programs print on stdout before anything else (GoogleTest's first line), so a
-# status 1 with an empty stdout is that failure, and the program is started again, twice at most,
-# with a line on stderr. Any other ending, a status 1 after output included, is the program's.
+# happen (status 1, nothing on stdout, that line on stderr), the program is started again, twice
+# at most, with a line on stderr and one in the prefix's tally of retries, which the end of the
+# run reports and fails on past one (scripts/wine-prefix.sh stop). Any other ending, a silent
+# status 1 included, is the program's.
 set -euo pipefail
 prefix=$(realpath -m "$1")
 shift
@@ -27,12 +27,20 @@ unset DISPLAY WAYLAND_DISPLAY
 norandom=""
 if command -v setarch > /dev/null; then norandom="setarch x86_64 -R"; fi
 out=$(mktemp)
-trap 'rm -f "$out"' EXIT
+err=$(mktemp)
+trap 'rm -f "$out" "$err"' EXIT
 for attempt in 1 2 3; do
+  # stdout and stderr each pass through as they come and are kept; with pipefail the status is
+  # wine's (the tees do not fail).
   set +e
-  $norandom wine "$@" | tee "$out"
-  status=${PIPESTATUS[0]}
+  { $norandom wine "$@" 2>&1 1>&3 3>&- | tee "$err" 1>&2 3>&-; } 3>&1 | tee "$out"
+  status=$?
   set -e
-  if [ "$status" -ne 1 ] || [ -s "$out" ] || [ "$attempt" -eq 3 ]; then exit "$status"; fi
-  echo "wine-run: wine ended $(basename "$1") with status 1 before it printed anything: started again" >&2
+  if [ "$status" -ne 1 ] || [ -s "$out" ] || ! grep -q 'wine: failed to map the shared user data' "$err" ||
+    [ "$attempt" -eq 3 ]; then
+    exit "$status"
+  fi
+  line="wine-run: wine could not start $(basename "$1") (failed to map the shared user data): started again"
+  echo "$line" >&2
+  echo "$line" >>"$prefix/.cotacoes-retries"
 done

@@ -29,8 +29,9 @@ std::string ChildResult::describe() const {
     return s.str();
 }
 
-bool ChildResult::endedSilentlyWithStatus1() const {
-    return !timedOut && signal == 0 && exitStatus == 1 && out.empty() && err.empty();
+bool ChildResult::endedInWineStartUp() const {
+    return !timedOut && signal == 0 && exitStatus == 1 && out.empty() &&
+           err.find(WineStartUpFailure) != std::string::npos;
 }
 
 ChildProcess::ChildProcess(std::vector<std::string> argv, Options options) {

@@ -19,14 +19,16 @@ struct ChildResult {
     std::string err;
     // For failure messages: how it ended and what it printed.
     std::string describe() const;
-    // Status 1 with nothing at all on stdout or stderr. Wine now and then ends a program so before
-    // a line of it has run (its own hostname.exe too, a few starts in a thousand during a full
-    // parallel run of the Windows suites): when the random address layout has put something
-    // where wine maps its shared data ("failed to map the shared user data", hidden by
-    // WINEDEBUG=-all). pos-host and the test programs always print something before they end, so
-    // this ending is never theirs.
-    bool endedSilentlyWithStatus1() const;
+    // Wine's own start-up failed before a line of the program ran: status 1, nothing on stdout,
+    // and wine's line for it on stderr (WineStartUpFailure). A random address layout could put
+    // something where wine maps its shared data (the programs run with it not randomised, which
+    // ended those failures in every measured run). Only this ending is wine's: any other status 1,
+    // a silent one included, is the program's.
+    bool endedInWineStartUp() const;
 };
+
+// What wine prints, whatever WINEDEBUG says, when it cannot map its shared data at start-up.
+inline constexpr const char* WineStartUpFailure = "wine: failed to map the shared user data";
 
 class ChildProcess {
 public:

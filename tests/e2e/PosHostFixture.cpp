@@ -8,6 +8,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
 #include <regex>
 #include <sstream>
 #include <stdexcept>
@@ -158,17 +159,26 @@ std::vector<nlohmann::json> TraceLines(const std::string& err, const std::string
     return lines;
 }
 
+void CountWineStartUpRetry(const Launch& launch, const std::string& what) {
+    const auto prefix = launch.options.env.find("WINEPREFIX");
+    if (prefix == launch.options.env.end()) return;
+    std::fprintf(stderr, "%s\n", what.c_str());
+    // One line per retry, appended whole: runs side by side share the tally.
+    std::ofstream(prefix->second + "/.cotacoes-retries", std::ios::app) << what + "\n"
+                                                                        << std::flush;
+}
+
 ChildResult RunStarted(const Launch& launch, std::chrono::milliseconds limit) {
     constexpr int attempts = 3;
     for (int attempt = 1;; ++attempt) {
         ChildResult r = ChildProcess::Run(launch.argv, launch.options, limit);
-        if (!r.endedSilentlyWithStatus1() || attempt == attempts) return r;
+        if (!r.endedInWineStartUp() || attempt == attempts) return r;
         const auto exe = std::find_if(launch.argv.begin(), launch.argv.end(), [](const auto& a) {
             return a.size() > 4 && a.compare(a.size() - 4, 4, ".exe") == 0;
         });
-        std::fprintf(stderr,
-                     "wine ended %s with status 1 before it printed anything: started again\n",
-                     exe != launch.argv.end() ? exe->c_str() : launch.argv.front().c_str());
+        CountWineStartUpRetry(launch, "wine could not start " +
+                                          (exe != launch.argv.end() ? *exe : launch.argv.front()) +
+                                          " (" + WineStartUpFailure + "): started again");
     }
 }
 

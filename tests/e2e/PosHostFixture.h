@@ -62,10 +62,13 @@ struct Launch {
 };
 // How pos-host of a folder is started with `args`: natively, or under wine (WineSession).
 using Launcher = std::function<Launch(const RuntimeFolder&, std::vector<std::string> args)>;
-// Runs a launch to its end, or to the limit. A program that wine ended silently before it ran
-// (ChildResult::endedSilentlyWithStatus1) is started again, twice at most, with a line on stderr;
-// natively that ending never happens, so this is a plain run there.
+// Runs a launch to its end, or to the limit. A program whose wine failed to start
+// (ChildResult::endedInWineStartUp) is started again, twice at most, with a line on stderr and
+// one in the prefix's tally of start-up retries, which the end of the run checks
+// (scripts/wine-prefix.sh stop); natively that ending never happens, so this is a plain run there.
 ChildResult RunStarted(const Launch& launch, std::chrono::milliseconds limit);
+// Adds a line to the tally of wine start-up retries of the launch's prefix (none natively).
+void CountWineStartUpRetry(const Launch& launch, const std::string& what);
 // pos-host of the folder run as it is (headless unless a display is given).
 Launch NativeLaunch(const RuntimeFolder& folder, std::vector<std::string> args,
                     const std::string& display = "");

@@ -110,7 +110,7 @@ void Work(const KillCampaign& campaign, int worker, Tally& tally) {
 
         const std::vector<std::string> before = FilesStartingWith(folder.path(), "cdsMoedas.cds.");
         Launch launch = campaign.launcher(folder, HeadlessArgs(packet, ConfirmingKeys(next)));
-        ChildProcess child(std::move(launch.argv), std::move(launch.options));
+        ChildProcess child(launch.argv, launch.options);  // launch still names the prefix below
         if (aimed) {
             at = intoTheSave(random);
             if (WaitForTheSave(folder, before, child))
@@ -127,11 +127,13 @@ void Work(const KillCampaign& campaign, int worker, Tally& tally) {
         }
         const ChildResult r = child.wait(RunLimit);
         const bool killed = r.signal == SIGKILL;
-        if (!killed && r.endedSilentlyWithStatus1()) {
-            // Wine ended it before it ran (see endedSilentlyWithStatus1): no capture, no save, and
-            // no measure of how long a run takes. Not counted; the kills wanted still must land.
-            std::fprintf(stderr, "worker %d run %d: wine ended pos-host before it ran\n", worker,
-                         run);
+        if (!killed && r.endedInWineStartUp()) {
+            // Wine could not start it (see endedInWineStartUp): no capture, no save, and no
+            // measure of how long a run takes. Not a run; the kills wanted still must land, and
+            // the retry is in the prefix's tally.
+            CountWineStartUpRetry(launch, "worker " + std::to_string(worker) + " run " +
+                                              std::to_string(run) +
+                                              ": wine could not start pos-host: started again");
             continue;
         }
         tally.runs++;
