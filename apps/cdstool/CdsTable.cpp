@@ -6,6 +6,8 @@
 
 #include "apps/cdstool/CdsToolTexts.h"
 #include "apps/cdstool/CdsValueText.h"
+#include "platform/rtl/DateUtils.h"
+#include "platform/rtl/FormatSettings.h"
 #include "platform/rtl/SysUtils.h"
 #include "platform/rtl/TerminalText.h"
 
@@ -41,15 +43,45 @@ void printRows(std::vector<std::vector<std::string>> rows, std::ostream& out) {
 
 // The data stays, tabs and line breaks included; what else a terminal would act on is escaped,
 // since CSV is as often read on a terminal as loaded by a program.
-std::string csvValue(const std::string& data) {
+std::string csvValue(const std::string& data, char separator) {
     const std::string value = TerminalText(data, "\t\r\n");
-    if (value.find_first_of(",\"\r\n") == std::string::npos) return value;
+    if (value.find_first_of(std::string{separator, '"', '\r', '\n'}) == std::string::npos)
+        return value;
     std::string quoted = "\"";
     for (char c : value) {
         if (c == '"') quoted += '"';
         quoted += c;
     }
     return quoted + "\"";
+}
+
+// A value as a spreadsheet of the locale in force reads it.
+std::string localeValue(const TField& field) {
+    if (field.IsNull()) return std::string();
+    switch (field.DataType()) {
+        case ftFloat: {
+            std::string number = CdsValueText::Number(field.AsFloat());
+            std::replace(number.begin(), number.end(), '.', DecimalSeparator);
+            return CdsValueText::ToUtf8(AnsiString(number));
+        }
+        case ftDate:
+            return CdsValueText::ToUtf8(FormatDateTime(ShortDateFormat, field.AsDateTime()));
+        default:
+            return CdsValueText::Of(field);
+    }
+}
+
+template <class Value>
+void csv(TClientDataSet& ds, std::ostream& out, char separator, Value value) {
+    for (int i = 0; i < ds.FieldCount(); ++i)
+        out << (i ? std::string(1, separator) : "")
+            << csvValue(CdsValueText::ToUtf8(ds.Fields(i).FieldName()), separator);
+    out << "\r\n";
+    for (ds.First(); !ds.Eof(); ds.Next()) {
+        for (int i = 0; i < ds.FieldCount(); ++i)
+            out << (i ? std::string(1, separator) : "") << csvValue(value(ds.Fields(i)), separator);
+        out << "\r\n";
+    }
 }
 
 }  // namespace
@@ -83,12 +115,10 @@ void CdsTable::Show(TClientDataSet& ds, std::ostream& out) {
 }
 
 void CdsTable::Csv(TClientDataSet& ds, std::ostream& out) {
-    for (int i = 0; i < ds.FieldCount(); ++i)
-        out << (i ? "," : "") << csvValue(CdsValueText::ToUtf8(ds.Fields(i).FieldName()));
-    out << "\r\n";
-    for (ds.First(); !ds.Eof(); ds.Next()) {
-        for (int i = 0; i < ds.FieldCount(); ++i)
-            out << (i ? "," : "") << csvValue(CdsValueText::Of(ds.Fields(i)));
-        out << "\r\n";
-    }
+    csv(ds, out, ',', [](const TField& f) { return CdsValueText::Of(f); });
+}
+
+void CdsTable::SpreadsheetCsv(TClientDataSet& ds, std::ostream& out) {
+    out << "\xEF\xBB\xBF";
+    csv(ds, out, DecimalSeparator == ',' ? ';' : ',', localeValue);
 }

@@ -5,12 +5,21 @@ namespace cdstool::texts {
 inline constexpr const char* ErrorLine = "cdstool: %1";
 
 inline constexpr const char* AppHelp = "Inspeciona e converte arquivos de pacote de dados (.cds)";
-inline constexpr const char* ShowHelp = "campos e registros como tabela";
-inline constexpr const char* ToJsonHelp = "a tabela em JSON na saída padrão";
+inline constexpr const char* ShowHelp =
+    "campos e registros como tabela, com os valores na forma do arquivo, a mesma em qualquer "
+    "localidade (6.25, 2027-01-05)";
+inline constexpr const char* ToJsonHelp =
+    "a tabela em JSON na saída padrão, com os valores na forma do arquivo";
 inline constexpr const char* FromJsonHelp = "grava um arquivo .cds a partir do JSON";
 inline constexpr const char* ToCsvHelp =
     "os registros em CSV na saída padrão; os caracteres de controle que um terminal interpretaria "
     "(ESC, BEL, NUL...) saem escritos como \\xHH, tabulações e quebras de linha ficam como estão";
+inline constexpr const char* SpreadsheetHelp =
+    "na forma que uma planilha da localidade lê: marca de ordem de bytes UTF-8, ';' entre os "
+    "campos onde a vírgula é o separador decimal, números e datas da localidade (6,25; "
+    "05/01/2027); sem ela, vírgulas e os valores na forma do arquivo (6.25, 2027-01-05)";
+inline constexpr const char* LocaleHelp =
+    "a localidade da planilha (ex.: pt_BR.UTF-8; no Windows também pt-BR); padrão: a do ambiente";
 inline constexpr const char* CdsFileHelp = "arquivo .cds";
 inline constexpr const char* CdsOutHelp = "arquivo .cds a gravar";
 inline constexpr const char* JsonFileHelp = "arquivo JSON";

@@ -3,7 +3,9 @@
 //   cdstool show FILE                 fields and records as a table
 //   cdstool to-json FILE              the table as JSON (CdsJson.h) on standard output
 //   cdstool from-json IN.json OUT.cds the JSON form back to a file, written as the system writes it
-//   cdstool to-csv FILE               the records as CSV on standard output
+//   cdstool to-csv FILE [--spreadsheet [--locale NAME]]
+//                                     the records as CSV on standard output: plain, or in the
+//                                     form a spreadsheet of the locale reads (CdsTable.h)
 // Exit status: 0 done, 2 bad input or bad usage (the message is on standard error).
 #include <CLI/CLI.hpp>
 #include <filesystem>
@@ -18,6 +20,7 @@
 #include "apps/cdstool/CdsToolTexts.h"
 #include "apps/cdstool/CdsValueText.h"
 #include "platform/rtl/Exception.h"
+#include "platform/rtl/FormatSettings.h"
 #include "platform/rtl/SysUtils.h"
 #include "platform/rtl/TerminalText.h"
 
@@ -47,7 +50,8 @@ int CdsToolMain(int argc, char** argv) {
     namespace texts = cdstool::texts;
     CLI::App app{texts::AppHelp};
     app.require_subcommand(1);
-    std::string file, jsonIn, cdsOut;
+    std::string file, jsonIn, cdsOut, locale;
+    bool spreadsheet = false;
     auto* show = app.add_subcommand("show", texts::ShowHelp);
     show->add_option("FILE", file, texts::CdsFileHelp)->required();
     auto* toJson = app.add_subcommand("to-json", texts::ToJsonHelp);
@@ -57,6 +61,8 @@ int CdsToolMain(int argc, char** argv) {
     fromJson->add_option("OUT", cdsOut, texts::CdsOutHelp)->required();
     auto* toCsv = app.add_subcommand("to-csv", texts::ToCsvHelp);
     toCsv->add_option("FILE", file, texts::CdsFileHelp)->required();
+    toCsv->add_flag("--spreadsheet", spreadsheet, texts::SpreadsheetHelp);
+    toCsv->add_option("--locale", locale, texts::LocaleHelp)->needs("--spreadsheet");
 
     try {
         app.parse(argc, argv);
@@ -80,7 +86,12 @@ int CdsToolMain(int argc, char** argv) {
             out << CdsJson::ToJson(ds).dump(2) << "\n";
         } else if (*toCsv) {
             load(ds, file);
-            CdsTable::Csv(ds, out);
+            if (!spreadsheet) {
+                CdsTable::Csv(ds, out);
+            } else {
+                if (!locale.empty()) LoadFormatSettings(locale.c_str());
+                CdsTable::SpreadsheetCsv(ds, out);
+            }
         } else if (*fromJson) {
             CdsJson::FromJson(readJson(jsonIn), ds);
             ds.SaveToFile(CdsValueText::ToAnsi(cdsOut, cdstool::texts::FileName));

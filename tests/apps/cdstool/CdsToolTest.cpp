@@ -8,10 +8,12 @@
 #include <sys/wait.h>
 #include <unistd.h>
 #endif
+#include <algorithm>
 #include <cmath>
 #include <filesystem>
 #include <fstream>
 #include <nlohmann/json.hpp>
+#include <sstream>
 
 #include "data/TRecordLayout.h"
 #include "platform/db/TClientDataSet.h"
@@ -266,6 +268,75 @@ TEST(CdsTool, ShowAndCsv) {
     ASSERT_EQ(csv.status, 0) << csv.err;
     EXPECT_EQ(csv.out,
               "CDTIPORECE,NMTIPORECE,VRCOTACAO\r\n009,\"EURO, \"\"comum\"\"\",6.25\r\n4,,\r\n");
+}
+
+// The fields of one CSV line, by RFC 4180's quoting.
+std::vector<std::string> CsvFields(const std::string& line, char separator) {
+    std::vector<std::string> fields(1);
+    bool quoted = false;
+    for (std::size_t i = 0; i < line.size(); ++i) {
+        const char c = line[i];
+        if (quoted && c == '"' && i + 1 < line.size() && line[i + 1] == '"') {
+            fields.back() += '"';
+            ++i;
+        } else if (c == '"') {
+            quoted = !quoted;
+        } else if (c == separator && !quoted) {
+            fields.emplace_back();
+        } else {
+            fields.back() += c;
+        }
+    }
+    return fields;
+}
+
+TEST(CdsTool, SpreadsheetCsvReadsBackAsTheSameValuesByTheLocalesRules) {
+    struct Case {
+        const char* locale;
+        char separator, decimal;
+        const char* date;  // 2027-01-05 as the locale writes it
+    };
+    Scratch s;
+    const std::string file = (s.dir / "t.cds").string();
+    const std::string json =
+        R"({"fields": [{"name": "NMTIPORECE", "type": "string", "size": 40},
+        {"name": "VRCOTACAO", "type": "float"}, {"name": "DTCOTACAO", "type": "date"}],
+        "records": [{"NMTIPORECE": "EURO; \"comum\"", "VRCOTACAO": 1234.5678, "DTCOTACAO": "2027-01-05"},
+        {"NMTIPORECE": "PESO", "VRCOTACAO": 0.0001}]})";
+    ASSERT_EQ(cdstool({"from-json", s.Write("t.json", json), file}, s.dir).status, 0);
+    for (const Case& c : {Case{"pt_BR.UTF-8", ';', ',', "05/01/2027"},
+#ifdef _WIN32
+                          Case{"C", ',', '.', "01/05/2027"}}) {  // the invariant locale
+#else
+                          Case{"C", ',', '.', "01/05/27"}}) {  // glibc's %m/%d/%y
+#endif
+        SCOPED_TRACE(c.locale);
+        const ToolRun r = cdstool({"to-csv", file, "--spreadsheet", "--locale", c.locale}, s.dir);
+        ASSERT_EQ(r.status, 0) << r.err;
+        ASSERT_EQ(r.out.rfind("\xEF\xBB\xBF", 0), 0u) << "a spreadsheet needs the mark for UTF-8";
+        std::vector<std::vector<std::string>> rows;
+        std::istringstream lines(r.out.substr(3));
+        for (std::string line; std::getline(lines, line, '\n');) {
+            ASSERT_EQ(line.back(), '\r');
+            line.pop_back();
+            rows.push_back(CsvFields(line, c.separator));
+        }
+        ASSERT_EQ(rows.size(), 3u) << r.out;
+        EXPECT_EQ(rows[0], (std::vector<std::string>{"NMTIPORECE", "VRCOTACAO", "DTCOTACAO"}));
+        EXPECT_EQ(rows[1][0], "EURO; \"comum\"");
+        EXPECT_EQ(rows[1][2], c.date);
+        EXPECT_EQ(rows[2][2], "") << "an empty date stays empty";
+        // The number by the locale's rule: its decimal separator, no grouping.
+        for (auto [row, value] : {std::pair{1, 1234.5678}, {2, 0.0001}}) {
+            std::string number = rows[static_cast<std::size_t>(row)][1];
+            ASSERT_EQ(number.find(c.decimal == ',' ? '.' : ','), std::string::npos) << number;
+            std::replace(number.begin(), number.end(), c.decimal, '.');
+            EXPECT_EQ(std::stod(number), value);
+        }
+    }
+    const ToolRun bad = cdstool({"to-csv", file, "--spreadsheet", "--locale", "xx_YY"}, s.dir);
+    EXPECT_EQ(bad.status, 2);
+    EXPECT_NE(bad.err.find("xx_YY"), std::string::npos) << bad.err;
 }
 
 TEST(CdsTool, BadInputIsAMessageAndStatusTwo) {
