@@ -18,9 +18,9 @@ inline constexpr bool HasDisplayChoice = true;
 
 // Before anything else runs. A reader of standard output that has gone must not end the
 // process before it can say whether the rates were saved: the write fails instead, and
-// WriteStdout reports it (on Linux SIGPIPE is ignored; Windows has no such signal). On Windows no
-// critical-error box (a drive without its medium, say) waits for a click that a scripted run
-// never gives: the call fails and is reported.
+// WriteStdout reports it (on Linux SIGPIPE is ignored; Windows has no such signal). On Windows the
+// program's start-up has done the rest already (platform/rtl/Utf8Main.h): no system dialog
+// waits for a click that a scripted run never gives, and Ctrl+C ends the process as SIGINT does.
 void PrepareHostProcess();
 
 // Writes all of `text` on standard output, unbuffered; the system's reason when it cannot (a

@@ -6,6 +6,7 @@
 #include "apps/pos-host/HostProcess.h"
 #include "platform/rtl/RtlWin32.h"
 #include "platform/rtl/SysUtils.h"
+#include "platform/rtl/Utf8Main.h"
 
 namespace poshost {
 namespace {
@@ -28,7 +29,8 @@ bool WriteAll(HANDLE handle, std::string_view text) {
 }  // namespace
 
 void PrepareHostProcess() {
-    SetErrorMode(SEM_FAILCRITICALERRORS | SEM_NOOPENFILEERRORBOX);
+    // The error mode, the library search and the console's events are the program's start-up's
+    // (RunUtf8Main), which runs before this.
 }
 
 std::optional<std::string> WriteStdout(std::string_view text) {
@@ -45,6 +47,7 @@ void WriteStderrNow(std::string_view line) {
 void EndProcessNow(int status) {
     // Not ExitProcess: it would run every DLL's detach and static destructors while the UI
     // thread, ended under them, may hold their locks.
+    RestoreConsoleCodePage();
     TerminateProcess(GetCurrentProcess(), static_cast<UINT>(status));
     std::abort();  // not reached
 }

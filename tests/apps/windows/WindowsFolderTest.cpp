@@ -4,7 +4,9 @@
 // - the programs carry a manifest that the system's loader reads as asInvoker, for Windows 7 to
 //   11, not DPI aware with GDI scaling;
 // - a DLL left in the current folder under the name of one the programs load is never loaded,
-//   neither as the module named bare nor as a dependency of a module in another folder.
+//   neither as the module named bare nor as a dependency of a module in another folder;
+// - Ctrl+C ends pos-host.exe with status 130 and the rate file as it was, and the
+//   console's output code page is put back however the program ends.
 // The process tests run a copy of the program folder in a temporary folder: the rate file lies
 // beside pos-host.exe.
 #include <gtest/gtest.h>
@@ -12,12 +14,14 @@
 #include <windows.h>
 
 #include <algorithm>
+#include <chrono>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <optional>
 #include <sstream>
 #include <string>
+#include <thread>
 #include <vector>
 
 namespace fs = std::filesystem;
@@ -375,6 +379,71 @@ TEST_F(LibrarySearch, AModulesDependencyIsNotTakenFromTheCurrentFolder) {
     ASSERT_TRUE(ended);
     EXPECT_FALSE(Loaded(planted));
     EXPECT_EQ(ended->status, 1u) << ended->err;  // the capture ran, and was cancelled
+}
+
+// ---- the console's events ----
+
+// A console of the test's own, which the programs it starts share, in the output code page that
+// a person's console has (850): the suite's own output stays where it went.
+class ConsoleEvents : public FolderCopy {
+protected:
+    static void SetUpTestSuite() {
+        FolderCopy::SetUpTestSuite();
+        if (s_console) return;  // once per process: every suite of the fixture shares it
+        const HANDLE in = GetStdHandle(STD_INPUT_HANDLE), out = GetStdHandle(STD_OUTPUT_HANDLE),
+                     err = GetStdHandle(STD_ERROR_HANDLE);
+        FreeConsole();
+        s_console = AllocConsole() != 0;
+        SetStdHandle(STD_INPUT_HANDLE, in);
+        SetStdHandle(STD_OUTPUT_HANDLE, out);
+        SetStdHandle(STD_ERROR_HANDLE, err);
+        // A Ctrl+C for every process of the console reaches this one too: it goes on.
+        SetConsoleCtrlHandler([](DWORD event) -> BOOL { return event == CTRL_C_EVENT; }, TRUE);
+    }
+    void SetUp() override {
+        FolderCopy::SetUp();
+        ASSERT_TRUE(s_console) << "no console: error " << GetLastError();
+        ASSERT_TRUE(SetConsoleOutputCP(850));
+    }
+    static bool s_console;
+};
+
+bool ConsoleEvents::s_console = false;
+
+TEST_F(ConsoleEvents, AProgramThatEndsPutsTheConsolesCodePageBack) {
+    Child run(Prog() / "cdstool.exe", L"--help", Work(), Scratch());
+    ASSERT_TRUE(run.started());
+    const auto ended = run.Wait();
+    ASSERT_TRUE(ended);
+    EXPECT_EQ(ended->status, 0u) << ended->err;
+    EXPECT_EQ(GetConsoleOutputCP(), 850u);
+}
+
+// Ctrl+Break and the console's closing take the same way out, which wine cannot show: its console
+// delivers Ctrl+C alone (GenerateConsoleCtrlEvent fails for CTRL_BREAK_EVENT, and a console
+// window's close cannot be asked for).
+TEST_F(ConsoleEvents, CtrlCEndsTheCaptureWith130AndTheRateFileAsItWas) {
+    const std::string earlier = "the rate file of an earlier capture";
+    std::ofstream(RateFile(), std::ios::binary) << earlier;
+    const fs::path snap = Scratch() / "snaps";
+    Child run(Prog() / "pos-host.exe",
+              L"--headless --grace 60 --snapshots \"" + snap.wstring() +
+                  L"\" --keys \"6,25{Enter}{snap}\"",
+              Work(), Scratch());
+    ASSERT_TRUE(run.started());
+    // The second prompt awaits input once the script's picture is written.
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(30);
+    while (!fs::exists(snap) || fs::is_empty(snap)) {
+        ASSERT_LT(std::chrono::steady_clock::now(), deadline) << "the capture never awaited input";
+        std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    }
+    // To every process of the console, the suite included: Ctrl+C reaches no other group.
+    ASSERT_TRUE(GenerateConsoleCtrlEvent(CTRL_C_EVENT, 0)) << GetLastError();
+    const auto ended = run.Wait(20000);
+    ASSERT_TRUE(ended) << "the program did not end";
+    EXPECT_EQ(ended->status, 130u) << ended->err;
+    EXPECT_EQ(Slurp(RateFile()), earlier);
+    EXPECT_EQ(GetConsoleOutputCP(), 850u);
 }
 
 }  // namespace

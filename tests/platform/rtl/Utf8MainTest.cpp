@@ -1,10 +1,13 @@
 // A program's entry on Windows: wide arguments reach the program as UTF-8, whatever the ANSI or
-// console code page (a text outside it included), and standard output and standard error are
-// put in binary mode, so that an LF is written without a CR before it.
+// console code page (a text outside it included), standard output and standard error are put in
+// binary mode, so that an LF is written without a CR before it, and by the time the program runs
+// no system dialog is left to wait for a click. (What the entry does with the console and the
+// library search is shown on the programs themselves: tests/apps/windows.)
 #include <gtest/gtest.h>
 
 #include <fcntl.h>
 #include <io.h>
+#include <windows.h>
 
 #include <cstdio>
 #include <string>
@@ -42,6 +45,20 @@ TEST(Utf8Main, GivesTheArgumentsInUtf8AndTheProgramsStatus) {
     // _setmode answers with the mode it replaces.
     EXPECT_EQ(_setmode(_fileno(stdout), _O_BINARY), _O_BINARY);
     EXPECT_EQ(_setmode(_fileno(stderr), _O_BINARY), _O_BINARY);
+}
+
+TEST(Utf8Main, TheProgramRunsWithNoSystemDialogToWaitFor) {
+    static UINT s_mode = 0;
+    std::wstring name = L"cdstool.exe";
+    wchar_t* argv[] = {name.data(), nullptr};
+    const auto probe = [](int, char**) {
+        s_mode = GetErrorMode();
+        return 0;
+    };
+    EXPECT_EQ(RunUtf8Main(1, argv, probe), 0);
+    // A drive without its medium, a file that cannot be opened, a crash.
+    for (const UINT flag : {SEM_FAILCRITICALERRORS, SEM_NOOPENFILEERRORBOX, SEM_NOGPFAULTERRORBOX})
+        EXPECT_NE(s_mode & flag, 0u) << std::hex << flag;
 }
 
 }  // namespace
