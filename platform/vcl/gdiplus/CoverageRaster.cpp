@@ -12,6 +12,9 @@ CoverageRaster::CoverageRaster(int left, int top, int width, int height)
 
 void CoverageRaster::AddPolygon(std::span<const TPointF> points) {
     if (points.size() < 3 || m_width == 0 || m_height == 0) return;
+    // A point that is no number has no place: leaving it out would change the figure's shape.
+    for (const TPointF& p : points)
+        if (!std::isfinite(p.x) || !std::isfinite(p.y)) return;
     for (std::size_t i = 0; i < points.size(); ++i) {
         const TPointF a = points[i];
         const TPointF b = points[(i + 1) % points.size()];
@@ -28,30 +31,33 @@ void CoverageRaster::addEdge(TPointF from, TPointF to) {
     const double y0 = std::max(0.0, from.y);
     const double y1 = std::min(double(m_height), to.y);
     if (y0 >= y1) return;
-    const double dxdy = (to.x - from.x) / (to.y - from.y);
+    // The edge's x at a height, interpolated between its ends: a step of dx/dy would be infinite
+    // for an edge all but level (a rise of 1e-320), and an infinite step times a zero rise is no
+    // number. std::lerp stays finite between finite ends.
+    const auto xAt = [&](double y) {
+        return std::lerp(from.x, to.x, std::clamp((y - from.y) / (to.y - from.y), 0.0, 1.0));
+    };
     for (int row = static_cast<int>(std::floor(y0)); row < y1; ++row) {
         const double top = std::max(y0, double(row));
         const double bottom = std::min(y1, double(row + 1));
         if (bottom <= top) continue;
-        const double xTop = from.x + (top - from.y) * dxdy;
-        const double xBottom = from.x + (bottom - from.y) * dxdy;
+        const double xTop = xAt(top);
+        const double xBottom = xAt(bottom);
         // Split the piece of the row where it crosses the box's left or right side.
         double cuts[4] = {top, bottom, bottom, bottom};
         int count = 1;
         for (const double side : {0.0, double(m_width)}) {
             if ((xTop - side) * (xBottom - side) < 0)
-                cuts[count++] = top + (side - xTop) / (xBottom - xTop) * (bottom - top);
+                cuts[count++] =
+                    std::lerp(top, bottom, std::clamp((side - xTop) / (xBottom - xTop), 0.0, 1.0));
         }
         if (count == 3 && cuts[2] < cuts[1]) std::swap(cuts[1], cuts[2]);
         cuts[count++] = bottom;
         for (int i = 0; i + 1 < count; ++i) {
             const double a = cuts[i], b = cuts[i + 1];
             if (b <= a) continue;
-            const double xa = std::clamp(xTop + (a - top) * (xBottom - xTop) / (bottom - top), 0.0,
-                                         double(m_width));
-            const double xb = std::clamp(xTop + (b - top) * (xBottom - xTop) / (bottom - top), 0.0,
-                                         double(m_width));
-            addSpan(row, xa, xb, a, b, direction);
+            addSpan(row, std::clamp(xAt(a), 0.0, double(m_width)),
+                    std::clamp(xAt(b), 0.0, double(m_width)), a, b, direction);
         }
     }
 }

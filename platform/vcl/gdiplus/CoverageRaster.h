@@ -22,7 +22,8 @@ public:
     int Width() const noexcept { return m_width; }
     int Height() const noexcept { return m_height; }
 
-    // A closed polygon (the last point joins the first); fewer than three points add nothing.
+    // A closed polygon (the last point joins the first); fewer than three points add nothing,
+    // and so does a polygon with a coordinate that is infinite or not a number.
     void AddPolygon(std::span<const TPointF> points);
     // The cover of each pixel of the box, row by row.
     std::vector<std::uint8_t> Resolve() const;
