@@ -34,6 +34,11 @@ std::vector<AnsiString> AddMissingFaces(const std::wstring& folder,
                                         std::span<const TFaceFile> faces);
 // What EnsureFonts added from beside the library (it runs first): the files' names.
 const std::vector<AnsiString>& AddedFaces();
+// The characters that the family's face from beside the library claims but does not draw as
+// themselves (a solid block, or another letter), which the system cannot tell from the glyphs
+// it has; empty when the family is the system's own (EnsureFonts runs first). The canvas
+// device draws these from a fallback face, like the characters a face lacks.
+std::wstring MisdrawnByAddedFace(const AnsiString& family);
 #endif
 
 }  // namespace vcl::detail

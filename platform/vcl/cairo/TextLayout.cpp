@@ -31,7 +31,7 @@ TextLayout::TextLayout(FaceSet& faces, const AnsiString& text, std::optional<int
     for (std::size_t i = 0; i < n; ++i) {
         const auto c = static_cast<unsigned char>(m_text[i]);
         // Controls and the soft hyphen take no room; a tab is a space.
-        if (c < 0x20 || c == 0x7F || c == 0xAD) continue;
+        if (c != '\t' && (c < 0x20 || c == 0x7F || c == 0xAD)) continue;
         m_glyphs[i] = faces.GlyphOf(c == '\t' ? ' ' : c);
     }
     // Each glyph's step is its advance and its kerning with the next, rounded to whole pixels

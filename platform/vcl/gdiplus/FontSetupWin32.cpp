@@ -6,6 +6,7 @@
 // Hazard: GDI keeps what it chose for a face name. A name looked up before its face is added
 // stays mapped to the stand-in (measured under wine: "Tahoma" kept giving Liberation Sans), so
 // the faces are set up before the first text is measured, not as each is first asked for.
+#include <algorithm>
 #include <cstdio>
 #include <mutex>
 
@@ -21,6 +22,23 @@ using vcl::detail::TFaceFile;
 // The faces the layouts name, as cmake/Windows.cmake lays them beside the library.
 constexpr TFaceFile kShippedFaces[] = {
     {"Tahoma", "tahoma.ttf"}, {"Tahoma", "tahomabd.ttf"}, {"Fixedsys", "vgafix.fon"}};
+
+// What the shipped faces claim and draw wrong, seen in their pictures: GDI reports a glyph for
+// each. The raster Fixedsys draws a solid block for most of 0x80-0x9F of code page 1252 (the
+// euro sign, the quotes, the dashes, the bullet, the ellipsis, the trade mark...): a raster
+// face's glyphs are its code page's bytes, so none is ever reported missing. The embedded
+// bitmaps of the Tahoma files draw the inverted exclamation mark (bold) and the i with grave
+// (regular) as a plain i; both files lose both, as on Linux.
+struct TFaceFaults {
+    const char* family;
+    const wchar_t* misdrawn;
+};
+constexpr TFaceFaults kShippedFaults[] = {
+    {"Tahoma", L"\u00A1\u00EC"},
+    {"Fixedsys",
+     L"\u20AC\u201A\u201E\u2026\u2020\u2021\u02C6\u2030\u2039\u2018\u2019\u201C\u201D\u2022"
+     L"\u2013\u2014\u02DC\u2122\u203A"},
+};
 
 int CALLBACK countFace(const LOGFONTW*, const TEXTMETRICW*, DWORD, LPARAM found) {
     ++*reinterpret_cast<int*>(found);
@@ -89,6 +107,19 @@ void EnsureFonts() {
 const std::vector<AnsiString>& AddedFaces() {
     EnsureFonts();
     return added();
+}
+
+std::wstring MisdrawnByAddedFace(const AnsiString& family) {
+    const AnsiString wanted = UpperCase(family);
+    const auto ours = [&](const char* name) { return UpperCase(name) == wanted; };
+    bool fromBeside = false;
+    for (const TFaceFile& face : kShippedFaces)
+        if (ours(face.family) && std::ranges::count(AddedFaces(), AnsiString(face.file)))
+            fromBeside = true;
+    if (!fromBeside) return {};
+    for (const TFaceFaults& faults : kShippedFaults)
+        if (ours(faults.family)) return faults.misdrawn;
+    return {};
 }
 
 }  // namespace vcl::detail

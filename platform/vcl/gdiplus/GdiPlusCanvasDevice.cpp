@@ -169,6 +169,14 @@ struct InkReach {
     int ascent = 0, descent = 0;
 };
 
+// What GDI draws of one font, found once per font.
+struct FaceFacts {
+    InkReach reach;
+    // The 1252 characters that the font's face lacks (or draws as something else) and that
+    // the fallback face draws in their place.
+    std::wstring fromFallback;
+};
+
 // The characters whose ink reaches furthest above and below the line in a Latin face: the
 // capitals with marks, the tall and deep punctuation, the descenders.
 const std::wstring& tallAndDeep1252() {
@@ -180,9 +188,54 @@ const std::wstring& tallAndDeep1252() {
     return text;
 }
 
+// Every printable character of code page 1252.
+const std::wstring& printable1252() {
+    static const std::wstring text = [] {
+        std::string bytes;
+        for (int c = 0x20; c < 0x100; ++c)
+            if (c != 0x7F && c != 0x81 && c != 0x8D && c != 0x8F && c != 0x90 && c != 0x9D)
+                bytes += static_cast<char>(c);
+        return rtl::win32::Wide(bytes);
+    }();
+    return text;
+}
+
+// The face that draws what the font's face lacks, in the same kind: a fixed-pitch one for a
+// fixed-pitch face (whose cell it is drawn in), else a proportional one. The pitch and family
+// let GDI choose a face of that kind where the named one is missing.
+LOGFONTW fallbackOf(LOGFONTW lf, bool fixedPitch) {
+    const std::wstring face = fixedPitch ? L"Courier New" : L"Arial";
+    std::fill(std::begin(lf.lfFaceName), std::end(lf.lfFaceName), L'\0');
+    face.copy(lf.lfFaceName, LF_FACESIZE - 1);
+    lf.lfPitchAndFamily = fixedPitch ? FIXED_PITCH | FF_MODERN : VARIABLE_PITCH | FF_SWISS;
+    return lf;
+}
+
+// The characters of `text` that the font selected into the DC has a glyph for.
+std::wstring presentIn(HDC dc, const std::wstring& text) {
+    if (text.empty()) return {};
+    std::vector<WORD> glyphs(text.size());
+    if (GetGlyphIndicesW(dc, text.c_str(), static_cast<int>(text.size()), glyphs.data(),
+                         GGI_MARK_NONEXISTING_GLYPHS) == GDI_ERROR)
+        return {};
+    std::wstring present;
+    for (std::size_t i = 0; i < text.size(); ++i)
+        if (glyphs[i] != 0xFFFF) present += text[i];
+    return present;
+}
+
+// A tab is a space, as on Linux; the other control characters take no room, since a face has no
+// glyph for them but a block or an empty box. Line breaks are the caller's.
+void dropControls(std::wstring& text) {
+    std::replace(text.begin(), text.end(), L'\t', L' ');
+    std::erase_if(text, [](wchar_t c) { return (c < 0x20 && c != L'\n') || c == 0x7F; });
+}
+
 }  // namespace
 
-// One font selected into a memory DC of its own: measures, lines and masks.
+// One font selected into a memory DC of its own: measures, lines and masks. A character the
+// font's face lacks is drawn by the fallback face on the same baseline: in the face's cell when
+// the face is of fixed pitch (so that a list's columns stay), else at its own advance.
 class GdiPlusCanvasDevice::Text {
 public:
     explicit Text(const TFont& font) : m_dc(CreateCompatibleDC(nullptr)) {
@@ -201,25 +254,30 @@ public:
         m_font = CreateFontIndirectW(&lf);
         m_old = SelectObject(m_dc, m_font);
         GetTextMetricsW(m_dc, &m_metrics);
-        m_reach = reachOf(FontKey{
-            face, lf.lfHeight, int(style.Contains(fsBold)) | int(style.Contains(fsItalic)) << 1});
+        // GDI sets TMPF_FIXED_PITCH for a face of variable pitch, whatever its name says.
+        m_cell = (m_metrics.tmPitchAndFamily & TMPF_FIXED_PITCH) ? 0 : m_metrics.tmAveCharWidth;
+        m_fallbackLogFont = fallbackOf(lf, m_cell > 0);
+        m_facts =
+            &factsOf(FontKey{face, lf.lfHeight,
+                             int(style.Contains(fsBold)) | int(style.Contains(fsItalic)) << 1},
+                     font.Name());
     }
     ~Text() {
         SelectObject(m_dc, m_old);
         DeleteObject(m_font);
+        if (m_fallback) DeleteObject(m_fallback);
         DeleteDC(m_dc);
     }
     Text(const Text&) = delete;
     Text& operator=(const Text&) = delete;
 
     // From one line's top to the next: the face's line with the ink's reach beyond it.
-    int Pitch() const { return m_reach.ascent + m_reach.descent; }
+    int Pitch() const { return m_facts->reach.ascent + m_facts->reach.descent; }
 
     int Width(const std::wstring& line) const {
-        if (line.empty()) return 0;
-        SIZE size{};
-        GetTextExtentPoint32W(m_dc, line.c_str(), static_cast<int>(line.size()), &size);
-        return size.cx;
+        int width = 0;
+        for (const Run& run : runs(line)) width += run.width;
+        return width;
     }
 
     // The text's lines: broken at line breaks and, with a width, between words (inside a word
@@ -228,6 +286,7 @@ public:
         std::vector<std::wstring> lines;
         std::wstring all = rtl::win32::Wide(text, TextPolicy::Replace);
         std::erase(all, L'\r');
+        dropControls(all);
         std::size_t start = 0;
         while (true) {
             const std::size_t end = all.find(L'\n', start);
@@ -261,7 +320,29 @@ public:
         SetTextColor(m_dc, 0x00FFFFFF);  // white
         SetBkMode(m_dc, TRANSPARENT);
         SetTextAlign(m_dc, TA_LEFT | TA_BASELINE);
-        TextOutW(m_dc, margin, m_reach.ascent, line.c_str(), static_cast<int>(line.size()));
+        int x = margin;
+        for (const Run& run : runs(line)) {
+            const std::wstring text = line.substr(run.begin, run.end - run.begin);
+            if (!run.fallback) {
+                TextOutW(m_dc, x, m_facts->reach.ascent, text.c_str(),
+                         static_cast<int>(text.size()));
+            } else {
+                SelectObject(m_dc, fallbackFont());
+                if (m_cell > 0) {
+                    // Each character in a cell of the face's, centred in it.
+                    for (std::size_t i = 0; i < text.size(); ++i) {
+                        const int own = extent(text.substr(i, 1));
+                        TextOutW(m_dc, x + static_cast<int>(i) * m_cell + (m_cell - own) / 2,
+                                 m_facts->reach.ascent, &text[i], 1);
+                    }
+                } else {
+                    TextOutW(m_dc, x, m_facts->reach.ascent, text.c_str(),
+                             static_cast<int>(text.size()));
+                }
+                SelectObject(m_dc, m_font);
+            }
+            x += run.width;
+        }
         GdiFlush();
         const auto* px = static_cast<const std::uint32_t*>(bits);
         for (std::size_t i = 0; i < mask.size(); ++i) {
@@ -277,6 +358,51 @@ public:
     int Margin() const { return m_metrics.tmHeight / 2 + 2; }
 
 private:
+    // A piece of a line drawn by one face, and its width.
+    struct Run {
+        std::size_t begin = 0, end = 0;
+        bool fallback = false;
+        int width = 0;
+    };
+
+    std::vector<Run> runs(const std::wstring& line) const {
+        std::vector<Run> pieces;
+        const std::wstring& others = m_facts->fromFallback;
+        for (std::size_t begin = 0; begin < line.size();) {
+            const bool fallback = others.find(line[begin]) != std::wstring::npos;
+            std::size_t end = begin + 1;
+            while (end < line.size() && (others.find(line[end]) != std::wstring::npos) == fallback)
+                ++end;
+            Run run{begin, end, fallback, 0};
+            const std::wstring text = line.substr(begin, end - begin);
+            if (!fallback) {
+                run.width = extent(text);
+            } else if (m_cell > 0) {
+                run.width = m_cell * static_cast<int>(text.size());
+            } else {
+                SelectObject(m_dc, fallbackFont());
+                run.width = extent(text);
+                SelectObject(m_dc, m_font);
+            }
+            pieces.push_back(run);
+            begin = end;
+        }
+        return pieces;
+    }
+
+    // The advance of the text in the font selected into the DC.
+    int extent(const std::wstring& text) const {
+        if (text.empty()) return 0;
+        SIZE size{};
+        GetTextExtentPoint32W(m_dc, text.c_str(), static_cast<int>(text.size()), &size);
+        return size.cx;
+    }
+
+    HFONT fallbackFont() const {
+        if (!m_fallback) m_fallback = CreateFontIndirectW(&m_fallbackLogFont);
+        return m_fallback;
+    }
+
     void wrap(const std::wstring& paragraph, int width, std::vector<std::wstring>& lines) const {
         std::wstring line;
         std::size_t i = 0;
@@ -314,30 +440,55 @@ private:
         if (!line.empty() || lines.size() == before) flush();
     }
 
-    InkReach reachOf(const FontKey& key) const {
+    // How far the glyph of `c` in the font selected into the DC reaches; false when GDI has no
+    // outline metrics for it (a raster face).
+    static bool reachOf(HDC dc, wchar_t c, InkReach& reach) {
+        const MAT2 identity{{0, 1}, {0, 0}, {0, 0}, {0, 1}};
+        GLYPHMETRICS glyph{};
+        if (GetGlyphOutlineW(dc, c, GGO_METRICS, &glyph, 0, nullptr, &identity) == GDI_ERROR)
+            return false;
+        reach.ascent = std::max(reach.ascent, static_cast<int>(glyph.gmptGlyphOrigin.y));
+        reach.descent = std::max(reach.descent, static_cast<int>(glyph.gmBlackBoxY) -
+                                                    static_cast<int>(glyph.gmptGlyphOrigin.y));
+        return true;
+    }
+
+    // Which characters the fallback draws, and the ink's reach with them: once per font.
+    const FaceFacts& factsOf(const FontKey& key, const AnsiString& family) const {
         static std::mutex mutex;
-        static std::map<FontKey, InkReach> cache;
+        static std::map<FontKey, FaceFacts> cache;  // never erased: its entries stay put
         std::lock_guard<std::mutex> lock(mutex);
         auto found = cache.find(key);
         if (found != cache.end()) return found->second;
-        InkReach reach{m_metrics.tmAscent, m_metrics.tmDescent};
-        const MAT2 identity{{0, 1}, {0, 0}, {0, 0}, {0, 1}};
-        for (const wchar_t c : tallAndDeep1252()) {
-            GLYPHMETRICS glyph{};
-            if (GetGlyphOutlineW(m_dc, c, GGO_METRICS, &glyph, 0, nullptr, &identity) == GDI_ERROR)
-                continue;
-            reach.ascent = std::max(reach.ascent, static_cast<int>(glyph.gmptGlyphOrigin.y));
-            reach.descent = std::max(reach.descent, static_cast<int>(glyph.gmBlackBoxY) -
-                                                        static_cast<int>(glyph.gmptGlyphOrigin.y));
+        FaceFacts facts;
+        std::wstring lacked = vcl::detail::MisdrawnByAddedFace(family);
+        const std::wstring present = presentIn(m_dc, printable1252());
+        if (!present.empty()) {
+            for (const wchar_t c : printable1252())
+                if (present.find(c) == std::wstring::npos && lacked.find(c) == std::wstring::npos)
+                    lacked += c;
         }
-        return cache.emplace(key, reach).first->second;
+        facts.reach = InkReach{m_metrics.tmAscent, m_metrics.tmDescent};
+        for (const wchar_t c : tallAndDeep1252())
+            if (lacked.find(c) == std::wstring::npos) reachOf(m_dc, c, facts.reach);
+        if (!lacked.empty()) {
+            SelectObject(m_dc, fallbackFont());
+            facts.fromFallback = presentIn(m_dc, lacked);
+            for (const wchar_t c : tallAndDeep1252())
+                if (facts.fromFallback.find(c) != std::wstring::npos) reachOf(m_dc, c, facts.reach);
+            SelectObject(m_dc, m_font);
+        }
+        return cache.emplace(key, std::move(facts)).first->second;
     }
 
     HDC m_dc;
     HFONT m_font = nullptr;
     HGDIOBJ m_old = nullptr;
     TEXTMETRICW m_metrics{};
-    InkReach m_reach;
+    int m_cell = 0;  // the advance of every character of a fixed-pitch face; 0 when proportional
+    LOGFONTW m_fallbackLogFont{};
+    mutable HFONT m_fallback = nullptr;  // made when first needed
+    const FaceFacts* m_facts = nullptr;
 };
 
 // The device's calls.

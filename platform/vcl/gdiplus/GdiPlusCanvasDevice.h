@@ -6,7 +6,9 @@
 //
 // Text: GDI leaves the alpha of the pixels it draws at 0, so glyphs are never drawn on the
 // target itself: each line is drawn white on black into a mask of its own, and the mask's grey
-// is the cover with which the font's colour goes over the target, alpha included.
+// is the cover with which the font's colour goes over the target, alpha included. A character
+// the font's face lacks, or that a shipped face draws wrong (FontSetup.h), comes from a fallback
+// face of the same kind, in the face's cell when it is of fixed pitch.
 //
 // Hazard: GDI+ is started the first time an outline is drawn, never from a static constructor
 // (a DLL's static constructors run under the loader lock, where GdiplusStartup may deadlock),
