@@ -15,19 +15,25 @@
 //      it and is then refused. A whole file is written each time, so the last save to finish
 //      wins whole: no mixture, no table lost in the middle. A file system that has no such lock
 //      for a folder (ENOLCK, EOPNOTSUPP and the like, on some network file systems) does not stop
-//      the save: it goes on unserialized and step 3 is skipped, since a temporary there may be
+//      the save: it goes on unserialized and step 4 is skipped, since a temporary there may be
 //      another machine's save under way.
-//   3. Under the lock, every "<name>.tmp-..." beside the target is a leftover of a save that
-//      died (the lock dies with its holder), and is removed before anything is written: a full
-//      disk cannot be kept full by the leftovers of earlier failures.
-//   4. A temporary file "<name>.tmp-<pid>-<random>" is created exclusively, written whole,
+//   3. Under the lock, before anything is removed or written, the target is judged. A file that
+//      the saving user may not write is refused with the system's "permission denied", as
+//      opening it for writing would be: the folder would allow the rename, but the file is
+//      write-protected on purpose. "May not write" is the system's own judgement with the
+//      effective ids (faccessat, AT_EACCESS), so root, who may write a file of mode 0444,
+//      replaces it.
+//   4. Under the lock, every "<name>.tmp-..." beside the target is a leftover of a save that
+//      died (the lock dies with its holder), and is removed before the new file is written: a
+//      full disk cannot be kept full by the leftovers of earlier failures.
+//   5. A temporary file "<name>.tmp-<pid>-<random>" is created exclusively, written whole,
 //      given the replaced file's owner, group and mode (as far as the process may: see below),
 //      flushed with fsync, and renamed over the target.
-//   5. The folder is flushed, which makes the rename itself survive a power cut.
-// A failure in steps 1 to 4 removes the temporary file and leaves the target as it was; the
+//   6. The folder is flushed, which makes the rename itself survive a power cut.
+// A failure in steps 1 to 5 removes the temporary file and leaves the target as it was; the
 // EInOutError names the file and the system's reason.
 //
-// Step 5 comes after the rename: when it fails, the new contents are already in place, so
+// Step 6 comes after the rename: when it fails, the new contents are already in place, so
 // Replace does not throw (saying "not saved" would be false). It returns the outcome with
 // Durable false and a warning text, and hands the same to the observer; with no observer the
 // warning goes to stderr. File systems that cannot flush a folder at all (EINVAL) count as
@@ -43,7 +49,9 @@
 // mutex of the folder, taken over when its holder dies; the temporary is flushed with
 // FlushFileBuffers and moved with MoveFileExW(MOVEFILE_REPLACE_EXISTING |
 // MOVEFILE_WRITE_THROUGH), which returns once the move is on the disk, so every outcome is
-// durable; links are not followed; owner and mode are the folder's (its ACL), as for any new file.
+// durable; links are not followed; owner and mode are the folder's (its ACL), as for any new file;
+// a file with the read-only attribute is refused with "access denied", the error Windows's own
+// move gives it.
 #include <cstddef>
 #include <cstdint>
 #include <functional>

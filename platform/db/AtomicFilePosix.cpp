@@ -210,6 +210,11 @@ AtomicFile::Outcome AtomicFile::Replace(const AnsiString& fileName, const std::u
     const bool replacing = ::stat(path.c_str(), &st) == 0;
     if (replacing) {
         if (S_ISDIR(st.st_mode)) fail(EISDIR);
+        // The folder would let the rename through, but a file that the saving user may not write
+        // is write-protected on purpose: refused as opening it for writing would be. The
+        // effective ids decide, as they do for open: root (and a process allowed to override
+        // permissions) may write a file of mode 0444, and so replaces it.
+        if (::faccessat(AT_FDCWD, path.c_str(), W_OK, AT_EACCESS) != 0) fail(errno);
         mode = st.st_mode & 07777;
     }
     // Without the lock a temporary may be another machine's save under way: leave them all.

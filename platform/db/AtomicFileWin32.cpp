@@ -154,6 +154,16 @@ std::string utf8Of(const std::wstring& path) {
     return out;
 }
 
+// What may not be replaced, refused before anything is written: a folder, and a file with the
+// read-only attribute. Windows's move refuses that last one with access denied, but only
+// once the temporary is written, and wine's replaces it: refused here, with the same error.
+void checkTarget(const std::wstring& path, const std::function<void(DWORD)>& fail) {
+    const DWORD attributes = GetFileAttributesW(path.c_str());
+    if (attributes == INVALID_FILE_ATTRIBUTES) return;
+    if ((attributes & FILE_ATTRIBUTE_DIRECTORY) != 0) fail(ERROR_DIRECTORY);
+    if ((attributes & FILE_ATTRIBUTE_READONLY) != 0) fail(ERROR_ACCESS_DENIED);
+}
+
 }  // namespace
 
 const AtomicFile::Calls& AtomicFile::SystemCalls() noexcept {
@@ -223,9 +233,7 @@ AtomicFile::Outcome AtomicFile::Replace(const AnsiString& fileName, const std::u
 
     FolderLock folder(dir, fail, [&] { detail::ThrowFolderBusy(fileName); });
 
-    const DWORD attributes = GetFileAttributesW(path.c_str());
-    if (attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_DIRECTORY) != 0)
-        fail(ERROR_DIRECTORY);
+    checkTarget(path, fail);
     const std::wstring folderPrefix =
         slash == std::wstring::npos ? std::wstring() : path.substr(0, slash + 1);
     removeLeftovers(folderPrefix, base, calls);

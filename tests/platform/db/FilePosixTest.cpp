@@ -7,7 +7,10 @@
 #include <grp.h>
 #include <sys/file.h>
 #include <sys/mount.h>
+#include <sys/socket.h>
 #include <sys/stat.h>
+#include <sys/sysmacros.h>
+#include <sys/un.h>
 #include <sys/wait.h>
 #include <unistd.h>
 #include <algorithm>
@@ -558,6 +561,85 @@ TEST(Files, AReplacedFileKeepsItsOwnerGroupAndMode) {
         EXPECT_EQ(now.uid, c.after.uid);
         EXPECT_EQ(now.gid, c.after.gid);
         EXPECT_EQ(now.mode, c.after.mode);
+    }
+}
+
+namespace {
+
+// SaveError in a child that runs as the user (with that group and no other): what the save said.
+std::string SaveErrorAs(TClientDataSet& ds, const AnsiString& target, uid_t uid, gid_t gid) {
+    int out[2];
+    if (::pipe(out) != 0) return "no pipe";
+    const pid_t child = ::fork();
+    if (child == 0) {
+        ::close(out[0]);
+        if (::setgroups(0, nullptr) != 0 || ::setgid(gid) != 0 || ::setuid(uid) != 0) ::_exit(10);
+        const std::string said = SaveError(ds, target);
+        ::_exit(::write(out[1], said.data(), said.size()) == static_cast<ssize_t>(said.size())
+                    ? 0
+                    : 11);
+    }
+    ::close(out[1]);
+    std::string said;
+    char buffer[512];
+    for (ssize_t n; (n = ::read(out[0], buffer, sizeof buffer)) > 0;)
+        said.append(buffer, static_cast<std::size_t>(n));
+    ::close(out[0]);
+    int status = 0;
+    ::waitpid(child, &status, 0);
+    if (!WIFEXITED(status) || WEXITSTATUS(status) != 0)
+        return "the saving child failed: status " + std::to_string(status);
+    return said;
+}
+
+constexpr uid_t Nobody = 65534;
+
+}  // namespace
+
+TEST(Files, AFileTheSaverMayNotWriteIsRefusedWithTheNoticeOfAnUnwritableFolder) {
+    // The folder lets everyone create and rename; the file's mode and owner decide. Refused
+    // saves say what a save into a folder without write permission says, and leave the file.
+    if (::geteuid() != 0) GTEST_SKIP() << "saving as other users needs root";
+    const struct {
+        const char* what;
+        Ownership file;
+        uid_t saver;
+        mode_t folderMode;
+        bool saved;
+    } cases[] = {
+        {"write-protected, its owner saving", {Nobody, Nobody, 0444}, Nobody, 0777, false},
+        {"another user's, writable by its owner only", {0, 0, 0644}, Nobody, 0777, false},
+        {"the folder not writable (the notice to match)",
+         {Nobody, Nobody, 0644},
+         Nobody,
+         0555,
+         false},
+        // Root may write a file of mode 0444, as open would let it: it is replaced and keeps it.
+        {"write-protected, root saving", {Nobody, Nobody, 0444}, 0, 0777, true},
+        {"writable by all, another user saving", {0, 0, 0666}, Nobody, 0777, true},
+    };
+    RateTable before, after;
+    Fill(before, 'A', 2);
+    Fill(after, 'B', 3);
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        TempDir dir;
+        const AnsiString target = dir.File("cdsMoedas.cds");
+        before.ds->SaveToFile(target);
+        ASSERT_EQ(::chown(target.c_str(), c.file.uid, c.file.gid), 0);
+        ASSERT_EQ(::chmod(target.c_str(), c.file.mode), 0);
+        ASSERT_EQ(::chmod(dir.native.c_str(), c.folderMode), 0);
+        const std::string said = SaveErrorAs(*after.ds, target, c.saver, c.saver);
+        ::chmod(dir.native.c_str(), 0755);
+        if (c.saved) {
+            EXPECT_EQ(said, "no error");
+            EXPECT_EQ(ReadBytes(target), after.ds->Data().AsBytes());
+        } else {
+            EXPECT_THAT(said, CannotWrite(target, EACCES));
+            EXPECT_EQ(ReadBytes(target), before.ds->Data().AsBytes());
+        }
+        EXPECT_EQ(OwnershipOf(target).mode, c.file.mode);
+        EXPECT_TRUE(dir.Temporaries().empty());
     }
 }
 

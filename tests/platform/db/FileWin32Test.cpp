@@ -115,3 +115,30 @@ TEST(Files, ReadRefusesADeviceBeforeReadingIt) {
     EXPECT_EQ(dbtest::ReadError("NUL", 1024),
               "N\xE3o foi poss\xEDvel ler o arquivo 'NUL': n\xE3o \xE9 um arquivo comum");
 }
+
+TEST(Files, AReadOnlyFileIsRefusedWithTheErrorOfWindowsOwnMoveAndStaysAsItWas) {
+    // Windows's move refuses a read-only target, wine's replaces it: refused before the move on
+    // both, so nothing is written.
+    dbtest::TempDir dir;
+    const AnsiString target = dir.File("cdsMoedas.cds");
+    const std::wstring native = dbtest::NativePath(target).wstring();
+    dbtest::RateTable before, after;
+    dbtest::Fill(before, 'A', 2);
+    dbtest::Fill(after, 'B', 3);
+    before.ds->SaveToFile(target);
+    ASSERT_TRUE(SetFileAttributesW(native.c_str(), FILE_ATTRIBUTE_READONLY));
+    {
+        const dbtest::FaultyCalls watching(dbtest::Fault::None, 0);
+        EXPECT_THAT(dbtest::SaveError(*after.ds, target),
+                    dbtest::CannotWrite(target, ERROR_ACCESS_DENIED));
+        EXPECT_EQ(dbtest::FaultyCalls::Writes(), 0);
+    }
+    EXPECT_EQ(dbtest::ReadBytes(target), before.ds->Data().AsBytes());
+    EXPECT_NE(GetFileAttributesW(native.c_str()) & FILE_ATTRIBUTE_READONLY, 0u);
+    EXPECT_TRUE(dir.Temporaries().empty());
+
+    // Once the attribute is taken away, the save goes through.
+    ASSERT_TRUE(SetFileAttributesW(native.c_str(), FILE_ATTRIBUTE_NORMAL));
+    EXPECT_EQ(dbtest::SaveError(*after.ds, target), "no error");
+    EXPECT_EQ(dbtest::ReadBytes(target), after.ds->Data().AsBytes());
+}
