@@ -68,6 +68,12 @@ void ThrowBadFileName(const AnsiString& fileName, bool writing) {
                               : FormatText(texts::CannotReadFile, {fileName, reason}));
 }
 
+void ThrowNotARegularFile(const AnsiString& fileName, bool writing) {
+    const AnsiString reason = FormatText(texts::NotARegularFile);
+    throw EInOutError(writing ? FormatText(texts::CannotWriteFile, {fileName, reason})
+                              : FormatText(texts::CannotReadFile, {fileName, reason}));
+}
+
 void ThrowTooLarge(const AnsiString& fileName, std::size_t limit) {
     throw EInOutError(FormatText(texts::FileTooLarge, {fileName, std::to_string(limit >> 20)}));
 }

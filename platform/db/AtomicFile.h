@@ -17,12 +17,13 @@
 //      for a folder (ENOLCK, EOPNOTSUPP and the like, on some network file systems) does not stop
 //      the save: it goes on unserialized and step 4 is skipped, since a temporary there may be
 //      another machine's save under way.
-//   3. Under the lock, before anything is removed or written, the target is judged. A file that
-//      the saving user may not write is refused with the system's "permission denied", as
-//      opening it for writing would be: the folder would allow the rename, but the file is
-//      write-protected on purpose. "May not write" is the system's own judgement with the
-//      effective ids (faccessat, AT_EACCESS), so root, who may write a file of mode 0444,
-//      replaces it.
+//   3. Under the lock, before anything is removed or written, the target is judged. A folder, a
+//      FIFO, a device or a socket is refused ("não é um arquivo comum"): a rename would put a
+//      plain file in place of some program's node. So is a file that the saving user may not
+//      write, with the system's "permission denied", as opening it for writing would be refused:
+//      the folder would allow the rename, but the file is write-protected on purpose. "May not
+//      write" is the system's own judgement with the effective ids (faccessat, AT_EACCESS), so
+//      root, who may write a file of mode 0444, replaces it.
 //   4. Under the lock, every "<name>.tmp-..." beside the target is a leftover of a save that
 //      died (the lock dies with its holder), and is removed before the new file is written: a
 //      full disk cannot be kept full by the leftovers of earlier failures.
@@ -50,8 +51,8 @@
 // FlushFileBuffers and moved with MoveFileExW(MOVEFILE_REPLACE_EXISTING |
 // MOVEFILE_WRITE_THROUGH), which returns once the move is on the disk, so every outcome is
 // durable; links are not followed; owner and mode are the folder's (its ACL), as for any new file;
-// a file with the read-only attribute is refused with "access denied", the error Windows's own
-// move gives it.
+// a device name (NUL, COM1) is refused as not a file, and a file with the read-only attribute
+// with "access denied", the error Windows's own move gives it.
 #include <cstddef>
 #include <cstdint>
 #include <functional>

@@ -14,6 +14,8 @@ namespace db::detail {
 const AtomicFile::Calls& ActiveCalls() noexcept;
 // The EInOutError for a name that the system cannot be given (a byte that 1252 lacks).
 [[noreturn]] void ThrowBadFileName(const AnsiString& fileName, bool writing);
+// The EInOutError for a FIFO, a device, a socket or a folder where a file is read or replaced.
+[[noreturn]] void ThrowNotARegularFile(const AnsiString& fileName, bool writing);
 // The EInOutError for a file larger than Read's limit.
 [[noreturn]] void ThrowTooLarge(const AnsiString& fileName, std::size_t limit);
 // The EInOutError for a folder that another save held past LockWaitSeconds.

@@ -149,7 +149,7 @@ std::vector<std::uint8_t> AtomicFile::Read(const AnsiString& fileName, std::size
     if (::fstat(fd, &st) != 0)
         throw EInOutError(
             FormatText(texts::CannotReadFile, {fileName, detail::SystemReason(errno)}));
-    if (!S_ISREG(st.st_mode)) throw EInOutError(FormatText(texts::NotARegularFile, {fileName}));
+    if (!S_ISREG(st.st_mode)) detail::ThrowNotARegularFile(fileName, false);
     if (static_cast<std::uint64_t>(st.st_size) > limit) detail::ThrowTooLarge(fileName, limit);
     std::vector<std::uint8_t> bytes;
     try {
@@ -210,6 +210,9 @@ AtomicFile::Outcome AtomicFile::Replace(const AnsiString& fileName, const std::u
     const bool replacing = ::stat(path.c_str(), &st) == 0;
     if (replacing) {
         if (S_ISDIR(st.st_mode)) fail(EISDIR);
+        // A FIFO, a device or a socket (or a link to one) is some program's node, not a table:
+        // the rename would put a plain file in its place, a device's among them when root saves.
+        if (!S_ISREG(st.st_mode)) detail::ThrowNotARegularFile(fileName, true);
         // The folder would let the rename through, but a file that the saving user may not write
         // is write-protected on purpose: refused as opening it for writing would be. The
         // effective ids decide, as they do for open: root (and a process allowed to override

@@ -154,10 +154,24 @@ std::string utf8Of(const std::wstring& path) {
     return out;
 }
 
-// What may not be replaced, refused before anything is written: a folder, and a file with the
-// read-only attribute. Windows's move refuses that last one with access denied, but only
+// A name the system takes for a device (NUL, CON, COM1, "\\.\pipe\..."): its full path is in
+// the device namespace. Worked out from the name alone, since opening a device (a serial port)
+// to look at it may already act on it.
+bool namesADevice(const std::wstring& path) {
+    const DWORD n = GetFullPathNameW(path.c_str(), 0, nullptr, nullptr);
+    if (n == 0) return false;
+    std::wstring full(n, L'\0');
+    const DWORD got = GetFullPathNameW(path.c_str(), n, full.data(), nullptr);
+    if (got == 0 || got >= n) return false;
+    return full.compare(0, 4, L"\\\\.\\") == 0;
+}
+
+// What may not be replaced, refused before anything is written: a folder, a device, and a file
+// with the read-only attribute. Windows's move refuses that last one with access denied, but only
 // once the temporary is written, and wine's replaces it: refused here, with the same error.
-void checkTarget(const std::wstring& path, const std::function<void(DWORD)>& fail) {
+void checkTarget(const std::wstring& path, const AnsiString& fileName,
+                 const std::function<void(DWORD)>& fail) {
+    if (namesADevice(path)) detail::ThrowNotARegularFile(fileName, true);
     const DWORD attributes = GetFileAttributesW(path.c_str());
     if (attributes == INVALID_FILE_ATTRIBUTES) return;
     if ((attributes & FILE_ATTRIBUTE_DIRECTORY) != 0) fail(ERROR_DIRECTORY);
@@ -188,7 +202,7 @@ std::vector<std::uint8_t> AtomicFile::Read(const AnsiString& fileName, std::size
     BY_HANDLE_FILE_INFORMATION info{};
     if (GetFileType(file) != FILE_TYPE_DISK || !GetFileInformationByHandle(file, &info) ||
         (info.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) != 0)
-        throw EInOutError(FormatText(texts::NotARegularFile, {fileName}));
+        detail::ThrowNotARegularFile(fileName, false);
     const std::uint64_t size = (std::uint64_t(info.nFileSizeHigh) << 32) | info.nFileSizeLow;
     if (size > limit) detail::ThrowTooLarge(fileName, limit);
     std::vector<std::uint8_t> bytes;
@@ -233,7 +247,7 @@ AtomicFile::Outcome AtomicFile::Replace(const AnsiString& fileName, const std::u
 
     FolderLock folder(dir, fail, [&] { detail::ThrowFolderBusy(fileName); });
 
-    checkTarget(path, fail);
+    checkTarget(path, fileName, fail);
     const std::wstring folderPrefix =
         slash == std::wstring::npos ? std::wstring() : path.substr(0, slash + 1);
     removeLeftovers(folderPrefix, base, calls);

@@ -161,8 +161,9 @@ inline constexpr const char* BadFileName = "nome de arquivo inválido";
 // %2 is the limit in MiB.
 inline constexpr const char* FileTooLarge =
     "Não foi possível ler o arquivo '%1': arquivo grande demais (o limite é de %2 MiB)";
-inline constexpr const char* NotARegularFile =
-    "Não foi possível ler o arquivo '%1': não é um arquivo comum";
+// A FIFO, a device, a socket or a folder where a file is read or replaced: the reason after
+// CannotReadFile or CannotWriteFile.
+inline constexpr const char* NotARegularFile = "não é um arquivo comum";
 // Another save into the same folder held it for longer than %1 seconds.
 inline constexpr const char* FolderBusy =
     "outra gravação na mesma pasta não terminou em %1 segundos";

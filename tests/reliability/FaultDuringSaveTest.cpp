@@ -1,8 +1,9 @@
 // A confirmed capture whose save fails, as a whole pos-host run: into a read-only folder, into a
-// full disk, and onto a rate-file path that a directory blocks (the write succeeds, the rename
-// over the target fails). Each time the error is reported while the capture window stays, the
-// earlier rate file is byte for byte as it was, no temporary file is left, and the Cancel button
-// still closes the window: pos-host exits 1.
+// full disk, onto a rate-file path that a directory blocks (the write succeeds, the rename over
+// the target fails) and onto a FIFO at that path (refused before anything is written). Each time
+// the error is reported while the capture window stays, the earlier rate file is byte for byte as
+// it was, no temporary file is left, and the Cancel button still closes the window: pos-host
+// exits 1.
 //
 // The read-only folder and the full disk are tmpfs mounts made by the test, so they need root
 // (CI runs as root); as another user the read-only folder is a folder without write permission,
@@ -43,7 +44,9 @@ struct Setting {
 
 struct SaveFault {
     const char* what;
-    bool earlierFile;                       // an earlier capture saved before the fault is made
+    bool earlierFile;  // an earlier capture saved before the fault is made
+    // Without an earlier file: what stands at the rate file's name and must stay there.
+    fs::file_type blocker;
     std::function<std::string()> skipWhy;   // empty: the case can run here
     std::function<void(Setting&)> prepare;  // makes the folder
     std::function<void(Setting&)> breakIt;  // makes the next save fail
@@ -55,7 +58,7 @@ void InTmpfs(Setting& s, std::size_t spare) {
 }
 
 const SaveFault Faults[] = {
-    {"read-only folder", true, [] { return std::string(); },
+    {"read-only folder", true, fs::file_type::none, [] { return std::string(); },
      [](Setting& s) {
          if (geteuid() == 0)
              InTmpfs(s, 16u << 20);
@@ -71,11 +74,15 @@ const SaveFault Faults[] = {
              s.restore = [dir] { chmod(dir.c_str(), 0755); };
          }
      }},
-    {"full disk", true, [] { return TmpfsMount::Unavailable(); },
+    {"full disk", true, fs::file_type::none, [] { return TmpfsMount::Unavailable(); },
      [](Setting& s) { InTmpfs(s, 4u << 20); }, [](Setting& s) { s.mount->Fill(); }},
-    {"rate-file path taken by a directory", false, [] { return std::string(); },
-     [](Setting& s) { s.folder = std::make_unique<RuntimeFolder>(); },
+    {"rate-file path taken by a directory", false, fs::file_type::directory,
+     [] { return std::string(); }, [](Setting& s) { s.folder = std::make_unique<RuntimeFolder>(); },
      [](Setting& s) { std::filesystem::create_directory(s.folder->rateFile()); }},
+    // Refused before anything is written: a rename would put a plain file in the FIFO's place.
+    {"rate-file path taken by a FIFO", false, fs::file_type::fifo, [] { return std::string(); },
+     [](Setting& s) { s.folder = std::make_unique<RuntimeFolder>(); },
+     [](Setting& s) { mkfifo(s.folder->rateFile().c_str(), 0600); }},
 };
 
 }  // namespace
@@ -140,8 +147,10 @@ TEST_P(SaveFails, ErrorIsReportedEarlierFileStaysAndCancelStillCloses) {
     if (c.earlierFile) {
         EXPECT_EQ(ReadFile(folder.rateFile()), earlier) << "the earlier rate file was changed";
     } else {
-        EXPECT_TRUE(std::filesystem::is_directory(folder.rateFile()));
-        EXPECT_TRUE(std::filesystem::is_empty(folder.rateFile()));
+        EXPECT_EQ(fs::symlink_status(folder.rateFile()).type(), c.blocker);
+        if (c.blocker == fs::file_type::directory) {
+            EXPECT_TRUE(std::filesystem::is_empty(folder.rateFile()));
+        }
     }
     EXPECT_EQ(FilesStartingWith(folder.path(), "cdsMoedas.cds."), std::vector<std::string>{});
 }

@@ -643,6 +643,54 @@ TEST(Files, AFileTheSaverMayNotWriteIsRefusedWithTheNoticeOfAnUnwritableFolder) 
     }
 }
 
+TEST(Files, ATargetThatIsNoRegularFileIsRefusedAndNothingIsWritten) {
+    // A FIFO, a socket or a device node at the name, or a link to one: the node stays as it was.
+    // The device is a null device made here, never one of the system's: a save that replaced it
+    // would do no harm. Making it needs root; as another user the device cases are left out.
+    TempDir dir;
+    ASSERT_EQ(::mkfifo(dir.File("fifo").c_str(), 0600), 0);
+    const int sock = ::socket(AF_UNIX, SOCK_STREAM, 0);
+    ASSERT_GE(sock, 0);
+    sockaddr_un address{};
+    address.sun_family = AF_UNIX;
+    const std::string socketPath = dir.File("socket");
+    ASSERT_LT(socketPath.size(), sizeof address.sun_path);
+    std::memcpy(address.sun_path, socketPath.c_str(), socketPath.size() + 1);
+    ASSERT_EQ(::bind(sock, reinterpret_cast<const sockaddr*>(&address), sizeof address), 0);
+    const bool device = ::mknod(dir.File("device").c_str(), S_IFCHR | 0666, makedev(1, 3)) == 0;
+    fs::create_symlink(dir.native / "fifo", dir.native / "link-to-fifo");
+    fs::create_symlink("device", dir.native / "link-to-device");
+
+    struct Case {
+        const char* name;
+        fs::file_type type;  // of what the name is after the save (a link stays a link)
+    };
+    std::vector<Case> cases = {{"fifo", fs::file_type::fifo},
+                               {"socket", fs::file_type::socket},
+                               {"link-to-fifo", fs::file_type::symlink}};
+    if (device) {
+        cases.push_back({"device", fs::file_type::character});
+        cases.push_back({"link-to-device", fs::file_type::symlink});
+    }
+    RateTable t;
+    Fill(t, 'A', 2);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const FaultyCalls watching(Fault::None, 0);
+        const AnsiString target = dir.File(c.name);
+        EXPECT_EQ(SaveError(*t.ds, target), "N\xE3o foi poss\xEDvel gravar o arquivo '" + target +
+                                                "': n\xE3o \xE9 um arquivo comum");
+        EXPECT_EQ(FaultyCalls::Writes(), 0);
+        EXPECT_EQ(fs::symlink_status(dir.native / c.name).type(), c.type);
+        EXPECT_TRUE(dir.Temporaries().empty());
+    }
+    EXPECT_EQ(fs::status(dir.native / "fifo").type(), fs::file_type::fifo);
+    if (device) {
+        EXPECT_EQ(fs::status(dir.native / "device").type(), fs::file_type::character);
+    }
+    ::close(sock);
+}
+
 TEST(Files, KilledInTheMiddleOfSavesTheFileIsAlwaysOneTableWhole) {
     TempDir dir;
     const AnsiString target = dir.File("cdsMoedas.cds");

@@ -142,3 +142,17 @@ TEST(Files, AReadOnlyFileIsRefusedWithTheErrorOfWindowsOwnMoveAndStaysAsItWas) {
     EXPECT_EQ(dbtest::SaveError(*after.ds, target), "no error");
     EXPECT_EQ(dbtest::ReadBytes(target), after.ds->Data().AsBytes());
 }
+
+TEST(Files, ADeviceNameIsRefusedAsNoFileAndNothingIsWritten) {
+    dbtest::TempDir dir;
+    dbtest::RateTable t;
+    dbtest::Fill(t, 'A', 2);
+    for (const AnsiString& target : {AnsiString("NUL"), AnsiString("COM1"), dir.File("CON")}) {
+        SCOPED_TRACE(target);
+        const dbtest::FaultyCalls watching(dbtest::Fault::None, 0);
+        EXPECT_EQ(dbtest::SaveError(*t.ds, target), "N\xE3o foi poss\xEDvel gravar o arquivo '" +
+                                                        target + "': n\xE3o \xE9 um arquivo comum");
+        EXPECT_EQ(dbtest::FaultyCalls::Writes(), 0);
+    }
+    EXPECT_TRUE(dir.Names().empty());
+}
