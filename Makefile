@@ -1,6 +1,7 @@
 # The two commands: `make run` opens the capture, `make test` runs every test twice (plain build,
 # then AddressSanitizer + UndefinedBehaviorSanitizer) and then the Windows leg (the cross build's
-# suites under wine). Both install what is missing first. `make windows` cross-builds build-win/.
+# suites under wine). Both install what is missing first. `make windows` cross-builds build-win/
+# and makes its packages in build-win/dist: the distribution folder, its zip and its installer.
 JOBS ?= $(shell nproc)
 BUILD := build
 ASAN := build-asan
@@ -44,8 +45,9 @@ build-asan: deps $(ASAN)/build.ninja
 
 windows: deps $(WIN)/build.ninja
 	cmake --build $(BUILD) -j $(JOBS) --target IconTool AviTool cdstool e2e_wine_pos_host \
-	  e2e_wine_pos_host_x11 reliability_kill_wine
+	  e2e_wine_pos_host_x11 reliability_kill_wine packaging_wine
 	cmake --build $(WIN) -j $(JOBS)
+	bash scripts/package-windows.sh $(WIN) $(WIN)/dist
 
 # The sample store is Brazilian: its numbers and dates are shown in pt_BR.UTF-8 (which deps
 # generates) unless ARGS names a locale of its own.
