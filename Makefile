@@ -1,7 +1,9 @@
 # The two commands: `make run` opens the capture, `make test` runs every test twice (plain build,
 # then AddressSanitizer + UndefinedBehaviorSanitizer) and then the Windows leg (the cross build's
 # suites under wine). Both install what is missing first. `make windows` cross-builds build-win/
-# and makes its packages in build-win/dist: the distribution folder, its zip and its installer.
+# and makes its packages in build-win/dist: the distribution folder, its zip and its installer,
+# signed with `make windows SIGN_PFX=FILE SIGN_PASS=...` (the password reaches the signing tool
+# through the environment and its standard input, never a command line), unsigned by default.
 JOBS ?= $(shell nproc)
 BUILD := build
 ASAN := build-asan

@@ -23,7 +23,7 @@ test_packages=(
   xvfb xdotool x11-utils python3
   g++-mingw-w64-x86-64-posix mingw-w64-tools libz-mingw-w64-dev wine64 wine googletest
   dpkg-dev fakeroot lintian
-  wixl msitools zip unzip
+  wixl msitools osslsigncode zip unzip openssl
 )
 
 case "${1:-all}" in

@@ -1,5 +1,5 @@
 // The packages of a Windows build (scripts/package-windows.sh, which make windows runs): the
-// distribution folder, its zip, and its installer under wine's msiexec. A Linux program
+// distribution folder, its zip, its installer under wine's msiexec, and signing. A Linux program
 // of the Linux build, run by the Windows build's ctest with that build's folder and its run's
 // prefix:
 //
@@ -13,6 +13,7 @@
 #include <algorithm>
 #include <cstdio>
 #include <filesystem>
+#include <map>
 #include <regex>
 #include <set>
 #include <sstream>
@@ -253,6 +254,120 @@ INSTANTIATE_TEST_SUITE_P(Folders, Installer,
                                          InstallCase{"chosen", "C:\\PDV\\Cotacoes",
                                                      "PDV/Cotacoes"}),
                          [](const auto& info) { return std::string(info.param.what); });
+
+// Signing: with a certificate every program and library is signed, in the folder, in its zip
+// and in its installer, and so is the installer; without one nothing is. A throwaway
+// self-signed certificate made here stands for the store's.
+class Signing : public testing::Test {
+protected:
+    void SetUp() override {
+        dir = MakeTempDir(WindowsBuild() + "/e2e-runs", "sign-");
+        const ChildResult key = RunTool(
+            {FindProgram("openssl"), "req", "-x509", "-newkey", "rsa:2048", "-nodes", "-days", "2",
+             "-subj", "/CN=Cotacoes teste", "-addext", "extendedKeyUsage=codeSigning", "-keyout",
+             dir + "/key.pem", "-out", dir + "/cert.pem"});
+        ASSERT_EQ(key.exitStatus, 0) << key.describe();
+        const ChildResult pfx =
+            RunTool({FindProgram("openssl"), "pkcs12", "-export", "-inkey", dir + "/key.pem", "-in",
+                     dir + "/cert.pem", "-out", dir + "/cert.pfx", "-passout", "pass:" + password});
+        ASSERT_EQ(pfx.exitStatus, 0) << pfx.describe();
+    }
+    void TearDown() override { RemoveTree(dir); }
+
+    // scripts/package-windows.sh into `out` with these SIGN_ variables.
+    ChildResult Package(const std::string& out, std::map<std::string, std::string> env) const {
+        ChildProcess::Options o;
+        o.env = std::move(env);
+        o.unsetEnv = {"SIGN_PFX", "SIGN_PASS"};
+        for (const auto& [name, value] : o.env)
+            o.unsetEnv.erase(std::remove(o.unsetEnv.begin(), o.unsetEnv.end(), name),
+                             o.unsetEnv.end());
+        return RunTool(
+            {FindProgram("bash"), std::string(COT_SOURCE_DIR) + "/scripts/package-windows.sh",
+             WindowsBuild(), out},
+            std::move(o));
+    }
+
+    // osslsigncode's verdict on a file, against the throwaway certificate alone.
+    ChildResult Verify(const std::string& file) const {
+        return RunTool(
+            {FindProgram("osslsigncode"), "verify", "-CAfile", dir + "/cert.pem", "-in", file});
+    }
+
+    // The programs and libraries of the folder, of its zip and of its installer, unpacked.
+    std::vector<std::string> ShippedBinaries(const std::string& out) const {
+        const std::string unzipped = out + "/unzipped", extracted = out + "/extracted";
+        if (RunTool({FindProgram("unzip"), "-q", PackageIn(out, ".zip"), "-d", unzipped})
+                    .exitStatus != 0 ||
+            RunTool({FindProgram("msiextract"), "-C", extracted, PackageIn(out, ".msi")})
+                    .exitStatus != 0)
+            throw std::runtime_error("cannot unpack the packages in " + out);
+        std::vector<std::string> files;
+        for (const std::string& root : {out + "/Cotacoes", unzipped, extracted})
+            for (const auto& entry : fs::recursive_directory_iterator(root))
+                if (entry.is_regular_file() && IsBinary(entry.path().string()))
+                    files.push_back(entry.path().string());
+        return files;
+    }
+
+    std::string dir;
+    const std::string password = "senha de teste";
+};
+
+TEST_F(Signing, SignsEveryProgramAndLibraryEverywhereTheyShipAndTheInstaller) {
+    const std::string out = dir + "/signed";
+    const ChildResult r = Package(out, {{"SIGN_PFX", dir + "/cert.pfx"}, {"SIGN_PASS", password}});
+    ASSERT_EQ(r.exitStatus, 0) << r.describe();
+    EXPECT_EQ(r.out.find(password), std::string::npos) << r.out;
+    EXPECT_EQ(r.err.find(password), std::string::npos) << r.err;
+
+    std::vector<std::string> files = ShippedBinaries(out);
+    // The folder's, the zip's and the installer's: three of each.
+    EXPECT_EQ(files.size(), 3 * (FilesOf(Distribution()).size() - 3));
+    files.push_back(PackageIn(out, ".msi"));
+    for (const std::string& file : files) {
+        const ChildResult v = Verify(file);
+        EXPECT_EQ(v.exitStatus, 0) << file << "\n" << v.describe();
+    }
+}
+
+TEST_F(Signing, IsNotDoneByDefault) {
+    for (const std::string& name : {std::string("pos-host.exe"), std::string("OutrasMoedas.dll")}) {
+        const ChildResult v = Verify(Distribution() + "/" + name);
+        EXPECT_NE(v.exitStatus, 0) << name << "\n" << v.describe();
+        EXPECT_NE(v.describe().find("No signature found"), std::string::npos) << v.describe();
+    }
+}
+
+// A signing that was asked for and cannot be done leaves no package behind: an unsigned one
+// would ship as if signed.
+struct SigningFault {
+    const char* what;
+    const char* pfx;  // relative to the test's folder; "" for none
+    const char* pass;
+    const char* message;
+};
+
+class SigningRefused : public Signing, public testing::WithParamInterface<SigningFault> {};
+
+TEST_P(SigningRefused, StopsAndLeavesNoPackage) {
+    const SigningFault& c = GetParam();
+    const std::string out = dir + "/out";
+    std::map<std::string, std::string> env = {{"SIGN_PASS", c.pass}};
+    if (*c.pfx) env["SIGN_PFX"] = dir + "/" + c.pfx;
+    const ChildResult r = Package(out, env);
+    EXPECT_NE(r.exitStatus, 0) << r.describe();
+    EXPECT_NE(r.err.find(c.message), std::string::npos) << r.describe();
+    for (const char* extension : {".zip", ".msi"})
+        EXPECT_THROW(PackageIn(out, extension), std::exception) << extension;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Faults, SigningRefused,
+    testing::Values(SigningFault{"wrong_password", "cert.pfx", "outra senha", "signing"},
+                    SigningFault{"no_certificate_file", "missing.pfx", "senha", "is no file"},
+                    SigningFault{"password_without_certificate", "", "senha", "SIGN_PFX is not"}),
+    [](const auto& info) { return std::string(info.param.what); });
 
 int main(int argc, char** argv) {
     testing::InitGoogleTest(&argc, argv);
