@@ -11,7 +11,8 @@
 # (Authenticode, SHA-256) before it is zipped and packed, and so is the installer; SIGN_PASS is
 # the file's password, handed to osslsigncode on its standard input, never on a command line
 # that every user of the machine can read. Without SIGN_PFX nothing is signed.
-# VERSION is the module's product version (module/Version.txt), its first three numbers.
+# VERSION is the project's (the root CMakeLists.txt), its first three numbers: an installer's
+# version has no fourth.
 set -euo pipefail
 if [ $# -ne 2 ]; then
   echo "usage: $0 BUILD OUT (SIGN_PFX and SIGN_PASS in the environment to sign)" >&2
@@ -45,8 +46,8 @@ if [ -n "$sign_pfx" ]; then
     { echo "package-windows: SIGN_PFX ${SIGN_PFX} is no file" >&2; exit 2; }
 fi
 
-version=$(sed -n 's/^ProductVersion=\([0-9]*\.[0-9]*\.[0-9]*\).*/\1/p' "$source_dir/module/Version.txt")
-[ -n "$version" ] || { echo "package-windows: no ProductVersion in module/Version.txt" >&2; exit 1; }
+version=$(sed -n 's/^project(cotacoes VERSION \([0-9]*\.[0-9]*\.[0-9]*\).*/\1/p' "$source_dir/CMakeLists.txt")
+[ -n "$version" ] || { echo "package-windows: no project version in CMakeLists.txt" >&2; exit 1; }
 name=cotacoes-$version-$bits
 folder=$out/Cotacoes
 
