@@ -4,6 +4,8 @@
 
 #include <algorithm>
 #include <mutex>
+#include <optional>
+#include <string>
 
 #include "platform/rtl/EOSError.h"
 #include "platform/rtl/Paths.h"
@@ -17,6 +19,7 @@ struct Registered {
     TLibModule module;
     bool resourcesLooked = false;    // whether the resource module has been looked for yet
     void* resourceHandle = nullptr;  // the system's handle of the resource module, freed once
+    AnsiString resourceFile;         // its file: the system cannot name a module mapped as data
 };
 
 // Modules register from their static constructors and unregister from their destructors, which
@@ -36,11 +39,16 @@ std::vector<Registered>::iterator Find(Registry& registry, HMODULE instance) {
                         [&](const Registered& r) { return r.module.Instance == instance; });
 }
 
+struct LoadedResourceModule {
+    void* handle = nullptr;
+    std::string file;  // UTF-8
+};
+
 // Looks for "<file>.<ll_TT>" and then "<file>.<ll>" and loads the first that exists. One that
 // exists but does not load is passed over like a missing one: the module's own resources serve.
-void* LoadResourceModule(const std::string& moduleFile) {
+LoadedResourceModule LoadResourceModule(const std::string& moduleFile) {
     const std::string lang = rtl::detail::ResourceLanguage();
-    if (lang.empty() || moduleFile.empty()) return nullptr;
+    if (lang.empty() || moduleFile.empty()) return {};
     // Built with append: g++ 12 sees a false overlap (-Wrestrict) in a chain of operator+.
     const auto candidate = [&](std::string_view suffix) {
         std::string path = moduleFile;
@@ -52,8 +60,8 @@ void* LoadResourceModule(const std::string& moduleFile) {
     if (underscore != std::string::npos)
         candidates.push_back(candidate(std::string_view(lang).substr(0, underscore)));
     for (const std::string& path : candidates)
-        if (void* handle = rtl::detail::OpenResourceModule(path)) return handle;
-    return nullptr;
+        if (void* handle = rtl::detail::OpenResourceModule(path)) return {handle, path};
+    return {};
 }
 
 // Looks for the resource module of a registered module once, outside the registry's lock: the
@@ -65,18 +73,30 @@ void ResolveResources(HMODULE instance) {
         const auto it = Find(registry, instance);
         if (it == registry.modules.end() || it->resourcesLooked) return;
     }
-    void* handle = LoadResourceModule(rtl::detail::NativeFileName(instance));
+    const LoadedResourceModule loaded = LoadResourceModule(rtl::detail::NativeFileName(instance));
     std::lock_guard lock(registry.mutex);
     const auto it = Find(registry, instance);
     if (it == registry.modules.end() || it->resourcesLooked) {
         // Another thread was first, or the module went away.
-        if (handle != nullptr) rtl::detail::CloseResourceModule(handle);
+        if (loaded.handle != nullptr) rtl::detail::CloseResourceModule(loaded.handle);
         return;
     }
     it->resourcesLooked = true;
-    it->resourceHandle = handle;
-    if (handle != nullptr)
-        if (HMODULE res = rtl::detail::BaseOfHandle(handle)) it->module.ResInstance = res;
+    it->resourceHandle = loaded.handle;
+    if (loaded.handle != nullptr) {
+        it->resourceFile = Utf8ToAnsi(loaded.file, TextPolicy::Replace);
+        if (HMODULE res = rtl::detail::BaseOfHandle(loaded.handle)) it->module.ResInstance = res;
+    }
+}
+
+// The file of a resource module that a lookup loaded, by its handle.
+std::optional<AnsiString> ResourceModuleFile(HMODULE res) {
+    Registry& registry = TheRegistry();
+    std::lock_guard lock(registry.mutex);
+    for (const Registered& r : registry.modules)
+        if (r.resourceHandle != nullptr && r.module.ResInstance == res && res != r.module.Instance)
+            return r.resourceFile;
+    return std::nullopt;
 }
 
 }  // namespace
@@ -87,8 +107,13 @@ bool DefinedIn(const void* address, HMODULE module) {
     return module != nullptr && ModuleOfAddress(address) == module;
 }
 
+bool IsLoadedResourceModule(HMODULE res) {
+    return ResourceModuleFile(res).has_value();
+}
+
 AnsiString ModuleDisplayName(HMODULE module) {
-    return ModuleFileText(module, TextPolicy::Replace).value_or(PointerText(module));
+    if (auto name = ModuleFileText(module, TextPolicy::Replace)) return *name;
+    return ResourceModuleFile(module).value_or(PointerText(module));
 }
 
 void ReleaseResourceModule(HMODULE instance) {
@@ -100,6 +125,7 @@ void ReleaseResourceModule(HMODULE instance) {
         if (it == registry.modules.end()) return;
         handle = it->resourceHandle;
         it->resourceHandle = nullptr;
+        it->resourceFile.clear();
         it->module.ResInstance = instance;
         it->resourcesLooked = false;
     }
@@ -111,6 +137,7 @@ void ReleaseResourceModule(HMODULE instance) {
 AnsiString ModuleFileName(HMODULE module) {
     if (module == nullptr) return ExeFileName();
     if (auto name = rtl::detail::ModuleFileText(module, TextPolicy::Refuse)) return *name;
+    if (auto name = ResourceModuleFile(module)) return *name;
     throw EOSError(FormatText(rtl::texts::UnknownModule, {rtl::detail::PointerText(module)}));
 }
 

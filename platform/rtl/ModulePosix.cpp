@@ -113,6 +113,11 @@ void CloseResourceModule(void* handle) {
     dlclose(handle);
 }
 
+std::optional<std::span<const std::uint8_t>> ImageResource(HMODULE, const AnsiString&,
+                                                           const AnsiString&) {
+    return std::nullopt;
+}
+
 }  // namespace rtl::detail
 
 HMODULE ModuleOfAddress(const void* address) {

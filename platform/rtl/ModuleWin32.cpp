@@ -1,10 +1,12 @@
 // The module list's calls to the system on Windows: GetModuleHandleExW, GetModuleFileNameW,
-// LoadLibraryExW and the user's locale.
+// LoadLibraryExW, the resources of a module mapped as an image resource and the user's locale.
 //
 // Hazard: modules register from their static constructors, which Windows runs inside DllMain with
 // the loader lock held. Loading a library there can deadlock, so the module list looks for the
 // localised resource module on the first question about it, and the package loader releases it
 // before the package itself is freed (RtlLoader.h).
+#include <cstdint>
+
 #include "platform/rtl/Module.h"
 #include "platform/rtl/RtlLoader.h"
 #include "platform/rtl/RtlWin32.h"
@@ -72,14 +74,36 @@ std::string ResourceLanguage() {
 void* OpenResourceModule(const std::string& path) {
     const std::wstring wide = WideOfUtf8(path);
     if (!IsRegularFile(wide)) return nullptr;
-    // Its own dependencies (the runtime) are found beside it, in the program's folder or the
-    // system's, never in the current folder.
-    return rtl::win32::LoadLibraryRestricted(
-        wide, LOAD_LIBRARY_SEARCH_DLL_LOAD_DIR | LOAD_LIBRARY_SEARCH_DEFAULT_DIRS);
+    // Mapped for its resources alone: none of its code runs and no library it names is loaded,
+    // so a file of that name that someone left beside the module can do nothing.
+    return LoadLibraryExW(wide.c_str(), nullptr,
+                          LOAD_LIBRARY_AS_IMAGE_RESOURCE | LOAD_LIBRARY_AS_DATAFILE);
 }
 
 void CloseResourceModule(void* handle) {
     FreeLibrary(static_cast<HMODULE>(handle));
+}
+
+std::optional<std::span<const std::uint8_t>> ImageResource(HMODULE module, const AnsiString& type,
+                                                           const AnsiString& name) {
+    // The system marks the handle of a module mapped as data or as an image resource in its
+    // low bits; a module loaded to run keeps its resources in the runtime's registry.
+    if ((reinterpret_cast<std::uintptr_t>(module) & 3) == 0) return std::nullopt;
+    // windres stores names and types in capitals, and RCDATA as the system's own type.
+    const auto upper = [](AnsiString text) {
+        for (char& c : text)
+            if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
+        return text;
+    };
+    const AnsiString upperType = upper(type), upperName = upper(name);
+    const char* typeId = upperType == "RCDATA" ? MAKEINTRESOURCEA(10) : upperType.c_str();
+    HRSRC found = FindResourceA(module, upperName.c_str(), typeId);
+    if (found == nullptr) return std::nullopt;
+    HGLOBAL loaded = ::LoadResource(module, found);
+    const void* data = loaded != nullptr ? LockResource(loaded) : nullptr;
+    if (data == nullptr) return std::nullopt;
+    return std::span<const std::uint8_t>(static_cast<const std::uint8_t*>(data),
+                                         SizeofResource(module, found));
 }
 
 }  // namespace rtl::detail

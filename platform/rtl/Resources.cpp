@@ -1,6 +1,7 @@
 #include "platform/rtl/Resources.h"
 
 #include <mutex>
+#include <optional>
 #include <vector>
 
 #include "platform/rtl/EResNotFound.h"
@@ -52,11 +53,22 @@ const TResourceEntry* FindIn(HMODULE module, const AnsiString& type, const AnsiS
     return nullptr;
 }
 
-const TResourceEntry* Find(HMODULE module, const AnsiString& type, const AnsiString& name) {
+// In a module's registered blocks, or among the system's resources of a resource module mapped
+// as an image resource (Windows).
+std::optional<std::span<const std::uint8_t>> FindOwn(HMODULE module, const AnsiString& type,
+                                                     const AnsiString& name) {
+    if (const TResourceEntry* e = FindIn(module, type, name))
+        return std::span<const std::uint8_t>(e->Data, e->Size);
+    if (!rtl::detail::IsLoadedResourceModule(module)) return std::nullopt;
+    return rtl::detail::ImageResource(module, type, name);
+}
+
+std::optional<std::span<const std::uint8_t>> Find(HMODULE module, const AnsiString& type,
+                                                  const AnsiString& name) {
     const HMODULE res = FindResourceHInstance(module);
     if (res != module)
-        if (const TResourceEntry* e = FindIn(res, type, name)) return e;
-    return FindIn(module, type, name);
+        if (auto bytes = FindOwn(res, type, name)) return bytes;
+    return FindOwn(module, type, name);
 }
 
 }  // namespace
@@ -80,12 +92,12 @@ void UnregisterResources(HMODULE module) {
 }
 
 bool HasResource(HMODULE module, const AnsiString& type, const AnsiString& name) {
-    return Find(module, type, name) != nullptr;
+    return Find(module, type, name).has_value();
 }
 
 std::span<const std::uint8_t> LoadResource(HMODULE module, const AnsiString& type,
                                            const AnsiString& name) {
-    if (const TResourceEntry* e = Find(module, type, name)) return {e->Data, e->Size};
+    if (auto bytes = Find(module, type, name)) return *bytes;
     throw EResNotFound(FormatText(rtl::texts::ResourceMissing,
                                   {type, name, rtl::detail::ModuleDisplayName(module)}));
 }

@@ -5,7 +5,9 @@
 //
 // Localised resource modules: beside a module file "libX.so" the runtime looks for
 // "libX.so.<language>_<TERRITORY>" and then "libX.so.<language>" (taken from LC_ALL, LC_MESSAGES
-// or LANG, e.g. pt_BR); the first one that exists serves the module's resources.
+// or LANG, e.g. pt_BR); the first one that exists serves the module's resources. On Windows a
+// resource module holds the system's own resources and no code, and is mapped as an image
+// resource (RtlLoader.h, ImageResource).
 #include <cstddef>
 #include <cstdint>
 #include <span>

@@ -2,7 +2,9 @@
 // What the module list, the package loader and the resources share about the dynamic loader.
 // The list itself (Module.cpp) is written once; the calls below that ask the system are in
 // ModulePosix.cpp and ModuleWin32.cpp.
+#include <cstdint>
 #include <optional>
+#include <span>
 #include <string>
 
 #include "platform/rtl/Module.h"
@@ -38,6 +40,15 @@ std::string ResourceLanguage();
 // none or does not load, so that the module's own resources serve.
 void* OpenResourceModule(const std::string& path);
 void CloseResourceModule(void* handle);
+// A resource that the system itself keeps in a module mapped as an image resource: a resource
+// module on Windows, whose code never runs (none of its DllMain, static constructors or imports)
+// and whose resources are the system's own (cot_resource_module). Nothing for any other handle,
+// and always nothing on Linux, where a resource module registers its resources as a module does.
+std::optional<std::span<const std::uint8_t>> ImageResource(HMODULE module, const AnsiString& type,
+                                                           const AnsiString& name);
+// Whether the handle is that of a resource module that a lookup loaded and still holds: the only
+// handles worth asking the system about.
+bool IsLoadedResourceModule(HMODULE res);
 // Frees the localised resource module that a lookup loaded for the module, before the module
 // itself is freed (never from inside DllMain). The next lookup looks for it again.
 void ReleaseResourceModule(HMODULE instance);

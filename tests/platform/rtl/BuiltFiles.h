@@ -17,4 +17,5 @@ const char* BuiltFile(const char* name);
 #define RTL_TEST_MISSING BuiltFile(RTL_TEST_MISSING_NAME)
 #define RTL_TEST_UNITS BuiltFile(RTL_TEST_UNITS_NAME)
 #define RTL_TEST_PROBE BuiltFile(RTL_TEST_PROBE_NAME)
+#define RTL_TEST_PLANTED BuiltFile(RTL_TEST_PLANTED_NAME)
 #endif

@@ -12,6 +12,7 @@
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
+#include <filesystem>
 #include <optional>
 #include <string>
 
@@ -19,6 +20,7 @@
 #include "platform/rtl/EPackageError.h"
 #include "platform/rtl/Paths.h"
 #include "platform/rtl/Resources.h"
+#include "platform/rtl/RtlLoader.h"
 #include "platform/rtl/VersionInfo.h"
 #include "tests/platform/rtl/BuiltFiles.h"
 #include "tests/platform/rtl/packages/TestUnits.h"
@@ -286,7 +288,34 @@ TEST_F(Packages, ResourcesAndVersionByModuleHandle) {
     UnloadPackage(a);
 }
 
-#ifndef _WIN32
+#ifdef _WIN32
+// A file beside a module under its resource module's name is mapped for its resources alone:
+// its code never runs (here a DllMain that leaves a mark), and what it lacks comes from the module.
+TEST_F(Packages, AResourceModuleIsMappedForItsResourcesAloneAndRunsNothing) {
+    const std::string language = rtl::detail::ResourceLanguage();
+    if (language.empty()) GTEST_SKIP() << "the user's locale is the invariant one";
+    wchar_t temp[MAX_PATH + 1] = {};
+    GetTempPathW(MAX_PATH + 1, temp);
+    const std::filesystem::path folder =
+        std::filesystem::path(temp) /
+        ("cot-resource-module-" + std::to_string(GetCurrentProcessId()));
+    std::filesystem::create_directories(folder);
+    const std::filesystem::path package = folder / "rtltest_translated.dll";
+    const std::filesystem::path planted = folder / ("rtltest_translated.dll." + language);
+    std::filesystem::copy_file(RTL_TEST_PKGB, package);
+    std::filesystem::copy_file(RTL_TEST_PLANTED, planted);
+
+    const HMODULE m = LoadPackage(Utf16ToAnsi(package.u16string()));
+    const HMODULE res = FindResourceHInstance(m);
+    EXPECT_NE(res, m);
+    EXPECT_EQ(ModuleFileName(res), Utf16ToAnsi(planted.u16string()));
+    EXPECT_EQ(Text(LoadResource(m, "TEXT", "GREETING")), "Hello from B\n");
+    UnloadPackage(m);
+    EXPECT_FALSE(std::filesystem::exists(planted.wstring() + L".loaded"));
+    std::error_code ec;
+    std::filesystem::remove_all(folder, ec);
+}
+#else
 TEST_F(Packages, TheLocalisedResourceModuleIsChosenByTheUsersLanguage) {
     struct Case {
         const char* all;

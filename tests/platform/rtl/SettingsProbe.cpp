@@ -2,6 +2,7 @@
 // prints instead what the package's resources come from under the process's language: the file
 // of the resource module chosen ("-" for the package itself), the package's greeting, and whether
 // that resource module is still mapped once the package is unloaded.
+#include <cstdint>
 #include <cstdio>
 #include <span>
 #include <string>
@@ -15,10 +16,13 @@
 
 namespace {
 
-bool StillMapped([[maybe_unused]] const AnsiString& file) {
+// Whether the resource module's pages are still in the process. It is mapped as an image
+// resource, which the system's list of modules never holds: asked of the memory itself.
+bool StillMapped([[maybe_unused]] HMODULE res) {
 #ifdef _WIN32
-    const std::u16string wide = AnsiToUtf16(file);
-    return GetModuleHandleW(reinterpret_cast<const wchar_t*>(wide.c_str())) != nullptr;
+    MEMORY_BASIC_INFORMATION info{};
+    const auto base = reinterpret_cast<const void*>(reinterpret_cast<std::uintptr_t>(res) & ~3u);
+    return VirtualQuery(base, &info, sizeof info) == sizeof info && info.State != MEM_FREE;
 #else
     return false;
 #endif
@@ -33,7 +37,7 @@ int ShowResources(const char* package) {
     std::printf("%s\n%s", resourceFile.c_str(),
                 std::string(greeting.begin(), greeting.end()).c_str());
     UnloadPackage(m);
-    std::printf("%s\n", res != m && StillMapped(resourceFile) ? "mapped" : "unmapped");
+    std::printf("%s\n", res != m && StillMapped(res) ? "mapped" : "unmapped");
     return 0;
 }
 

@@ -1,6 +1,7 @@
-// A library that stands in for one that someone left in the current folder under the name of a
-// DLL the programs load. When the system loads it, it says so, in a file beside it named after
-// it ("cot_hostdevice2.dll.loaded"), before anything can go wrong with it.
+// A library that stands in for one that someone left where the programs or the runtime might load
+// it, under the name of a DLL they look for (in the current folder, beside a module as its
+// resource module). When its code runs, it says so, in a file beside it named after it
+// ("cot_hostdevice2.dll.loaded"), before anything can go wrong with it.
 #include <windows.h>
 
 #include <string>
