@@ -17,7 +17,7 @@ template=$source_dir/packaging/debian
 
 package=cotacoes
 version=$(sed -n 's/^CMAKE_PROJECT_VERSION:STATIC=//p' "$build/CMakeCache.txt")
-version=${version:-1.0.0}
+[ -n "$version" ] || { echo "make-deb: $build has no project version (not configured?)" >&2; exit 1; }
 arch=$(dpkg --print-architecture)
 
 work=$(mktemp -d)
@@ -33,7 +33,7 @@ mkdir -p "$root/usr/bin" "$root/usr/share/doc/$package"
 ln -s "../lib/$package/pos-host" "$root/usr/bin/pos-host"
 ln -s "../lib/$package/cdstool" "$root/usr/bin/cdstool"
 install -m 0644 "$template/copyright" "$root/usr/share/doc/$package/copyright"
-gzip -9n -c "$template/changelog" > "$root/usr/share/doc/$package/changelog.gz"
+sed "s/@VERSION@/$version/" "$template/changelog" | gzip -9n > "$root/usr/share/doc/$package/changelog.gz"
 chmod 0644 "$root/usr/share/doc/$package/changelog.gz"
 
 cp "$template/control.source" "$work/debian/control"
