@@ -35,6 +35,11 @@ void WriteStderrNow(std::string_view line);
 // UI thread is inside the module and nothing can safely be unwound or torn down under it.
 [[noreturn]] void EndProcessNow(int status);
 
+// What ends the process when its display goes away under it (Linux): `status` is called at
+// that moment, may write its own lines, and returns the exit status. Windows has no display
+// connection to lose.
+void OnDisplayLost(int (*status)());
+
 // The executable's folder as the system spells it, for a message that 1252 cannot carry.
 std::string ProgramFolderUtf8();
 

@@ -6,6 +6,7 @@
 #include <filesystem>
 
 #include "apps/pos-host/HostProcess.h"
+#include "platform/backends/x11/X11WindowSystem.h"
 
 namespace poshost {
 
@@ -32,6 +33,10 @@ void WriteStderrNow(std::string_view line) {
 
 void EndProcessNow(int status) {
     _exit(status);
+}
+
+void OnDisplayLost(int (*status)()) {
+    X11WindowSystem::SetConnectionLostHandler(status);
 }
 
 std::string ProgramFolderUtf8() {

@@ -44,6 +44,8 @@ void WriteStderrNow(std::string_view line) {
     WriteAll(GetStdHandle(STD_ERROR_HANDLE), line);
 }
 
+void OnDisplayLost(int (*)()) {}
+
 void EndProcessNow(int status) {
     // Not ExitProcess: it would run every DLL's detach and static destructors while the UI
     // thread, ended under them, may hold their locks.

@@ -96,6 +96,49 @@ void Report(const std::string& text) {
         Say(FormatUtf8(texts::StdoutFailed, {*failure}));
 }
 
+// The outcome line and the saved table, from the bytes the module wrote (or, when they were
+// not seen, from the file). A table that cannot be read is said on stderr; the rates are saved.
+std::string SavedListing(const AnsiString& rateFile, const std::vector<std::uint8_t>& written) {
+    std::ostringstream listing;
+    listing << FormatUtf8(texts::OutcomeSaved, {AnsiToUtf8(rateFile, TextPolicy::Replace)}) << "\n";
+    try {
+        if (written.empty())
+            PrintRateFile(rateFile, listing);
+        else
+            PrintRatePacket(written, listing);
+    } catch (const Exception& e) {
+        Say(FormatUtf8(texts::RateFileMissing,
+                       {AnsiToUtf8(rateFile, TextPolicy::Replace), MessageUtf8(e)}));
+    }
+    return listing.str();
+}
+
+// How far the run got, for a display that goes away under it: before the save nothing is
+// saved and the window system's status stands; after it the rates are in place, so the run
+// ends as saved, its outcome printed if it was not yet. The window system calls in from inside
+// Xlib, possibly after main has returned: the state is never destroyed.
+struct SaveState {
+    bool saved = false;
+    bool reported = false;
+    std::string listing;
+};
+
+SaveState& Saved() {
+    static SaveState* state = new SaveState;
+    return *state;
+}
+
+int StatusOfLostDisplay() {
+    SaveState& state = Saved();
+    if (!state.saved) return X11LostStatus;
+    if (!state.reported) {
+        state.reported = true;
+        Report(state.listing);
+    }
+    Say(texts::DisplayLostAfterSave);
+    return exSaved;
+}
+
 int RunCapture(const PosHostOptions& o) {
     if (!LoadLocale(o)) return exUsage;
     const std::optional<AnsiString> folder = ProgramFolder();
@@ -161,38 +204,33 @@ int RunCapture(const PosHostOptions& o) {
     // What the module writes to its rate file, kept as written: another capture saving into the
     // same folder may replace the file before it is printed. A save whose folder flush failed
     // is in place; its warning goes to stderr and the outcome stays "saved".
-    std::vector<std::uint8_t> written;
+    const AnsiString rateFile = exeDir + ArquivoMoedas;
     struct ObserverRemoved {
         ~ObserverRemoved() { db::AtomicFile::SetObserver({}); }
     } observerRemoved;
-    db::AtomicFile::SetObserver([&written](const db::AtomicFile::Outcome& outcome,
-                                           const std::uint8_t* data, std::size_t size) {
-        if (ExtractFileName(outcome.target) == ArquivoMoedas) written.assign(data, data + size);
+    db::AtomicFile::SetObserver([&rateFile](const db::AtomicFile::Outcome& outcome,
+                                            const std::uint8_t* data, std::size_t size) {
+        if (ExtractFileName(outcome.target) == ArquivoMoedas) {
+            Saved().listing = SavedListing(rateFile, {data, data + size});
+            Saved().saved = true;
+        }
         if (!outcome.durable) Say(AnsiToUtf8(outcome.warning, TextPolicy::Replace));
     });
+    OnDisplayLost(StatusOfLostDisplay);
     ui->StartInput();
     const bool saved = cria(packet);
     guard.CaptureEnded();
     ui->StopInput();
     if (o.trace) HostTrace::Uninstall();
 
-    const AnsiString rateFile = exeDir + ArquivoMoedas;
     if (!saved) {
         Report(std::string(texts::OutcomeNotSaved) + "\n");
         return exNotSaved;
     }
-    std::ostringstream listing;
-    listing << FormatUtf8(texts::OutcomeSaved, {AnsiToUtf8(rateFile, TextPolicy::Replace)}) << "\n";
-    try {
-        if (written.empty())
-            PrintRateFile(rateFile, listing);
-        else
-            PrintRatePacket(written, listing);
-    } catch (const Exception& e) {
-        Say(FormatUtf8(texts::RateFileMissing,
-                       {AnsiToUtf8(rateFile, TextPolicy::Replace), MessageUtf8(e)}));
-    }
-    Report(listing.str());
+    SaveState& state = Saved();
+    if (!state.saved) state.listing = SavedListing(rateFile, {});
+    state.reported = true;
+    Report(state.listing);
     return exSaved;
 }
 

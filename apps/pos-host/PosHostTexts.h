@@ -113,6 +113,9 @@ inline constexpr const char* OutOfMemory =
     "pos-host: erro: memória esgotada; nenhuma cotação gravada";
 inline constexpr const char* StdoutFailed =
     "pos-host: o resultado não pôde ser escrito na saída padrão: %1";
+inline constexpr const char* DisplayLostAfterSave =
+    "pos-host: a conexão com o display X foi perdida depois que as cotações foram gravadas; "
+    "elas estão gravadas";
 inline constexpr const char* SnapshotError = "pos-host: {snap}: %1";
 
 inline constexpr const char* OutcomeSaved =

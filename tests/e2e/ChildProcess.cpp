@@ -71,6 +71,16 @@ ChildProcess::ChildProcess(std::vector<std::string> argv, Options options) {
             }
             break;
         }
+        case Options::Stdout::Held: {
+            int ends[2];
+            if (pipe2(ends, O_CLOEXEC) == 0) {
+                fcntl(ends[1], F_SETPIPE_SZ, 4096);
+                fcntl(ends[0], F_SETFL, O_NONBLOCK);
+                m_held = ends[0];
+                out = ends[1];
+            }
+            break;
+        }
     }
     const int err = open(errPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600);
     const int in = open("/dev/null", O_RDONLY | O_CLOEXEC);
@@ -100,7 +110,15 @@ ChildProcess::~ChildProcess() {
         int status = 0;
         waitpid(m_pid, &status, 0);
     }
+    if (m_held >= 0) close(m_held);
     RemoveTree(m_dir);
+}
+
+void ChildProcess::drainHeld() {
+    char buffer[4096];
+    ssize_t n = 0;
+    while ((n = read(m_held, buffer, sizeof buffer)) > 0)
+        m_heldOut.append(buffer, static_cast<std::size_t>(n));
 }
 
 bool ChildProcess::running() {
@@ -121,6 +139,7 @@ ChildResult ChildProcess::wait(std::chrono::milliseconds limit) {
     ChildResult r;
     const auto deadline = std::chrono::steady_clock::now() + limit;
     while (running()) {
+        if (m_held >= 0) drainHeld();
         if (std::chrono::steady_clock::now() >= deadline) {
             kill(m_pid, SIGKILL);
             int status = 0;
@@ -137,7 +156,8 @@ ChildResult ChildProcess::wait(std::chrono::milliseconds limit) {
         else if (WIFSIGNALED(*m_status))
             r.signal = WTERMSIG(*m_status);
     }
-    r.out = ReadFile(m_dir + "/out");
+    if (m_held >= 0) drainHeld();
+    r.out = m_held >= 0 ? m_heldOut : ReadFile(m_dir + "/out");
     r.err = ReadFile(m_dir + "/err");
     return r;
 }

@@ -38,8 +38,9 @@ public:
         std::string workDir;  // empty: this process's
         // Where the child's stdout goes: collected; /dev/full, where every write fails; a pipe
         // whose reader has already gone, where every write raises SIGPIPE (the child starts with
-        // SIGPIPE's default action, as from a shell).
-        enum class Stdout { Collected, Full, ClosedPipe } stdoutTo = Stdout::Collected;
+        // SIGPIPE's default action, as from a shell); or a pipe of one page that nobody reads
+        // until wait(), so that a child blocks in its write once it has written that much.
+        enum class Stdout { Collected, Full, ClosedPipe, Held } stdoutTo = Stdout::Collected;
     };
 
     // Starts argv[0] (a path) at once; throws std::runtime_error when it cannot be started.
@@ -63,6 +64,9 @@ private:
     pid_t m_pid = -1;
     std::optional<int> m_status;  // waitpid's, once reaped
     std::string m_dir;            // the collected output
+    int m_held = -1;              // the read end of a held stdout
+    std::string m_heldOut;
+    void drainHeld();
 };
 
 // A fresh empty folder under `parent` (created when missing); removed by RemoveTree.

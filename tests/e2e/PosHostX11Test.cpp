@@ -3,8 +3,12 @@
 // file. Skipped where Xvfb or xdotool is missing.
 #include <gtest/gtest.h>
 
+#include <signal.h>
+#include <sys/wait.h>
+
 #include <filesystem>
 #include <memory>
+#include <thread>
 
 #include "platform/rtl/DateUtils.h"
 #include "tests/e2e/CaptureOnScreen.h"
@@ -23,6 +27,11 @@ protected:
                                                 CaptureOnScreen::ScreenHeight);
     }
     const std::string& display() const { return m_server->display(); }
+    // The server goes away at once, as when it crashes.
+    void killServer() {
+        kill(m_server->pid(), SIGKILL);
+        waitpid(m_server->pid(), nullptr, 0);
+    }
 
     RuntimeFolder folder;
 
@@ -93,4 +102,39 @@ TEST_F(X11Capture, AKeysScriptDrivesTheRealWindowsToo) {
     EXPECT_DOUBLE_EQ(rates[1].rate, 6);
     EXPECT_DOUBLE_EQ(rates[2].rate, 0.75);
     EXPECT_TRUE(FileExistsAt(snaps + "/snap-001-1-frmOutrasMoedas.png"));
+}
+
+// A display that goes away once the rates are in place does not undo the save: the run ends as
+// saved, with its table, and says what happened. The listing is longer than the pipe that
+// holds pos-host's output, which nobody reads until the server is gone: so pos-host is past the
+// save and not yet done with its windows when the server dies.
+TEST_F(X11Capture, ADisplayLostAfterTheSaveEndsTheRunAsSaved) {
+    constexpr int currencies = 60;
+    std::string packet = "[";
+    std::string keys;
+    for (int i = 0; i < currencies; ++i) {
+        packet += std::string(i ? "," : "") + R"({"CDTIPORECE": ")" + std::to_string(100 + i) +
+                  R"(", "NMTIPORECE": "MOEDA DE NOME LONGO QUE ENCHE A LISTA )" +
+                  std::to_string(i) + R"(", "IDTIPORECE": "6"})";
+        keys += "1{Enter}";
+    }
+    WriteFile(folder.file("many.json"), packet + "]");
+    Launch launch = NativeLaunch(
+        folder, {"--locale", "C", "--packet", folder.file("many.json"), "--keys", keys + "{Enter}"},
+        display());
+    launch.options.stdoutTo = ChildProcess::Options::Stdout::Held;
+    ChildProcess host(launch.argv, launch.options);
+    const auto deadline = std::chrono::steady_clock::now() + RunLimit;
+    while (!FileExistsAt(folder.rateFile()) && host.running() &&
+           std::chrono::steady_clock::now() < deadline)
+        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    ASSERT_TRUE(FileExistsAt(folder.rateFile())) << host.errSoFar();
+    killServer();
+
+    const ChildResult r = host.wait(RunLimit);
+    EXPECT_EQ(r.exitStatus, 0) << r.describe();
+    EXPECT_NE(r.err.find("perdida depois que as cotações foram gravadas"), std::string::npos)
+        << r.err;
+    EXPECT_NE(r.out.find("QUE ENCHE A LISTA 0 "), std::string::npos) << r.out;
+    EXPECT_EQ(ReadRateFile(folder.rateFile()).size(), static_cast<std::size_t>(currencies));
 }

@@ -40,11 +40,12 @@ namespace {
 
 // Xlib's handlers are process-wide; the name is kept for the report of a lost connection.
 char g_displayName[256] = "";
+X11WindowSystem::ConnectionLostHandler g_connectionLost = nullptr;
 
 [[noreturn]] int OnIOError(Display*) {
     std::fprintf(stderr, x11::texts::ConnectionLost, g_displayName);
     std::fflush(stderr);
-    _exit(70);
+    _exit(g_connectionLost ? g_connectionLost() : X11WindowSystem::ConnectionLostStatus);
 }
 
 // The default handler ends the process on any protocol error. Errors here are harmless races
@@ -80,17 +81,20 @@ bool TakesBackingStoreWords(Display* display, int screen) {
 
 X11WindowSystem::X11WindowSystem(const AnsiString& displayName) {
     const char* name = displayName.empty() ? nullptr : displayName.c_str();
+    const char* env = std::getenv("DISPLAY");
+    // Before the connection exists: a server that goes away while XOpenDisplay still talks to it
+    // would otherwise meet Xlib's default handler, which ends the process with status 1.
+    std::snprintf(g_displayName, sizeof g_displayName, "%s", name ? name : env ? env : "");
+    XSetIOErrorHandler(OnIOError);
+    XSetErrorHandler(OnError);
     m_display = XOpenDisplay(name);
     if (!m_display) {
-        const char* env = std::getenv("DISPLAY");
         const AnsiString shown = name          ? displayName
                                  : env && *env ? AnsiString(env)
                                                : Utf8ToAnsi(x11::texts::NoDisplayName);
         throw EOSError(FormatText(x11::texts::CannotOpenDisplay, {shown}));
     }
     std::snprintf(g_displayName, sizeof g_displayName, "%s", DisplayString(m_display));
-    XSetIOErrorHandler(OnIOError);
-    XSetErrorHandler(OnError);
     m_screen = DefaultScreen(m_display);
     int eventBase = 0, errorBase = 0;
     m_hasShape = XShapeQueryExtension(m_display, &eventBase, &errorBase) != 0;
@@ -118,6 +122,10 @@ X11WindowSystem::X11WindowSystem(const AnsiString& displayName) {
     XGCValues values{};
     values.graphics_exposures = False;
     m_gc = XCreateGC(m_display, RootWindow(m_display, m_screen), GCGraphicsExposures, &values);
+}
+
+void X11WindowSystem::SetConnectionLostHandler(ConnectionLostHandler handler) {
+    g_connectionLost = handler;
 }
 
 X11WindowSystem::~X11WindowSystem() {

@@ -19,7 +19,8 @@
 // it at once.
 //
 // Hazard: a lost connection to the server cannot be recovered from in Xlib. It is reported on
-// stderr and the process ends with status 70 (EX_SOFTWARE), rather than hanging in a read.
+// stderr and the process ends, with status 70 (EX_SOFTWARE) unless the program has said what
+// the loss means at that moment (SetConnectionLostHandler), rather than hanging in a read.
 #include <chrono>
 #include <map>
 #include <unordered_map>
@@ -44,6 +45,13 @@ public:
     _XDisplay* display() const { return m_display; }
     unsigned long nativeWindow(HWND hwnd) const;
     bool hasShapeExtension() const { return m_hasShape; }
+    // The status of a process whose connection was lost, unless a handler says otherwise.
+    static constexpr int ConnectionLostStatus = 70;
+    // Called when the connection is lost, after the report on stderr, on the thread that noticed
+    // it, from inside Xlib: it may write its own lines, and returns the status the process ends
+    // with; it must not return into the window system or throw. Process-wide; null: 70.
+    using ConnectionLostHandler = int (*)();
+    static void SetConnectionLostHandler(ConnectionLostHandler handler);
     // How long showing with the focus waits for the server (or the window manager) to map.
     static constexpr std::chrono::milliseconds MapTimeout{3000};
 

@@ -2,6 +2,9 @@
 // input as xdotool produces it, close requests, cursors, icons and a lost connection.
 #include <gtest/gtest.h>
 
+#include <sys/socket.h>
+#include <sys/stat.h>
+#include <sys/un.h>
 #include <sys/wait.h>
 #include <unistd.h>
 #include <algorithm>
@@ -11,6 +14,7 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "platform/backends/x11/X11WindowSystem.h"
@@ -452,6 +456,130 @@ TEST(X11Lost, ALostConnectionEndsTheProcessWithAClearMessage) {
                 system.pumpEvents(events);
             }
             std::_Exit(0);  // never reached when the loss is noticed
+        },
+        ::testing::ExitedWithCode(70), "perdida");
+}
+
+// The program says what a lost connection means at that moment: its status, and its own lines
+// after the window system's report.
+TEST(X11Lost, TheProgramsHandlerGivesTheStatusOfALostConnection) {
+    if (!XvfbServer::Installed()) GTEST_SKIP() << "Xvfb is not installed";
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    EXPECT_EXIT(
+        {
+            X11WindowSystem::SetConnectionLostHandler([] {
+                std::fputs("handler ran\n", stderr);
+                return 0;
+            });
+            XvfbServer doomed;
+            X11WindowSystem system(doomed.display());
+            kill(doomed.pid(), SIGKILL);
+            waitpid(doomed.pid(), nullptr, 0);
+            std::vector<NativeEvent> events;
+            for (int i = 0; i < 100; ++i) {
+                system.waitEvents(100);
+                system.pumpEvents(events);
+            }
+            std::_Exit(5);  // never reached when the loss is noticed
+        },
+        ::testing::ExitedWithCode(0), "perdida.*\n.*handler ran");
+}
+
+namespace {
+
+// Stands between one client and a real server at a display of its own, and hangs up on the
+// client as soon as the server's answer to the connection set-up has passed: the connection
+// then ends while XOpenDisplay is still making its first requests.
+class HangUpAfterSetup {
+public:
+    explicit HangUpAfterSetup(const std::string& serverDisplay) {
+        m_server = "/tmp/.X11-unix/X" + serverDisplay.substr(1);
+        m_listen = socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
+        for (int number = 4000; number < 4100; ++number) {
+            const std::string path = "/tmp/.X11-unix/X" + std::to_string(number);
+            sockaddr_un address = Address(path);
+            if (bind(m_listen, reinterpret_cast<sockaddr*>(&address), sizeof address) == 0) {
+                m_path = path;
+                m_display = ":" + std::to_string(number);
+                break;
+            }
+        }
+        if (m_path.empty() || listen(m_listen, 1) != 0) ADD_FAILURE() << "no socket to listen on";
+        m_thread = std::thread([this] { serve(); });
+    }
+    ~HangUpAfterSetup() {
+        shutdown(m_listen, SHUT_RDWR);
+        m_thread.join();
+        close(m_listen);
+        unlink(m_path.c_str());
+    }
+    const std::string& display() const { return m_display; }
+
+private:
+    static sockaddr_un Address(const std::string& path) {
+        sockaddr_un address{};
+        address.sun_family = AF_UNIX;
+        std::snprintf(address.sun_path, sizeof address.sun_path, "%s", path.c_str());
+        return address;
+    }
+    // Reads exactly `size` bytes into `bytes`; false when the peer went away first.
+    static bool ReadExactly(int fd, std::vector<unsigned char>& bytes, std::size_t size) {
+        while (bytes.size() < size) {
+            unsigned char chunk[4096];
+            const ssize_t n = read(fd, chunk, std::min(sizeof chunk, size - bytes.size()));
+            if (n <= 0) return false;
+            bytes.insert(bytes.end(), chunk, chunk + n);
+        }
+        return true;
+    }
+    static unsigned Word(const std::vector<unsigned char>& b, std::size_t at, bool little) {
+        return little ? b[at] | b[at + 1] << 8 : b[at] << 8 | b[at + 1];
+    }
+    static std::size_t Padded(unsigned n) { return (n + 3) / 4 * 4; }
+
+    void serve() {
+        const int client = accept(m_listen, nullptr, nullptr);
+        if (client < 0) return;
+        const int server = socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
+        sockaddr_un address = Address(m_server);
+        std::vector<unsigned char> request, reply;
+        if (connect(server, reinterpret_cast<sockaddr*>(&address), sizeof address) == 0 &&
+            ReadExactly(client, request, 12)) {
+            const bool little = request[0] == 'l';
+            const std::size_t size =
+                12 + Padded(Word(request, 6, little)) + Padded(Word(request, 8, little));
+            if (ReadExactly(client, request, size) &&
+                write(server, request.data(), request.size()) ==
+                    static_cast<ssize_t>(request.size()) &&
+                ReadExactly(server, reply, 8) &&
+                ReadExactly(server, reply, 8 + 4 * std::size_t{Word(reply, 6, little)})) {
+                const ssize_t n = write(client, reply.data(), reply.size());
+                (void)n;
+            }
+        }
+        close(server);
+        close(client);
+    }
+
+    std::string m_server, m_path, m_display;
+    int m_listen = -1;
+    std::thread m_thread;
+};
+
+}  // namespace
+
+// A server that goes away while the display is being opened is a lost connection like any
+// other, reported as such: Xlib's own handler would end the process with status 1 and its own
+// English line.
+TEST(X11Lost, AServerLostWhileTheDisplayOpensIsReportedAsLost) {
+    if (!XvfbServer::Installed()) GTEST_SKIP() << "Xvfb is not installed";
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    EXPECT_EXIT(
+        {
+            XvfbServer server;
+            HangUpAfterSetup proxy(server.display());
+            X11WindowSystem system(proxy.display());
+            std::_Exit(5);  // never reached: opening must not succeed
         },
         ::testing::ExitedWithCode(70), "perdida");
 }
