@@ -9,15 +9,16 @@ inline constexpr const char* AppHelp =
     "CriaOutrasMoedas e mostra o resultado e, depois de uma captura confirmada, a tabela de "
     "cotações gravada.\n"
     "Saída: 0 cotações gravadas, 1 não gravadas, 2 erro de uso ou falha ao iniciar (módulo que "
-    "não carrega, pasta do programa que o código 1252 não representa), 3 script de teclas "
-    "esgotado com a captura ainda esperando entrada, 70 conexão com o display X perdida (Linux).";
+    "não carrega, pasta do programa que o código 1252 não representa, display indicado que não "
+    "abre), 3 script de teclas esgotado com a captura ainda esperando entrada, 70 conexão com o "
+    "display X perdida antes de gravar (Linux).";
 inline constexpr const char* PacketHelp =
     "arquivo do pacote: .json com uma lista de registros (nomes dos campos como chaves, textos em "
     "UTF-8); qualquer outro arquivo vai como está. Um arquivo comum de até 64 MiB. Padrão: a loja "
     "de exemplo embutida";
 inline constexpr const char* ModuleHelp = "o arquivo do módulo; padrão: %1 ao lado do executável";
 inline constexpr const char* HeadlessHelp =
-    "sem sistema de janelas (também o padrão quando nenhum display abre)";
+    "sem sistema de janelas (também o padrão quando nenhum display é indicado)";
 inline constexpr const char* DisplayHelp = "o display X a usar (só no Linux); padrão: $DISPLAY";
 inline constexpr const char* KeysHelp =
     "entrada do operador: caracteres como digitados, {Enter} {Esc} {BS} {Del} {Up}, {click NOME} "
@@ -81,8 +82,12 @@ inline constexpr const char* PacketNotAFile =
 inline constexpr const char* PacketTooBig =
     "%1: o arquivo tem %2 bytes; um pacote pode ter no máximo %3";
 
-inline constexpr const char* NoDisplay =
-    "pos-host: nenhum display X disponível (%1); executando sem janelas (headless)";
+inline constexpr const char* NoDisplayNamed =
+    "pos-host: nenhum display X indicado (DISPLAY não está definida e não há --display); "
+    "executando sem janelas (headless)";
+inline constexpr const char* DisplayDidNotOpen =
+    "pos-host: %1; tentado por %2 s. Sem o display a captura não seria vista: use --headless "
+    "para uma execução sem janelas";
 inline constexpr const char* NoDisplayChoice =
     "pos-host: --display: no Windows as janelas são as do próprio sistema; não há display a "
     "escolher";

@@ -1,8 +1,11 @@
 #include "apps/pos-host/UiSession.h"
 
+#include <chrono>
+#include <cstdlib>
 #include <filesystem>
 #include <iostream>
 #include <optional>
+#include <thread>
 
 #include "apps/pos-host/EUsageError.h"
 #include "apps/pos-host/HostProcess.h"
@@ -51,6 +54,10 @@ struct UiSession::Impl {
 
 namespace {
 
+// How long a named display may take to accept the connection, and how often it is asked.
+constexpr std::chrono::milliseconds DisplayOpenPatience{2000};
+constexpr std::chrono::milliseconds DisplayOpenRetry{100};
+
 // The folder of the snapshots, made when missing, before the capture starts: a run that cannot
 // keep its pictures ends as a usage error instead of losing them one by one.
 AnsiString SnapshotsFolder(const std::string& folder) {
@@ -63,6 +70,34 @@ AnsiString SnapshotsFolder(const std::string& folder) {
         throw EUsageError::FromUtf8(
             FormatUtf8(texts::BadSnapshots, {folder, ec ? ec.message() : texts::NotAFolder}));
     return name;
+}
+
+// A display that is named (--display, or $DISPLAY) is where the operator looks: if it does not
+// open, a run without windows would capture where nobody can see it, so the run stops. A server
+// that is still starting gets a short while. With no display named at all the run is headless,
+// and says so. False when headless.
+bool OpenNamedDisplay(const std::string& option) {
+    const char* env = std::getenv("DISPLAY");
+    if (option.empty() && !(env && *env)) {
+        UseWindowSystem("headless");
+        std::cerr << texts::NoDisplayNamed << std::endl;
+        return false;
+    }
+    const AnsiString name =
+        Utf8ToAnsi(option.empty() ? "x11" : "x11:" + option, TextPolicy::Replace);
+    const auto deadline = std::chrono::steady_clock::now() + DisplayOpenPatience;
+    for (;;) {
+        try {
+            UseWindowSystem(name);
+            return true;
+        } catch (const EOSError& e) {
+            if (std::chrono::steady_clock::now() >= deadline)
+                throw EUsageError::FromUtf8(FormatUtf8(
+                    texts::DisplayDidNotOpen,
+                    {MessageUtf8(e), std::to_string(DisplayOpenPatience.count() / 1000)}));
+        }
+        std::this_thread::sleep_for(DisplayOpenRetry);
+    }
 }
 
 }  // namespace
@@ -87,14 +122,7 @@ UiSession::UiSession(const PosHostOptions& o, ScriptGuard& guard)
         UseWindowSystem("headless");
         m_headless = true;
     } else if (HasDisplayChoice) {
-        const std::string name = o.display.empty() ? "x11" : "x11:" + o.display;
-        try {
-            UseWindowSystem(Utf8ToAnsi(name, TextPolicy::Replace));
-        } catch (const EOSError& e) {
-            std::cerr << TerminalText(FormatUtf8(texts::NoDisplay, {MessageUtf8(e)})) << std::endl;
-            UseWindowSystem("headless");
-            m_headless = true;
-        }
+        m_headless = !OpenNamedDisplay(o.display);
     }
 
     // The platform's report stays (the window with the error's text), and a line on stderr

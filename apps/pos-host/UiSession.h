@@ -1,6 +1,6 @@
 #pragma once
 // pos-host's side of the UI library: the window system (X11, or headless when asked or when no
-// display opens), the operator's scripted input with its {snap} snapshots, and the idle hook
+// display is named), the operator's scripted input with its {snap} snapshots, and the idle hook
 // that keeps --trace in order and notices a script that has run out.
 #include <memory>
 #include <string>
@@ -13,9 +13,9 @@ class ScriptGuard;
 
 class UiSession {
 public:
-    // Chooses and installs the window system. A display that cannot be opened falls back to
-    // headless with a line on stderr. EUsageError for a keys script that does not parse or a
-    // snapshots folder that does not exist.
+    // Chooses and installs the window system: headless when asked, or with a line on stderr
+    // when no display is named. EUsageError for a named display that does not open within a
+    // short while, a keys script that does not parse or a snapshots folder that cannot be made.
     UiSession(const PosHostOptions& options, ScriptGuard& guard);
     ~UiSession();
     UiSession(const UiSession&) = delete;

@@ -275,6 +275,29 @@ TEST(ExitStatus, WithoutADisplayItRunsHeadlessAndSaysSo) {
     EXPECT_TRUE(FileExistsAt(folder.rateFile()));
 }
 
+// A display that is named is where the operator looks: one that does not open ends the run with
+// the reason, never in a capture without windows that nobody would see.
+TEST(ExitStatus, ANamedDisplayThatDoesNotOpenEndsTheRunWithTheReason) {
+    struct Case {
+        const char* what;
+        std::vector<std::string> args;
+        std::string display;  // DISPLAY, "" for none
+    };
+    const std::vector<std::string> keys = {"--locale", "C", "--keys",
+                                           "1{Enter}2{Enter}3{Enter}{Enter}"};
+    std::vector<std::string> option = keys;
+    option.insert(option.end(), {"--display", ":4999"});
+    for (const Case& c : {Case{"DISPLAY", keys, ":4999"}, Case{"--display", option, ""}}) {
+        SCOPED_TRACE(c.what);
+        RuntimeFolder folder;
+        const ChildResult r = RunPosHost(folder, c.args, RunLimit, c.display);
+        EXPECT_EQ(r.exitStatus, 2) << r.describe();
+        EXPECT_NE(r.err.find(":4999"), std::string::npos) << r.err;
+        EXPECT_EQ(r.err.find("headless)"), std::string::npos) << r.err;
+        EXPECT_FALSE(FileExistsAt(folder.rateFile()));
+    }
+}
+
 // An allocation that fails anywhere in the capture ends it with a status and a message, never in
 // an abort. A packet of empty records costs its reader far more memory than its bytes.
 TEST(ExitStatus, ExhaustedMemoryEndsInAStatusNotAnAbort) {

@@ -6,7 +6,9 @@
 #include <signal.h>
 #include <sys/wait.h>
 
+#include <cerrno>
 #include <filesystem>
+#include <fstream>
 #include <memory>
 #include <thread>
 
@@ -137,4 +139,32 @@ TEST_F(X11Capture, ADisplayLostAfterTheSaveEndsTheRunAsSaved) {
         << r.err;
     EXPECT_NE(r.out.find("QUE ENCHE A LISTA 0 "), std::string::npos) << r.out;
     EXPECT_EQ(ReadRateFile(folder.rateFile()).size(), static_cast<std::size_t>(currencies));
+}
+
+// A display named before its server accepts connections (a terminal whose X server is still
+// starting) is waited for a short while: the capture shows on it.
+TEST(X11Start, ADisplayWhoseServerIsStillStartingIsWaitedFor) {
+    if (!XvfbServer::Installed()) GTEST_SKIP() << "Xvfb is not installed";
+    // A display number that no server holds; Xvfb replaces a lock left by one that was killed.
+    int number = 300;
+    for (; number < 400; ++number) {
+        std::ifstream lock("/tmp/.X" + std::to_string(number) + "-lock");
+        long pid = 0;
+        if (!lock || !(lock >> pid) || (kill(static_cast<pid_t>(pid), 0) != 0 && errno == ESRCH))
+            break;
+    }
+    const std::string display = ":" + std::to_string(number);
+    ChildProcess::Options quiet;
+    ChildProcess server({"/bin/sh", "-c",
+                         "sleep 0.5; exec Xvfb " + display + " -nolisten tcp -noreset -screen 0 " +
+                             std::to_string(CaptureOnScreen::ScreenWidth) + "x" +
+                             std::to_string(CaptureOnScreen::ScreenHeight) + "x24"},
+                        quiet);
+    RuntimeFolder folder;
+    const ChildResult r = RunPosHost(
+        folder, {"--locale", "C", "--keys", "1{Enter}2{Enter}3{Enter}{Enter}"}, RunLimit, display);
+    kill(server.pid(), SIGTERM);
+    EXPECT_EQ(r.exitStatus, 0) << r.describe();
+    EXPECT_EQ(r.err.find("headless"), std::string::npos) << r.err;
+    EXPECT_TRUE(FileExistsAt(folder.rateFile()));
 }
