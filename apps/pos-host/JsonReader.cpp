@@ -1,5 +1,6 @@
 #include "apps/pos-host/JsonReader.h"
 
+#include <algorithm>
 #include <array>
 #include <charconv>
 #include <cmath>
@@ -321,22 +322,44 @@ private:
         };
         const bool negative = m_text[m_at] == '-';
         if (negative) ++m_at;
-        if (m_at < m_text.size() && m_text[m_at] == '0')
+        // Where the first significant digit stands, as a power of ten: "12.5" 2, "0.05" -1,
+        // "5e-3" -2. Out of the double range, a positive one means too large; any other, too
+        // small, whose nearest double is zero. Saturated: an exponent may have any number of
+        // digits.
+        constexpr long long Saturated = 1'000'000'000'000LL;
+        long long magnitude = 0;
+        bool significant = false;
+        if (m_at < m_text.size() && m_text[m_at] == '0') {
             ++m_at;
-        else
+        } else {
+            const std::size_t from = m_at;
             digits();
+            magnitude = static_cast<long long>(std::min<std::size_t>(m_at - from, Saturated));
+            significant = true;
+        }
         bool integral = true;
-        bool negativeExponent = false;
         if (m_at < m_text.size() && m_text[m_at] == '.') {
             ++m_at;
+            const std::size_t from = m_at;
             digits();
+            if (!significant) {
+                std::size_t zeros = from;
+                while (zeros < m_at && m_text[zeros] == '0') ++zeros;
+                magnitude = -static_cast<long long>(std::min<std::size_t>(zeros - from, Saturated));
+            }
             integral = false;
         }
         if (m_at < m_text.size() && (m_text[m_at] == 'e' || m_text[m_at] == 'E')) {
             ++m_at;
+            bool negativeExponent = false;
             if (m_at < m_text.size() && (m_text[m_at] == '+' || m_text[m_at] == '-'))
                 negativeExponent = m_text[m_at++] == '-';
+            const std::size_t from = m_at;
             digits();
+            long long exponent = 0;
+            for (std::size_t i = from; i < m_at && exponent < Saturated; ++i)
+                exponent = exponent * 10 + (m_text[i] - '0');
+            magnitude += negativeExponent ? -exponent : exponent;
             integral = false;
         }
         const char* first = m_text.data() + start;
@@ -356,7 +379,7 @@ private:
         const auto result = std::from_chars(first, last, value);
         if (result.ec == std::errc::result_out_of_range) {
             // Past the range of a double no value is near it; below it, zero is.
-            if (!negativeExponent) {
+            if (magnitude > 0) {
                 m_at = start;
                 fail(texts::JsonNumberTooLarge);
             }

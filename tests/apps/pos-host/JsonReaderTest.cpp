@@ -52,7 +52,7 @@ std::string Fault(const std::string& json) {
 
 TEST(JsonReader, HandsOverEveryValueInDocumentOrder) {
     struct Case {
-        const char* json;
+        std::string json;
         std::string events;
     };
     const Case cases[] = {
@@ -65,6 +65,10 @@ TEST(JsonReader, HandsOverEveryValueInDocumentOrder) {
         // Integers first (-0 is 0), then doubles; past the range the infinity of its sign.
         {"[-0, 0, -12, 1e2, 2.5E-1, -0.0]", "[ n:0 n:0 n:-12 n:100 n:0.25 n:-0 ]"},
         {"[18446744073709551616, 1e-400, -1e-400]", "[ n:1.8446744073709552e+19 n:0 n:-0 ]"},
+        // Too small for a double, written out or with an exponent alike: zero, of its sign.
+        {"[0." + std::string(323, '0') + "1, -0." + std::string(400, '0') + "5, 1" +
+             std::string(400, '0') + "e-800]",
+         "[ n:0 n:-0 n:0 ]"},
         {R"({"deep": [[{"x": []}]]})", "{ k:deep [ [ { k:x [ ] } ] ] }"},
     };
     for (const Case& c : cases) EXPECT_EQ(Read(c.json), c.events) << c.json;
