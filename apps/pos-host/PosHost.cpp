@@ -4,6 +4,7 @@
 #include <new>
 #include <sstream>
 
+#include "apps/pos-host/CaptureEnding.h"
 #include "apps/pos-host/EUsageError.h"
 #include "apps/pos-host/ExitStatus.h"
 #include "apps/pos-host/HostProcess.h"
@@ -15,6 +16,8 @@
 #include "apps/pos-host/ScriptGuard.h"
 #include "apps/pos-host/UiSession.h"
 #include "data/TRecordLayout.h"
+#include "host/common/Mensagem.h"
+#include "host/common/TMensagemEntrada.h"
 #include "host/keyboard/ETecladoError.h"
 #include "host/keyboard/Teclado.h"
 #include "module/OutrasMoedas.h"
@@ -139,6 +142,29 @@ int StatusOfLostDisplay() {
     return exSaved;
 }
 
+// The module's InputStep, by its unit-qualified export, and its value while a rate is awaited.
+constexpr const char* InputStepExport = "_ZN16UFrmOutrasMoedas9InputStepE";
+constexpr std::uint8_t isValoresOrdinal = 1;
+
+// Why nothing was saved, for the outcome line. A module without the InputStep export cannot tell
+// a cancel from a packet without currencies.
+std::string EndingText(CaptureEnding::Ending ending, bool knowsInputStep) {
+    switch (ending) {
+        case CaptureEnding::Ending::Declined:
+            return texts::EndingDeclined;
+        case CaptureEnding::Ending::ErrorShown:
+            return texts::EndingError;
+        case CaptureEnding::Ending::Cancelled:
+        case CaptureEnding::Ending::NoCurrency:
+            if (!knowsInputStep) return texts::EndingUnknown;
+            return ending == CaptureEnding::Ending::Cancelled ? texts::EndingCancelled
+                                                              : texts::EndingNoCurrency;
+        case CaptureEnding::Ending::Saved:
+            break;
+    }
+    return texts::EndingUnknown;
+}
+
 int RunCapture(const PosHostOptions& o) {
     if (!LoadLocale(o)) return exUsage;
     const std::optional<AnsiString> folder = ProgramFolder();
@@ -217,14 +243,31 @@ int RunCapture(const PosHostOptions& o) {
         if (!outcome.durable) Say(AnsiToUtf8(outcome.warning, TextPolicy::Replace));
     });
     OnDisplayLost(StatusOfLostDisplay);
+
+    // What a host sees of the call, to tell which way it ended. Chained to the trace's observer.
+    CaptureEnding ending;
+    ui->OnErrorReport([&ending] { ending.ErrorReported(); });
+    TMensagemObservador traced;
+    traced = SetMensagemObservador([&ending, &traced](const TMensagemEntrada& e) {
+        ending.DialogClosed(e.Chamada.Tipo == tmPergunta, e.Resposta);
+        if (traced) traced(e);
+    });
+    const auto* inputStep =
+        static_cast<const std::uint8_t*>(GetPackageProc(handle, InputStepExport));
+
     ui->StartInput();
     const bool saved = cria(packet);
     guard.CaptureEnded();
     ui->StopInput();
+    SetMensagemObservador(traced);
+    ui->OnErrorReport({});
     if (o.trace) HostTrace::Uninstall();
 
     if (!saved) {
-        Report(std::string(texts::OutcomeNotSaved) + "\n");
+        const bool awaiting = inputStep && *inputStep == isValoresOrdinal;
+        Report(FormatUtf8(texts::OutcomeNotSaved,
+                          {EndingText(ending.Decide(false, awaiting), inputStep != nullptr)}) +
+               "\n");
         return exNotSaved;
     }
     SaveState& state = Saved();

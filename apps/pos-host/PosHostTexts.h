@@ -125,8 +125,15 @@ inline constexpr const char* SnapshotError = "pos-host: {snap}: %1";
 
 inline constexpr const char* OutcomeSaved =
     "Resultado: CriaOutrasMoedas retornou true; cotações gravadas em %1";
+// %1 is one of the Ending... texts after it.
 inline constexpr const char* OutcomeNotSaved =
-    "Resultado: CriaOutrasMoedas retornou false; nenhuma cotação gravada";
+    "Resultado: CriaOutrasMoedas retornou false; nenhuma cotação gravada: %1";
+inline constexpr const char* EndingDeclined = "a confirmação foi recusada";
+inline constexpr const char* EndingCancelled = "a captura foi cancelada";
+inline constexpr const char* EndingNoCurrency = "o pacote não tem moeda estrangeira";
+inline constexpr const char* EndingError = "um erro foi mostrado";
+inline constexpr const char* EndingUnknown =
+    "recusada, cancelada ou sem moeda estrangeira (o módulo não exporta InputStep)";
 inline constexpr const char* RateFileMissing =
     "pos-host: o arquivo de cotações %1 não pôde ser lido: %2";
 }  // namespace poshost::texts

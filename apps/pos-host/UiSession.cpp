@@ -28,6 +28,7 @@ struct UiSession::Impl {
     std::optional<TInputScript> script;
     AnsiString snapshotsDir;  // as the system names files; the platform converts it back
     int snaps = 0;
+    std::function<void()> errorReported;
 
     // Every visible form, numbered by snapshot and then by form: "snap-002-1-frmOutrasMoedas".
     void snap() {
@@ -103,7 +104,7 @@ bool OpenNamedDisplay(const std::string& option) {
 }  // namespace
 
 UiSession::UiSession(const PosHostOptions& o, ScriptGuard& guard)
-    : m_impl(new Impl{guard, std::nullopt, {}}) {
+    : m_impl(new Impl{guard, std::nullopt, {}, 0, {}}) {
     if (o.keys) {
         try {
             m_impl->script = TInputScript::Parse(*o.keys);
@@ -127,9 +128,11 @@ UiSession::UiSession(const PosHostOptions& o, ScriptGuard& guard)
 
     // The platform's report stays (the window with the error's text), and a line on stderr
     // tells a scripted run what the operator saw.
-    Application->OnException = [](TObject*, const Exception& error) {
+    Impl* impl = m_impl.get();
+    Application->OnException = [impl](TObject*, const Exception& error) {
         std::cerr << TerminalText(FormatUtf8(texts::UnhandledError, {MessageUtf8(error)}))
                   << std::endl;
+        if (impl->errorReported) impl->errorReported();
         Application->ShowException(error);
     };
 }
@@ -144,6 +147,10 @@ void UiSession::StartInput() {
     Application->SetInputScript(
         m_impl->script ? *m_impl->script : TInputScript(), [impl, why] { impl->guard.RanOut(why); },
         [impl] { impl->snap(); });
+}
+
+void UiSession::OnErrorReport(std::function<void()> seen) {
+    m_impl->errorReported = std::move(seen);
 }
 
 void UiSession::StopInput() {

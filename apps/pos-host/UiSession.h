@@ -2,6 +2,7 @@
 // pos-host's side of the UI library: the window system (X11, or headless when asked or when no
 // display is named), the operator's scripted input with its {snap} snapshots, and the idle hook
 // that keeps --trace in order and notices a script that has run out.
+#include <functional>
 #include <memory>
 #include <string>
 
@@ -27,6 +28,9 @@ public:
     // counts as a script that has already run out, since no input can ever come.
     void StartInput();
     void StopInput();
+
+    // Told each time the application's error report shows an error that escaped a handler.
+    void OnErrorReport(std::function<void()> seen);
 
 private:
     struct Impl;

@@ -242,6 +242,56 @@ INSTANTIATE_TEST_SUITE_P(
         ExitCase{"not a module", {"--module", "@PACKET"}, "plain text", "fake.so", 2, "fake.so"}),
     CaseName);
 
+// Every ending but a save returns false alike; the last line tells them apart from what a host
+// sees: the dialogs, the error report and InputStep.
+TEST(ExitStatus, TheLastLineSaysWhichWayTheCaptureEnded) {
+    struct Case {
+        const char* what;
+        const char* keys;
+        const char* packet;  // "" for the sample store
+        bool rateFileIsAFolder;
+        const char* outcome;  // in the line "Resultado: ...", which ends the output of a failure
+    };
+    const Case cases[] = {
+        {"saved", "1{Enter}2{Enter}3{Enter}{Enter}", "", false, "retornou true; cotações gravadas"},
+        {"declined", "1{Enter}2{Enter}3{Enter}{click btnNao}", "", false,
+         "gravada: a confirmação foi recusada"},
+        {"declined by Esc", "1{Enter}2{Enter}3{Enter}{Esc}", "", false,
+         "gravada: a confirmação foi recusada"},
+        {"cancelled", "12{Esc}", "", false, "gravada: a captura foi cancelada"},
+        // The notice of a zero rate is no error: the same prompt follows it.
+        {"cancelled after a zero", "0{Enter}{Enter}{click sbtCancelar}", "", false,
+         "gravada: a captura foi cancelada"},
+        {"no currency", "",
+         R"([{"CDTIPORECE": "001", "NMTIPORECE": "DINHEIRO", "IDTIPORECE": "1"}])", false,
+         "gravada: o pacote não tem moeda estrangeira"},
+        {"error notice", "{Enter}", "not a data packet", false, "gravada: um erro foi mostrado"},
+        // The save fails: the error report, then the window stays until its cancel button.
+        {"error report", "1{Enter}2{Enter}3{Enter}{Enter}{Enter}{click sbtCancelar}", "", true,
+         "gravada: um erro foi mostrado"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        RuntimeFolder folder;
+        std::vector<std::string> args = {"--headless", "--locale", "pt_BR.UTF-8", "--grace", "5"};
+        if (*c.keys) args.insert(args.end(), {"--keys", c.keys});
+        if (*c.packet) {
+            const std::string file = folder.file(*c.packet == '[' ? "packet.json" : "packet.cds");
+            WriteFile(file, c.packet);
+            args.insert(args.end(), {"--packet", file});
+        }
+        if (c.rateFileIsAFolder) std::filesystem::create_directory(folder.rateFile());
+        const ChildResult r = RunPosHost(folder, args);
+        const std::size_t at = r.out.find("Resultado: ");
+        ASSERT_NE(at, std::string::npos) << r.describe();
+        const std::string outcome = r.out.substr(at, r.out.find('\n', at) - at);
+        EXPECT_NE(outcome.find(c.outcome), std::string::npos) << r.describe();
+        if (r.exitStatus != 0) {
+            EXPECT_EQ(at + outcome.size() + 1, r.out.size()) << "the outcome is the last line";
+        }
+    }
+}
+
 TEST(ExitStatus, BrokenPacketIsReportedThroughTheHostDialog) {
     RuntimeFolder folder;
     WriteFile(folder.file("broken.cds"), "not a data packet");
