@@ -8,6 +8,7 @@
 #include "apps/cdstool/CdsValueText.h"
 #include "platform/db/EDatabaseError.h"
 #include "platform/rtl/Exception.h"
+#include "platform/rtl/QuotedSlice.h"
 #include "platform/rtl/SysUtils.h"
 
 namespace {
@@ -26,7 +27,7 @@ std::string where(std::size_t index, const char* place) {
 
 void onlyKeys(const Json& object, const std::set<std::string>& allowed, const std::string& place) {
     for (const auto& [key, value] : object.items()) {
-        if (!allowed.count(key)) fail(texts::UnknownKey, {place, key});
+        if (!allowed.count(key)) fail(texts::UnknownKey, {place, QuotedSliceUtf8(key)});
     }
 }
 
@@ -115,13 +116,13 @@ void CdsJson::FromJson(const Json& document, TClientDataSet& ds) {
         if (!f.is_object()) fail(texts::NotAnObject, {place});
         if (!f.contains("name") || !f["name"].is_string()) fail(texts::NoName, {place});
         const std::string name = f["name"].get<std::string>();
-        place = FormatUtf8(texts::FieldAtNamed, {number, name});
+        place = FormatUtf8(texts::FieldAtNamed, {number, QuotedSliceUtf8(name)});
         onlyKeys(f, {"name", "type", "size", "label", "visible", "displayWidth"}, place);
         if (!f.contains("type") || !f["type"].is_string()) fail(texts::NoType, {place});
         const std::string typeName = f["type"].get<std::string>();
         const TFieldType type = FieldTypeFromName(typeName);
         if (type == ftUnknown) {
-            fail(texts::UnknownType, {place, typeName});
+            fail(texts::UnknownType, {place, QuotedSliceUtf8(typeName)});
         }
         int size = 0;
         if (type == ftString) {
@@ -172,7 +173,7 @@ void CdsJson::FromJson(const Json& document, TClientDataSet& ds) {
         for (const auto& [key, value] : record.items()) {
             bool known = false;
             for (const FieldColumn& s : columns) known = known || s.name == key;
-            if (!known) fail(texts::UnknownField, {place, key});
+            if (!known) fail(texts::UnknownField, {place, QuotedSliceUtf8(key)});
         }
         ds.Append();
         for (std::size_t i = 0; i < columns.size(); ++i) {
@@ -184,7 +185,8 @@ void CdsJson::FromJson(const Json& document, TClientDataSet& ds) {
                 FormatUtf8(texts::RecordFieldAt, {std::to_string(r + 1), column.name});
             TField& field = ds.Fields(static_cast<int>(i));
             const auto wrong = [&](const char* expected) {
-                return CdsToolError(FormatUtf8(texts::WrongValue, {at, expected, v.dump()}));
+                return CdsToolError(
+                    FormatUtf8(texts::WrongValue, {at, expected, QuotedSliceUtf8(v.dump())}));
             };
             try {
                 switch (column.type) {

@@ -8,6 +8,7 @@
 #include "apps/cdstool/CdsToolTexts.h"
 #include "platform/rtl/DateUtils.h"
 #include "platform/rtl/EConvertError.h"
+#include "platform/rtl/QuotedSlice.h"
 #include "platform/rtl/SysUtils.h"
 
 std::string CdsValueText::Of(const TField& field) {
@@ -44,7 +45,9 @@ std::string CdsValueText::Number(double value) {
 }
 
 double CdsValueText::ParseDate(const std::string& text) {
-    const auto bad = [&] { return CdsToolError(FormatUtf8(cdstool::texts::BadDate, {text})); };
+    const auto bad = [&] {
+        return CdsToolError(FormatUtf8(cdstool::texts::BadDate, {QuotedSliceUtf8(text)}));
+    };
     if (text.size() != 10 || text[4] != '-' || text[7] != '-') throw bad();
     int parts[3] = {0, 0, 0};
     const std::size_t starts[3] = {0, 5, 8}, lengths[3] = {4, 2, 2};
@@ -65,7 +68,7 @@ AnsiString CdsValueText::ToAnsi(const std::string& utf8, const std::string& what
     try {
         return Utf8ToAnsi(utf8);
     } catch (const EConvertError&) {
-        throw CdsToolError(FormatUtf8(cdstool::texts::NotAnsi, {what, utf8}));
+        throw CdsToolError(FormatUtf8(cdstool::texts::NotAnsi, {what, QuotedSliceUtf8(utf8)}));
     }
 }
 

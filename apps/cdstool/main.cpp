@@ -21,6 +21,7 @@
 #include "apps/cdstool/CdsValueText.h"
 #include "platform/rtl/Exception.h"
 #include "platform/rtl/FormatSettings.h"
+#include "platform/rtl/QuotedSlice.h"
 #include "platform/rtl/SysUtils.h"
 #include "platform/rtl/TerminalText.h"
 
@@ -32,6 +33,10 @@ void load(TClientDataSet& ds, const std::string& file) {
     ds.LoadFromFile(CdsValueText::ToAnsi(file, cdstool::texts::FileName));
 }
 
+// nlohmann-json's message ends with the token it last read, which may be the whole rest of the
+// file; its reason and place come first.
+constexpr std::size_t JsonMessageLimit = 240;
+
 CdsJson::Json readJson(const std::string& file) {
     // Through a path of UTF-8: on Windows the name must reach the wide-character open.
     const std::u8string name(file.begin(), file.end());
@@ -40,7 +45,8 @@ CdsJson::Json readJson(const std::string& file) {
     try {
         return CdsJson::Json::parse(in);
     } catch (const nlohmann::json::parse_error& e) {
-        throw CdsToolError(FormatUtf8(cdstool::texts::JsonSyntax, {file, e.what()}));
+        throw CdsToolError(FormatUtf8(cdstool::texts::JsonSyntax,
+                                      {file, QuotedSliceUtf8(e.what(), JsonMessageLimit)}));
     }
 }
 

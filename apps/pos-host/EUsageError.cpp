@@ -2,6 +2,7 @@
 
 #include "apps/pos-host/PosHostTexts.h"
 #include "platform/rtl/EConvertError.h"
+#include "platform/rtl/QuotedSlice.h"
 #include "platform/rtl/SysUtils.h"
 
 namespace poshost {
@@ -18,7 +19,8 @@ AnsiString PathForSystem(const std::string& utf8, const char* option) {
     try {
         return Utf8ToAnsi(utf8);
     } catch (const EConvertError&) {
-        throw EUsageError::FromUtf8(FormatUtf8(texts::PathNot1252, {option, utf8}));
+        throw EUsageError::FromUtf8(
+            FormatUtf8(texts::PathNot1252, {option, QuotedSliceUtf8(utf8)}));
     }
 }
 

@@ -11,6 +11,7 @@
 #include "platform/db/DataPacket.h"
 #include "platform/db/TClientDataSet.h"
 #include "platform/rtl/EConvertError.h"
+#include "platform/rtl/QuotedSlice.h"
 #include "platform/rtl/SysUtils.h"
 
 namespace poshost {
@@ -139,7 +140,7 @@ public:
         }
         if (static_cast<int>(ansi.size()) > m_column->size)
             Fail(texts::JsonTooLong,
-                 {m_where, recordNumber(), m_column->name, std::string(utf8),
+                 {m_where, recordNumber(), m_column->name, QuotedSliceUtf8(utf8),
                   std::to_string(Utf8Length(utf8)), std::to_string(m_column->size)});
         m_record[m_columnIndex] = std::move(ansi);
     }
@@ -160,7 +161,7 @@ public:
         if (place >= m_order.size()) m_order.push_back(m_columns.fields.size());
         const std::size_t found = m_columns.Find(name, m_order[place]);
         if (found == m_columns.fields.size())
-            Fail(texts::JsonUnknownField, {m_where, recordNumber(), std::string(name)});
+            Fail(texts::JsonUnknownField, {m_where, recordNumber(), QuotedSliceUtf8(name)});
         m_order[place] = found;
         m_columnIndex = found;
         m_column = &m_columns.fields[m_columnIndex];

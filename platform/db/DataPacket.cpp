@@ -43,6 +43,7 @@
 #include "platform/db/DbTexts.h"
 #include "platform/db/EDatabaseError.h"
 #include "platform/db/FieldRules.h"
+#include "platform/rtl/QuotedSlice.h"
 #include "platform/rtl/SysUtils.h"
 
 namespace db {
@@ -135,10 +136,10 @@ PacketField readDescriptor(Reader& in, const std::vector<PacketField>& earlier) 
     }
     field.name = in.Text(nameLength, texts::PartName);
     if (!rules::ValidName(field.name))
-        in.Fail(nameAt + 1, FormatText(texts::PacketBadFieldName, {field.name}));
+        in.Fail(nameAt + 1, FormatText(texts::PacketBadFieldName, {QuotedSlice(field.name)}));
     for (const PacketField& other : earlier) {
         if (rules::EqualNames(other.name, field.name))
-            in.Fail(nameAt + 1, FormatText(texts::PacketDuplicateField, {field.name}));
+            in.Fail(nameAt + 1, FormatText(texts::PacketDuplicateField, {QuotedSlice(field.name)}));
     }
     const std::size_t typeAt = in.Pos();
     const std::uint8_t type = in.U8(texts::PartType);
@@ -231,10 +232,10 @@ void putText(std::vector<std::uint8_t>& out, const AnsiString& text) {
 void checkField(const PacketField& field, const std::vector<PacketField>& fields,
                 std::size_t index) {
     if (!rules::ValidName(field.name))
-        failWrite(FormatText(texts::PacketBadFieldName, {field.name}));
+        failWrite(FormatText(texts::PacketBadFieldName, {QuotedSlice(field.name)}));
     for (std::size_t i = 0; i < index; ++i) {
         if (rules::EqualNames(fields[i].name, field.name))
-            failWrite(FormatText(texts::PacketDuplicateField, {field.name}));
+            failWrite(FormatText(texts::PacketDuplicateField, {QuotedSlice(field.name)}));
     }
     if (!rules::ValidType(field.type)) failWrite(FormatText(texts::WriteBadType, {field.name}));
     if (!rules::ValidSize(field.type, field.size)) {

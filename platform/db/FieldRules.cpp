@@ -7,6 +7,7 @@
 #include "platform/db/TStringField.h"
 #include "platform/rtl/EConvertError.h"
 #include "platform/rtl/FormatSettings.h"
+#include "platform/rtl/QuotedSlice.h"
 #include "platform/rtl/SysUtils.h"
 
 namespace db::rules {
@@ -53,23 +54,26 @@ TDateTime ParseDate(const AnsiString& raw) {
     for (char c : text) {
         if (std::isdigit(static_cast<unsigned char>(c))) {
             if (count == 3 || digits[count] == 4)
-                throw EConvertError(FormatText(db::texts::NotADate, {raw}));
+                throw EConvertError(FormatText(db::texts::NotADate, {QuotedSlice(raw)}));
             parts[count] = parts[count] * 10 + (c - '0');
             ++digits[count];
         } else {
             if (digits[count] == 0 || count == 2)
-                throw EConvertError(FormatText(db::texts::NotADate, {raw}));
+                throw EConvertError(FormatText(db::texts::NotADate, {QuotedSlice(raw)}));
             if (separator == 0) separator = c;
-            if (c != separator) throw EConvertError(FormatText(db::texts::NotADate, {raw}));
+            if (c != separator)
+                throw EConvertError(FormatText(db::texts::NotADate, {QuotedSlice(raw)}));
             ++count;
         }
     }
-    if (count != 2 || digits[2] == 0) throw EConvertError(FormatText(db::texts::NotADate, {raw}));
+    if (count != 2 || digits[2] == 0)
+        throw EConvertError(FormatText(db::texts::NotADate, {QuotedSlice(raw)}));
     int year, month, day;
     if (separator == '-' && digits[0] == 4) {
         year = parts[0], month = parts[1], day = parts[2];
     } else {
-        if (separator != DateSeparator) throw EConvertError(FormatText(db::texts::NotADate, {raw}));
+        if (separator != DateSeparator)
+            throw EConvertError(FormatText(db::texts::NotADate, {QuotedSlice(raw)}));
         // The order of the letters d, m and y in the short format decides which part is which.
         int order[3] = {0, 1, 2};  // positions of day, month, year
         int next = 0;
@@ -88,7 +92,7 @@ TDateTime ParseDate(const AnsiString& raw) {
     try {
         return EncodeDate(year, month, day);
     } catch (const EConvertError&) {
-        throw EConvertError(FormatText(db::texts::NotADate, {raw}));
+        throw EConvertError(FormatText(db::texts::NotADate, {QuotedSlice(raw)}));
     }
 }
 

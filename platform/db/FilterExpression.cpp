@@ -10,6 +10,7 @@
 #include "platform/db/EDatabaseError.h"
 #include "platform/db/FieldRules.h"
 #include "platform/rtl/EConvertError.h"
+#include "platform/rtl/QuotedSlice.h"
 #include "platform/rtl/SysUtils.h"
 
 namespace db {
@@ -232,9 +233,9 @@ private:
             case Tok::End:
                 return FormatText(texts::FilterFoundEnd);
             case Tok::Text:
-                return FormatText(texts::FilterFoundText, {t.text});
+                return FormatText(texts::FilterFoundText, {QuotedSlice(t.text)});
             default:
-                return FormatText(texts::FilterFoundToken, {t.text});
+                return FormatText(texts::FilterFoundToken, {QuotedSlice(t.text)});
         }
     }
 
@@ -422,7 +423,7 @@ private:
         try {
             day = rules::ParseDate(literal->text);
         } catch (const EConvertError&) {
-            fail(pos, FormatText(texts::NotADate, {literal->text}));
+            fail(pos, FormatText(texts::NotADate, {QuotedSlice(literal->text)}));
         }
         return std::make_unique<LiteralNode>(Kind::Date, AnsiString(), day, false);
     }
@@ -453,7 +454,7 @@ private:
                 const char* end = t.text.data() + t.text.size();
                 const auto result = std::from_chars(t.text.data(), end, value);
                 if (result.ec != std::errc() || result.ptr != end)
-                    fail(t.pos, FormatText(texts::FilterBadNumber, {t.text}));
+                    fail(t.pos, FormatText(texts::FilterBadNumber, {QuotedSlice(t.text)}));
                 advance();
                 return std::make_unique<LiteralNode>(Kind::Number, AnsiString(), value, false);
             }
@@ -474,7 +475,7 @@ private:
                         return std::make_unique<FieldNode>(kindOf(m_columns[i].type), i);
                     }
                 }
-                fail(t.pos, FormatText(texts::FilterFieldNotFound, {t.text}));
+                fail(t.pos, FormatText(texts::FilterFieldNotFound, {QuotedSlice(t.text)}));
             }
             default:
                 fail(t.pos, FormatText(texts::FilterExpectedOperand, {describe(t)}));

@@ -16,6 +16,7 @@
 #include "platform/db/TFloatField.h"
 #include "platform/db/TIntegerField.h"
 #include "platform/db/TStringField.h"
+#include "platform/rtl/QuotedSlice.h"
 #include "platform/rtl/SysUtils.h"
 
 using db::FieldValue;
@@ -119,7 +120,8 @@ TField* TClientDataSet::FindField(const AnsiString& name) const noexcept {
 
 TField& TClientDataSet::FieldByName(const AnsiString& name) const {
     TField* field = FindField(name);
-    if (!field) throw EDatabaseError(lead() + FormatText(db::texts::FieldNotFound, {name}));
+    if (!field)
+        throw EDatabaseError(lead() + FormatText(db::texts::FieldNotFound, {QuotedSlice(name)}));
     return *field;
 }
 
@@ -192,7 +194,8 @@ std::vector<int> TClientDataSet::resolveIndex(const db::TableColumns& columns) c
     std::vector<int> keys;
     if (m_indexName.empty()) return keys;
     const TIndexDef* def = m_indexDefs.Find(m_indexName);
-    if (!def) throw EDatabaseError(FormatText(db::texts::IndexNotFound, {m_indexName}));
+    if (!def)
+        throw EDatabaseError(FormatText(db::texts::IndexNotFound, {QuotedSlice(m_indexName)}));
     for (const AnsiString& fieldName : splitFields(def->Fields())) {
         auto it = std::find_if(columns.begin(), columns.end(), [&](const db::TableColumn& c) {
             return db::rules::EqualNames(c.name, fieldName);
@@ -299,7 +302,8 @@ void TClientDataSet::CreateDataSet() {
         [&] {
             for (const TField* f : m_fields) {
                 if (!db::rules::ValidName(f->FieldName()))
-                    throw EDatabaseError(FormatText(db::texts::BadFieldName, {f->FieldName()}));
+                    throw EDatabaseError(
+                        FormatText(db::texts::BadFieldName, {QuotedSlice(f->FieldName())}));
             }
             const db::TableColumns table = columns();
             auto keys = resolveIndex(table);

@@ -10,6 +10,7 @@
 #include "platform/db/TClientDataSet.h"
 #include "platform/rtl/EConvertError.h"
 #include "platform/rtl/FormatSettings.h"
+#include "platform/rtl/QuotedSlice.h"
 #include "platform/rtl/SysUtils.h"
 
 using db::FieldValue;
@@ -66,13 +67,14 @@ TField::~TField() {
 void TField::SetFieldName(const AnsiString& name) {
     if (name == m_fieldName) return;
     if (!db::rules::ValidName(name))
-        throw EDatabaseError(FormatText(db::texts::BadFieldName, {name}));
+        throw EDatabaseError(FormatText(db::texts::BadFieldName, {QuotedSlice(name)}));
     if (m_dataSet) {
         if (m_dataSet->Active())
             throw EDatabaseError(lead(*this) + FormatText(db::texts::DataSetOpen));
         TField* other = m_dataSet->FindField(name);
         if (other && other != this)
-            throw EDatabaseError(lead(*this) + FormatText(db::texts::DuplicateField, {name}));
+            throw EDatabaseError(lead(*this) +
+                                 FormatText(db::texts::DuplicateField, {QuotedSlice(name)}));
     }
     m_fieldName = name;
 }
@@ -218,7 +220,8 @@ bool TField::AsBoolean() const {
                 std::toupper(static_cast<unsigned char>(std::get<AnsiString>(v)[0])));
             if (c == 'T' || c == 'Y' || c == 'S') return true;
             if (c == 'F' || c == 'N') return false;
-            throw EConvertError(FormatText(db::texts::NotABoolean, {std::get<AnsiString>(v)}));
+            throw EConvertError(
+                FormatText(db::texts::NotABoolean, {QuotedSlice(std::get<AnsiString>(v))}));
         }
         default:
             refuseRead(*this, db::texts::KindBoolean);
@@ -274,7 +277,7 @@ void TField::SetAsString(const AnsiString& value) {
         case ftBoolean: {
             bool b = false;
             if (!parseBoolean(value, b))
-                throw EConvertError(FormatText(db::texts::NotABoolean, {value}));
+                throw EConvertError(FormatText(db::texts::NotABoolean, {QuotedSlice(value)}));
             SetAsBoolean(b);
             return;
         }

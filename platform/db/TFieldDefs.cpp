@@ -3,12 +3,14 @@
 #include "platform/db/DbTexts.h"
 #include "platform/db/EDatabaseError.h"
 #include "platform/db/FieldRules.h"
+#include "platform/rtl/QuotedSlice.h"
 #include "platform/rtl/SysUtils.h"
 
 TFieldDef& TFieldDefs::Add(const AnsiString& name, TFieldType type, int size) {
     if (!db::rules::ValidName(name))
-        throw EDatabaseError(FormatText(db::texts::BadFieldName, {name}));
-    if (Find(name)) throw EDatabaseError(FormatText(db::texts::DuplicateField, {name}));
+        throw EDatabaseError(FormatText(db::texts::BadFieldName, {QuotedSlice(name)}));
+    if (Find(name))
+        throw EDatabaseError(FormatText(db::texts::DuplicateField, {QuotedSlice(name)}));
     if (!db::rules::ValidType(type))
         throw EDatabaseError(FormatText(db::texts::BadFieldType, {name}));
     if (!db::rules::ValidSize(type, size))

@@ -3,12 +3,14 @@
 #include "platform/db/DbTexts.h"
 #include "platform/db/EDatabaseError.h"
 #include "platform/db/FieldRules.h"
+#include "platform/rtl/QuotedSlice.h"
 #include "platform/rtl/SysUtils.h"
 
 TIndexDef& TIndexDefs::Add(const AnsiString& name, const AnsiString& fields) {
     if (name.empty() || fields.empty())
-        throw EDatabaseError(FormatText(db::texts::BadIndex, {name}));
-    if (Find(name)) throw EDatabaseError(FormatText(db::texts::DuplicateIndex, {name}));
+        throw EDatabaseError(FormatText(db::texts::BadIndex, {QuotedSlice(name)}));
+    if (Find(name))
+        throw EDatabaseError(FormatText(db::texts::DuplicateIndex, {QuotedSlice(name)}));
     return m_defs.emplace_back(name, fields);
 }
 

@@ -19,6 +19,10 @@ inline constexpr const char* LoneSurrogate =
 inline constexpr const char* UndefinedAnsiByte =
     "byte 0x%1 na posição %2 não é definido no código 1252";
 
+// After the first characters of a long text that a message quotes (QuotedSlice.h): %1 is the
+// whole text's length.
+inline constexpr const char* SliceRest = "… (%1 caracteres)";
+
 inline constexpr const char* NotAFloat = "'%1' não é um valor numérico válido";
 inline constexpr const char* NotAnInteger = "'%1' não é um valor inteiro válido";
 inline constexpr const char* BadDate = "data inválida: %1-%2-%3";

@@ -9,6 +9,7 @@
 
 #include "platform/rtl/EConvertError.h"
 #include "platform/rtl/FormatSettings.h"
+#include "platform/rtl/QuotedSlice.h"
 #include "platform/rtl/RtlTexts.h"
 
 namespace {
@@ -245,7 +246,8 @@ AnsiString FloatToStr(double value) {
 
 double StrToFloat(const AnsiString& text) {
     double value = 0;
-    if (!ParseFloat(text, value)) throw EConvertError(FormatText(rtl::texts::NotAFloat, {text}));
+    if (!ParseFloat(text, value))
+        throw EConvertError(FormatText(rtl::texts::NotAFloat, {QuotedSlice(text)}));
     return value;
 }
 
@@ -266,7 +268,8 @@ AnsiString IntToHex(std::uint64_t value, int digits) {
 
 std::int64_t StrToInt(const AnsiString& text) {
     std::int64_t value = 0;
-    if (!ParseInt(text, value)) throw EConvertError(FormatText(rtl::texts::NotAnInteger, {text}));
+    if (!ParseInt(text, value))
+        throw EConvertError(FormatText(rtl::texts::NotAnInteger, {QuotedSlice(text)}));
     return value;
 }
 

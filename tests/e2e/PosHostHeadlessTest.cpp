@@ -292,6 +292,33 @@ TEST(ExitStatus, TheLastLineSaysWhichWayTheCaptureEnded) {
     }
 }
 
+// A name or a text of any length in a packet is quoted by its start and its length: a message
+// stays a line a person can read.
+TEST(ExitStatus, ALongNameInAPacketIsQuotedByItsStart) {
+    const std::string huge(1'000'000, 'A');
+    const std::string head(80, 'A');
+    struct Case {
+        const char* what;
+        std::string packet;
+        std::string says;
+    };
+    const Case cases[] = {
+        {"a field name", "[{\"" + huge + "\": \"010\"}]",
+         "campo desconhecido \"" + head + "… (1000000 caracteres)\""},
+        {"a text too long for its field", "[{\"NMTIPORECE\": \"" + huge + "\"}]",
+         "\"" + head + "… (1000000 caracteres)\" tem 1000000 caracteres"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        RuntimeFolder folder;
+        WriteFile(folder.file("long.json"), c.packet);
+        const ChildResult r = RunPosHost(folder, Args({"--packet", folder.file("long.json")}));
+        EXPECT_EQ(r.exitStatus, 2) << r.err.substr(0, 400);
+        EXPECT_NE(r.err.find(c.says), std::string::npos) << r.err.substr(0, 400);
+        EXPECT_LT(r.err.size(), 1000u);
+    }
+}
+
 TEST(ExitStatus, BrokenPacketIsReportedThroughTheHostDialog) {
     RuntimeFolder folder;
     WriteFile(folder.file("broken.cds"), "not a data packet");

@@ -405,6 +405,35 @@ TEST(CdsTool, BadInputIsAMessageAndStatusTwo) {
     }
 }
 
+// A key or a value of any length is quoted by its start and its length, in cdstool's own
+// messages and in those of the JSON parser it uses.
+TEST(CdsTool, ALongKeyOrValueIsQuotedByItsStart) {
+    const std::string huge(1'000'000, 'K');
+    const std::string head(80, 'K');
+    const struct {
+        const char* what;
+        std::string json;
+        std::string error;
+    } cases[] = {
+        {"an unknown field",
+         R"({"fields": [{"name": "A", "type": "float"}], "records": [{")" + huge + R"(": 1}]})",
+         "registro 1: campo desconhecido \"" + head + "… (1000000 caracteres)\""},
+        {"a value of the wrong kind",
+         R"({"fields": [{"name": "A", "type": "float"}], "records": [{"A": ")" + huge + R"("}]})",
+         "esperado um número, encontrado \"" + std::string(79, 'K') + "… (1000002 caracteres)"},
+        {"a text the parser stops in", R"({"fields": [")" + huge, "JSON inválido"},
+    };
+    Scratch s;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        const ToolRun run =
+            cdstool({"from-json", s.Write("in.json", c.json), (s.dir / "out.cds").string()}, s.dir);
+        EXPECT_EQ(run.status, 2);
+        EXPECT_NE(run.err.find(c.error), std::string::npos) << run.err.substr(0, 400);
+        EXPECT_LT(run.err.size(), 1000u);
+    }
+}
+
 // Texts from a file reach a person's terminal escaped: a name must not be able to change colours,
 // ring the bell or retitle the window. JSON keeps its own escapes; CSV keeps tabs and line breaks.
 TEST(CdsTool, ControlCharactersReachTheTerminalEscaped) {

@@ -112,6 +112,32 @@ TEST(Filter, ExpressionsSelect) {
     }
 }
 
+// A name or a literal from outside may be of any length: the message quotes its start.
+TEST(Filter, ALongNameOrLiteralIsQuotedByItsStart) {
+    const std::string name(100'000, 'N');
+    const std::string head(80, 'N');
+    const struct {
+        std::string expression;
+        std::string message;
+    } cases[] = {
+        {name + " = '6'", "Filtro inv\xE1lido na posi\xE7\xE3o 1: campo '" + head +
+                              "\x85 (100000 caracteres)' n\xE3o encontrado"},
+        {"DTCOTACAO = '" + name + "'",
+         "Filtro inv\xE1lido na posi\xE7\xE3o 13: '" + head +
+             "\x85 (100000 caracteres)' n\xE3o \xE9 uma data v\xE1lida"},
+    };
+    PaymentTypes t;
+    t.ds.SetFiltered(true);
+    for (const auto& c : cases) {
+        try {
+            t.ds.SetFilter(c.expression);
+            ADD_FAILURE() << "no error for " << c.expression.substr(0, 20);
+        } catch (const EDatabaseError& e) {
+            EXPECT_EQ(e.Message(), "cdsRecebimento: " + c.message);
+        }
+    }
+}
+
 TEST(Filter, BadExpressionsNameThePosition) {
     const struct {
         const char* expression;
