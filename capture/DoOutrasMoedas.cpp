@@ -10,6 +10,7 @@
 #include "host/common/TMensagemAreaLivre.h"
 #include "host/common/TMessages.h"
 #include "host/common/TamFixoR.h"
+#include "platform/db/AtomicFile.h"
 #include "platform/db/TClientDataSet.h"
 #include "platform/db/TDateField.h"
 #include "platform/db/TFloatField.h"
@@ -20,6 +21,7 @@
 #include "platform/vcl/TLabel.h"
 #include "platform/vcl/TMemo.h"
 #include "platform/vcl/TPanel.h"
+#include "platform/vcl/TScreen.h"
 #include "platform/winapi/Windows.h"
 
 namespace UFrmOutrasMoedas {
@@ -37,6 +39,36 @@ AnsiString linhaLista(const AnsiString& nome, double valor) {
     const AnsiString parteNome = Trim(Copy(nome, 1, 20));
     return parteNome + TamFixoR(formatoCotacao(valor), 30 - static_cast<int>(parteNome.size()));
 }
+
+// While it lives, a save that waits for its folder (another capture saving there, for up to the
+// data library's lock wait) keeps the windows painted under the wait cursor, and drops what the
+// operator types or clicks meanwhile: a Cancel pressed then must not undo a save that goes on to
+// succeed. A hook the host had installed runs too. The cursor the wait found comes back after it.
+class EsperaPintada {
+public:
+    EsperaPintada() : m_anterior(db::AtomicFile::SetWaitHook([this] { aguarda(); })) {}
+    ~EsperaPintada() {
+        db::AtomicFile::SetWaitHook(std::move(m_anterior));
+        if (m_cursorTrocado) Screen->SetCursor(m_cursor);
+    }
+    EsperaPintada(const EsperaPintada&) = delete;
+    EsperaPintada& operator=(const EsperaPintada&) = delete;
+
+private:
+    void aguarda() {
+        if (!m_cursorTrocado) {
+            m_cursor = Screen->Cursor();
+            Screen->SetCursor(crHourGlass);
+            m_cursorTrocado = true;
+        }
+        if (m_anterior) m_anterior();
+        Application->PaintWhileBusy();
+    }
+
+    db::AtomicFile::WaitHook m_anterior;
+    TCursor m_cursor = crDefault;
+    bool m_cursorTrocado = false;
+};
 
 }  // namespace
 
@@ -91,6 +123,7 @@ void TfrmOutrasMoedas::DoOutrasMoedas() {
                      nullptr)) {
             // The data library replaces the file atomically: a failed save leaves the earlier
             // file whole.
+            EsperaPintada espera;
             cdsMoedas->SaveToFile(sDirAplicacao + ArquivoMoedas, dfBinary);
             boResult = true;
         } else {

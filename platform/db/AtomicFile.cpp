@@ -28,6 +28,13 @@ AtomicFile::Observer& observerSlot() {
     return observer;
 }
 
+// Each thread's own: a program's UI thread keeps its windows painted while its save waits, and
+// a save of another thread never runs that thread's UI code.
+AtomicFile::WaitHook& waitHookSlot() {
+    static thread_local AtomicFile::WaitHook hook;
+    return hook;
+}
+
 void report(const AtomicFile::Outcome& outcome, const std::uint8_t* data, std::size_t size) {
     AtomicFile::Observer observer;
     {
@@ -55,11 +62,23 @@ AtomicFile::Observer AtomicFile::SetObserver(Observer observer) {
     return previous;
 }
 
+AtomicFile::WaitHook AtomicFile::SetWaitHook(WaitHook hook) {
+    WaitHook previous = std::move(waitHookSlot());
+    waitHookSlot() = std::move(hook);
+    return previous;
+}
+
 namespace detail {
 
 const AtomicFile::Calls& ActiveCalls() noexcept {
     const AtomicFile::Calls* calls = testCalls.load();
     return calls != nullptr ? *calls : AtomicFile::SystemCalls();
+}
+
+void WhileWaiting() {
+    // A copy: the hook may install another one while it runs.
+    const AtomicFile::WaitHook hook = waitHookSlot();
+    if (hook) hook();
 }
 
 void ThrowBadFileName(const AnsiString& fileName, bool writing) {

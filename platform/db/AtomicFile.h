@@ -12,11 +12,12 @@
 //   2. The folder is locked: an exclusive flock on the folder itself, held to the end of the
 //      save. Saves into one folder, from this process or any other, one machine or several
 //      containers on it, go one at a time; a save waits up to LockWaitSeconds for the one before
-//      it and is then refused. A whole file is written each time, so the last save to finish
-//      wins whole: no mixture, no table lost in the middle. A file system that has no such lock
-//      for a folder (ENOLCK, EOPNOTSUPP and the like, on some network file systems) does not stop
-//      the save: it goes on unserialized and step 4 is skipped, since a temporary there may be
-//      another machine's save under way.
+//      it (running the thread's wait hook meanwhile: see SetWaitHook) and is then refused. A
+//      whole file is written each time, so the last save to finish wins whole: no mixture, no
+//      table lost in the middle. A file system that has no such lock for a folder (ENOLCK,
+//      EOPNOTSUPP and the like, on some network file systems) does not stop the save: it goes on
+//      unserialized and step 4 is skipped, since a temporary there may be another machine's save
+//      under way.
 //   3. Under the lock, before anything is removed or written, the target is judged. A folder, a
 //      FIFO, a device or a socket is refused ("não é um arquivo comum"): a rename would put a
 //      plain file in place of some program's node. So is a file that the saving user may not
@@ -88,6 +89,16 @@ public:
         std::function<void(const Outcome&, const std::uint8_t* data, std::size_t size)>;
     // Installs the observer (an empty one removes it) and returns the one it replaces.
     static Observer SetObserver(Observer observer);
+
+    // Called again and again, every few milliseconds, while a save of the thread that installed
+    // it waits for its folder's lock (up to LockWaitSeconds), and never when the lock is free at
+    // once: a program with windows keeps them painted there. Hazards: it runs inside Replace,
+    // with the save's folder not yet locked by it; a save from inside it would wait for itself
+    // until refused; an error it throws ends the save, which writes nothing.
+    using WaitHook = std::function<void()>;
+    // Installs the hook for the calling thread's saves (an empty one removes it) and returns the
+    // one it replaces.
+    static WaitHook SetWaitHook(WaitHook hook);
 
     // The system calls Replace makes, replaceable so that tests can make each one fail.
 #ifdef _WIN32

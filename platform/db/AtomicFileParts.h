@@ -12,6 +12,8 @@ namespace db::detail {
 
 // The calls Replace makes now: the system's, or those a test installed.
 const AtomicFile::Calls& ActiveCalls() noexcept;
+// Runs the calling thread's wait hook, if it has one: a round of the wait for the folder's lock.
+void WhileWaiting();
 // The EInOutError for a name that the system cannot be given (a byte that 1252 lacks).
 [[noreturn]] void ThrowBadFileName(const AnsiString& fileName, bool writing);
 // The EInOutError for a FIFO, a device, a socket or a folder where a file is read or replaced.

@@ -106,8 +106,14 @@ public:
                 return;
             }
             if (std::chrono::steady_clock::now() >= deadline) {
-                ::close(m_fd);
+                Release();
                 busy();
+            }
+            try {
+                detail::WhileWaiting();
+            } catch (...) {
+                Release();  // a constructor that throws runs no destructor
+                throw;
             }
             std::this_thread::sleep_for(std::chrono::milliseconds(5));
         }

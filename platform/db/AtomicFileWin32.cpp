@@ -102,7 +102,7 @@ public:
                       static_cast<unsigned long long>(hash));
         m_mutex = CreateMutexW(nullptr, FALSE, name);
         if (m_mutex == nullptr) fail(GetLastError());
-        const DWORD waited = WaitForSingleObject(m_mutex, AtomicFile::LockWaitSeconds * 1000);
+        const DWORD waited = waitForMutex();
         if (waited == WAIT_TIMEOUT) {
             CloseHandle(m_mutex);
             m_mutex = nullptr;
@@ -127,6 +127,24 @@ public:
     }
 
 private:
+    // Up to LockWaitSeconds, in short rounds with the thread's wait hook between them.
+    DWORD waitForMutex() {
+        constexpr DWORD round = 20;  // milliseconds
+        const ULONGLONG deadline = GetTickCount64() + AtomicFile::LockWaitSeconds * 1000ull;
+        DWORD waited = WaitForSingleObject(m_mutex, 0);
+        while (waited == WAIT_TIMEOUT && GetTickCount64() < deadline) {
+            try {
+                detail::WhileWaiting();
+            } catch (...) {
+                CloseHandle(m_mutex);  // a constructor that throws runs no destructor
+                m_mutex = nullptr;
+                throw;
+            }
+            waited = WaitForSingleObject(m_mutex, round);
+        }
+        return waited;
+    }
+
     HANDLE m_mutex = nullptr;
 };
 

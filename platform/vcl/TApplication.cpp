@@ -27,6 +27,12 @@ TApplication* Application = new TApplication(nullptr);
 namespace {
 
 constexpr WPARAM kLeftButton = 0x0001;
+// The platform's ranges of key and mouse messages (WM_KEYFIRST to WM_KEYLAST, WM_MOUSEFIRST to
+// WM_MOUSELAST), whole: the system's messages there that this library does not handle included.
+constexpr UINT kKeyFirst = 0x0100;
+constexpr UINT kKeyLast = 0x0109;
+constexpr UINT kMouseFirst = 0x0200;
+constexpr UINT kMouseLast = 0x020E;
 
 // The OK button of the error report: a plain drawn button.
 class TReportButton : public TCustomControl {
@@ -165,6 +171,36 @@ void TApplication::WaitFor(const std::function<bool()>& done) {
         if (dispatchOne()) continue;
         if (runScriptStep()) continue;
         WaitMessage(-1);
+    }
+}
+
+void TApplication::PaintWhileBusy() {
+    MSG msg;
+    // Taking the input in also takes in the native events, the uncovering of a window among them.
+    // WM_QUIT comes whatever the filter: it is put back for the loop that waits for it.
+    for (const UINT range : {kKeyFirst, kMouseFirst}) {
+        const UINT last = range == kKeyFirst ? kKeyLast : kMouseLast;
+        while (PeekMessageA(&msg, nullptr, range, last, PM_REMOVE)) {
+            if (msg.message == WM_QUIT) {
+                PostQuitMessage(static_cast<int>(msg.wParam));
+                return;
+            }
+        }
+    }
+    // Each window once at most: one whose paint left it invalid would come straight back.
+    std::vector<HWND> painted;
+    while (PeekMessageA(&msg, nullptr, WM_PAINT, WM_PAINT, PM_REMOVE)) {
+        if (msg.message == WM_QUIT) {
+            PostQuitMessage(static_cast<int>(msg.wParam));
+            return;
+        }
+        if (std::find(painted.begin(), painted.end(), msg.hwnd) != painted.end()) return;
+        painted.push_back(msg.hwnd);
+        try {
+            DispatchMessageA(&msg);
+        } catch (...) {
+            HandleException(this);
+        }
     }
 }
 

@@ -40,6 +40,14 @@ public:
     // posted by a handler or another thread, a native event. Handlers run nested inside it, as
     // inside ProcessMessages.
     void WaitFor(const std::function<bool()>& done);
+    // For a thread busy with work that does not come back to the loop for a while (a save that
+    // waits for its folder), called again and again meanwhile: paints every window that needs it
+    // (one that another window uncovered, one whose text changed), and drops the key and mouse
+    // input that the keyboard and the mouse gave meanwhile, which was aimed at a window that could
+    // not act on it then. Everything else stays queued, in order, and no scripted step runs.
+    // Never blocks. Paint handlers run nested inside it; an error one throws is reported as the
+    // loop reports it.
+    void PaintWhileBusy();
     // Runs until Terminate (or WM_QUIT).
     void Run();
     void Terminate();

@@ -2,18 +2,30 @@
 // the whole capture, the dialog answered by the hook.
 #include <gtest/gtest.h>
 
+#include <atomic>
+#include <chrono>
 #include <filesystem>
+#include <thread>
 
 #include "capture/TfrmOutrasMoedas.h"
 #include "capture/UFrmOutrasMoedas.h"
 #include "host/common/TBlendedBitBtn.h"
 #include "host/common/TMensagemChamada.h"
+#include "platform/db/AtomicFile.h"
 #include "platform/db/TClientDataSet.h"
 #include "platform/rtl/DateUtils.h"
+#include "platform/rtl/Exception.h"
 #include "platform/rtl/FormatSettings.h"
+#include "platform/winapi/Windows.h"
 #include "tests/capture/CapturaSemArquivos.h"
 #include "tests/capture/CaptureHarness.h"
 #include "tests/capture/TelaDaCaptura.h"
+#ifdef _WIN32
+#include "tests/support/HeadlessUi.h"
+#else
+#include "platform/backends/headless/HeadlessWindowSystem.h"
+#include "platform/winapi/WindowSystem.h"
+#endif
 
 using namespace capturetest;
 namespace U = UFrmOutrasMoedas;
@@ -378,6 +390,136 @@ TEST_F(DoOutrasMoedasTest, AFailedSaveIsReportedAndTheWindowStaysUntilCancel) {
     EXPECT_EQ(depoisDoEsc.passo, U::isNone);
     EXPECT_EQ(U::frmOutrasMoedas, nullptr);
     EXPECT_TRUE(std::filesystem::is_directory(NoDirExe("cdsMoedas.cds")));
+}
+
+namespace {
+
+// The system's input and paints: on Linux the headless window system that the process chose.
+#ifdef _WIN32
+SystemInput& Sistema() {
+    return Headless();
+}
+HCURSOR CursorSobre(HWND janela) {
+    return CursorOver(janela);
+}
+#else
+HeadlessWindowSystem& Sistema() {
+    return dynamic_cast<HeadlessWindowSystem&>(CurrentWindowSystem());
+}
+HCURSOR CursorSobre(HWND janela) {
+    return LoadCursorA(nullptr, Sistema().window(janela)->cursorId);
+}
+#endif
+
+// Another capture's save into the executable's folder, on a thread of its own, held at its first
+// write, and so holding the folder's lock, until Solta() (or five seconds). Saves made meanwhile
+// take the same system calls, but only the first write is held.
+class OutraGravacaoNaPasta {
+public:
+    OutraGravacaoNaPasta() {
+        s_segura = true;
+        s_presa = false;
+        s_chamadas = db::AtomicFile::SystemCalls();
+        s_chamadas.write = &escreve;
+        db::AtomicFile::SetCallsForTesting(&s_chamadas);
+        m_thread = std::thread([] {
+            const std::uint8_t bytes[] = {'o', 'u', 't', 'r', 'a'};
+            try {
+                db::AtomicFile::Replace(NoDirExe("outra.cds"), bytes, sizeof bytes);
+            } catch (const Exception& e) {
+                s_erro = Utf8(e.Message());
+            }
+        });
+        for (int i = 0; i < 5000 && !s_presa; ++i)
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
+    ~OutraGravacaoNaPasta() {
+        Solta();
+        m_thread.join();
+        db::AtomicFile::SetCallsForTesting(nullptr);
+        RemoveArquivo("outra.cds");
+    }
+    OutraGravacaoNaPasta(const OutraGravacaoNaPasta&) = delete;
+    OutraGravacaoNaPasta& operator=(const OutraGravacaoNaPasta&) = delete;
+
+    static void Solta() { s_segura = false; }
+    // Whether it held the lock, and why not.
+    static bool Presa() { return s_presa; }
+    static std::string Erro() { return s_erro; }
+
+private:
+    static void seguraAPrimeira() {
+        if (s_presa.exchange(true)) return;
+        for (int i = 0; i < 500 && s_segura; ++i)
+            std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    }
+#ifdef _WIN32
+    static bool escreve(void* f, const void* d, std::uint32_t n, std::uint32_t* escritos) {
+        seguraAPrimeira();
+        return db::AtomicFile::SystemCalls().write(f, d, n, escritos);
+    }
+#else
+    static long escreve(int fd, const void* d, std::size_t n) {
+        seguraAPrimeira();
+        return db::AtomicFile::SystemCalls().write(fd, d, n);
+    }
+#endif
+
+    static inline std::atomic<bool> s_segura{false};
+    static inline std::atomic<bool> s_presa{false};
+    static inline db::AtomicFile::Calls s_chamadas{};
+    static inline std::string s_erro;
+    std::thread m_thread;
+};
+
+}  // namespace
+
+TEST_F(DoOutrasMoedasTest, WhileTheSaveWaitsForItsFolderTheWindowIsPaintedAndAClickIsDropped) {
+    // Another capture is saving into the folder: this one's save waits for it. Meanwhile the
+    // window is uncovered (its whole area invalid) and the operator presses Cancel. The window
+    // must be painted while the save still waits, under the wait cursor; the click must not
+    // undo the save that then succeeds.
+    OutraGravacaoNaPasta outra;
+    ASSERT_TRUE(OutraGravacaoNaPasta::Presa()) << OutraGravacaoNaPasta::Erro();
+    DialogoRespondido dialogo({true});
+    RelatorioErros relatorio;
+    int voltas = 0;
+    bool pintada = false;
+    HCURSOR cursor = nullptr;
+    std::size_t pinturas = 0;
+    std::chrono::steady_clock::time_point clicada;
+    // Runs inside the capture's own hook, as a host's would: on the thread, between two rounds
+    // of the wait.
+    db::AtomicFile::SetWaitHook([&] {
+        const HWND janela = U::frmOutrasMoedas->Handle();
+        const auto agora = std::chrono::steady_clock::now();
+        if (voltas++ == 0) {
+            pinturas = Sistema().presentCount();
+            InvalidateRect(janela, nullptr, FALSE);
+            cursor = CursorSobre(janela);
+            // From the mouse, as the operator gives it (on Windows it comes in its own time).
+            const TRect r = U::frmOutrasMoedas->sbtCancelar->FormRect();
+            Sistema().injectClick(janela, (r.left + r.right) / 2, (r.top + r.bottom) / 2);
+            clicada = agora;
+            return;
+        }
+        pintada = pintada || Sistema().presentCount() > pinturas;
+        if ((pintada && agora - clicada > std::chrono::milliseconds(300)) ||
+            agora - clicada > std::chrono::seconds(3))
+            OutraGravacaoNaPasta::Solta();
+    });
+    const Execucao e =
+        Executa(U::CriaOutrasMoedas, PaymentTypePacket({{"002", "EURO", "6", ""}}), "4{Enter}");
+    db::AtomicFile::SetWaitHook({});
+    EXPECT_EQ(relatorio.Mensagens, std::vector<std::string>{});
+    EXPECT_GT(voltas, 1) << "the save did not wait for the other one";
+    EXPECT_TRUE(pintada) << "the window was not painted while the save waited";
+    EXPECT_EQ(cursor, LoadCursorA(nullptr, IDC_WAIT));
+    EXPECT_TRUE(e.resultado) << "the click on Cancel made during the wait undid the save";
+    const auto cotacoes = LeCotacoes();
+    ASSERT_TRUE(cotacoes.has_value());
+    ASSERT_EQ(cotacoes->size(), 1u);
+    EXPECT_EQ((*cotacoes)[0].rate, 4);
 }
 
 TEST_F(DoOutrasMoedasTest, ANewPromptLeavesTheDeviceDisplayAlone) {

@@ -5,6 +5,8 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <atomic>
+#include <chrono>
 #include <thread>
 
 #include "platform/db/AtomicFile.h"
@@ -172,4 +174,54 @@ TEST(Files, SavesIntoOneFolderAtOnceEachWriteAWholeTable) {
     const Bytes last = ReadBytes(target);
     EXPECT_TRUE(last == bytesA || last == bytesB);
     EXPECT_TRUE(dir.Temporaries().empty());
+}
+
+// While a save waits for the folder another save holds, its thread's wait hook runs, on that
+// thread: a program keeps its windows painted there. A save that finds the folder free runs
+// none, and a hook is the thread's own.
+TEST(Files, ASaveWaitingForItsFolderRunsItsThreadsWaitHookAndOnlyThen) {
+    TempDir dir;
+    const AnsiString target = dir.File("cdsMoedas.cds");
+    const Bytes theirs(100, 'T'), mine(200, 'M');
+    std::atomic<bool> holding{false}, release{false};
+    const FaultyCalls watching(Fault::None, 0);
+    // The other save: held at its first write, so holding the folder's lock, for 5 s at most.
+    FaultyCalls::AtFirstWrite([&] {
+        holding = true;
+        for (int i = 0; i < 500 && !release; ++i)
+            std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    });
+    int theirHookRuns = 0;
+    std::string theirError;
+    std::thread other([&] {
+        AtomicFile::SetWaitHook([&] { ++theirHookRuns; });
+        try {
+            AtomicFile::Replace(dir.File("outro.cds"), theirs.data(), theirs.size());
+        } catch (const EInOutError& e) {
+            theirError = e.Message();
+        }
+        AtomicFile::SetWaitHook({});
+    });
+    while (!holding) std::this_thread::sleep_for(std::chrono::milliseconds(1));
+
+    const std::thread::id saver = std::this_thread::get_id();
+    int runs = 0;
+    bool onTheSaver = true;
+    AtomicFile::SetWaitHook([&] {
+        onTheSaver = onTheSaver && std::this_thread::get_id() == saver;
+        if (++runs == 3) release = true;
+    });
+    EXPECT_NO_THROW(AtomicFile::Replace(target, mine.data(), mine.size()));
+    const int runsWhileWaiting = runs;
+    EXPECT_NO_THROW(AtomicFile::Replace(target, mine.data(), mine.size()));  // the folder is free
+    AtomicFile::SetWaitHook({});
+    other.join();
+
+    EXPECT_GE(runsWhileWaiting, 3);
+    EXPECT_EQ(runs, runsWhileWaiting);
+    EXPECT_TRUE(onTheSaver);
+    EXPECT_EQ(theirHookRuns, 0);
+    EXPECT_EQ(theirError, "");
+    EXPECT_EQ(ReadBytes(target), mine);
+    EXPECT_EQ(ReadBytes(dir.File("outro.cds")), theirs);
 }

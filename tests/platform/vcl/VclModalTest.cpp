@@ -2,7 +2,9 @@
 // windows. Every case runs under a watchdog, since a fault here is a loop that never ends.
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <stdexcept>
+#include <thread>
 
 #include "platform/vcl/EInvalidOperation.h"
 #include "platform/vcl/TForm.h"
@@ -374,6 +376,50 @@ TEST_F(Modal, AFormDestroyedWhileActiveRunsNoHandlerOfItsDestroyedClass) {
     watcher.reset();
     Settle();
     EXPECT_EQ(GetActiveWindow(), other->Handle()) << "the activation went back to the owner";
+}
+
+// A thread busy outside the loop (a save waiting for its folder) calls PaintWhileBusy again and
+// again: the form whose text changed is painted, the key and the click that came meanwhile are
+// gone, a posted message stays for the loop, and input after it is handled as ever.
+TEST_F(Modal, WhileBusyTheFormIsPaintedAndTheInputThatCameMeanwhileIsDropped) {
+    auto form = NewForm();
+    TLabel* button = new TLabel(form.get());
+    button->SetParent(form.get());
+    button->SetAutoSize(false);
+    button->SetBounds(50, 20, 60, 30);
+    std::vector<std::string> got;
+    form->OnKeyPress = [&](TObject*, char& key) { got.push_back("press " + std::to_string(key)); };
+    button->OnClick = [&](TObject*) { got.push_back("click"); };
+    constexpr UINT kLater = WM_USER + 7;
+    bool painted = false, laterKept = false;
+    std::vector<std::string> gotWhileBusy;
+    form->OnActivate = [&](TObject*) {
+        Settle();
+        const std::size_t before = Headless().presentCount();
+        button->SetCaption("7");
+        Headless().injectKeyPress(form->Handle(), '7');
+        Headless().injectClick(form->Handle(), 60, 30);
+        PostMessageA(nullptr, kLater, 0, 0);
+        // The system's input comes in its own time (on Windows, a moment after it is sent).
+        const auto until = std::chrono::steady_clock::now() + std::chrono::milliseconds(300);
+        while (std::chrono::steady_clock::now() < until) {
+            Application->PaintWhileBusy();
+            std::this_thread::sleep_for(std::chrono::milliseconds(5));
+        }
+        painted = Headless().presentCount() > before;
+        MSG later{};
+        laterKept = PeekMessageA(&later, nullptr, kLater, kLater, PM_REMOVE) != FALSE;
+        Settle();
+        gotWhileBusy = got;
+        Headless().injectKeyPress(form->Handle(), '8');
+        PumpUntil([&] { return !got.empty(); });
+        form->Close();
+    };
+    EXPECT_EQ(form->ShowModal(), mrCancel);
+    EXPECT_TRUE(painted);
+    EXPECT_TRUE(laterKept);
+    EXPECT_EQ(gotWhileBusy, std::vector<std::string>{});
+    EXPECT_EQ(got, std::vector<std::string>{"press 56"});
 }
 
 }  // namespace
