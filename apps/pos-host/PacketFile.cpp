@@ -47,6 +47,12 @@ struct Columns {
             if (Is(key, i)) return i;
         return fields.size();
     }
+    // "CDFILIAL, CDTIPORECE, ...": the names in the packet's order.
+    std::string NameList() const {
+        std::string list;
+        for (const db::PacketField& f : fields) list += (list.empty() ? "" : ", ") + f.name;
+        return list;
+    }
     bool Is(std::string_view key, std::size_t column) const {
         const std::string& name = upper[column];
         if (name.size() != key.size()) return false;
@@ -161,7 +167,8 @@ public:
         if (place >= m_order.size()) m_order.push_back(m_columns.fields.size());
         const std::size_t found = m_columns.Find(name, m_order[place]);
         if (found == m_columns.fields.size())
-            Fail(texts::JsonUnknownField, {m_where, recordNumber(), QuotedSliceUtf8(name)});
+            Fail(texts::JsonUnknownField,
+                 {m_where, recordNumber(), QuotedSliceUtf8(name), m_columns.NameList()});
         m_order[place] = found;
         m_columnIndex = found;
         m_column = &m_columns.fields[m_columnIndex];

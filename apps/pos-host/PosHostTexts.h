@@ -69,7 +69,9 @@ inline constexpr const char* JsonAfterEnd = "mais conteúdo depois do fim do doc
 inline constexpr const char* JsonNotArray =
     "%1: o pacote deve ser uma lista de registros (um array JSON)";
 inline constexpr const char* JsonNotObject = "%1: o registro %2 não é um objeto JSON";
-inline constexpr const char* JsonUnknownField = "%1: registro %2: campo desconhecido \"%3\"";
+// %4: every field the packet has, so that a misspelt name can be put right from the message.
+inline constexpr const char* JsonUnknownField =
+    "%1: registro %2: campo desconhecido \"%3\" (os campos do pacote: %4)";
 inline constexpr const char* JsonRepeatedField = "%1: registro %2: campo \"%3\" repetido";
 inline constexpr const char* JsonNotText = "%1: registro %2, campo %3: esperava um texto";
 inline constexpr const char* JsonNotNumber = "%1: registro %2, campo %3: esperava um número";

@@ -187,7 +187,8 @@ INSTANTIATE_TEST_SUITE_P(
                  R"([{"CDMOEDA": "010"}])",
                  "unk.json",
                  2,
-                 "CDMOEDA"},
+                 "campo desconhecido \"CDMOEDA\" (os campos do pacote: CDFILIAL, CDTIPORECE, "
+                 "NMTIPORECE, VRTAXAADMI"},
         ExitCase{"text too long",
                  {"--packet", "@PACKET"},
                  R"([{"CDTIPORECE": "0100"}])",
