@@ -10,7 +10,9 @@ inline constexpr const char* ShowHelp =
     "localidade (6.25, 2027-01-05)";
 inline constexpr const char* ToJsonHelp =
     "a tabela em JSON na saída padrão, com os valores na forma do arquivo";
-inline constexpr const char* FromJsonHelp = "grava um arquivo .cds a partir do JSON";
+inline constexpr const char* FromJsonHelp =
+    "grava um arquivo .cds a partir do JSON: a forma de to-json, ou a lista de registros de "
+    "formas de recebimento que o --packet do pos-host aceita (docs/payment-packet.md)";
 inline constexpr const char* ToCsvHelp =
     "os registros em CSV na saída padrão; os caracteres de controle que um terminal interpretaria "
     "(ESC, BEL, NUL...) saem escritos como \\xHH, tabulações e quebras de linha ficam como estão";

@@ -2,7 +2,10 @@
 // back-office scripts.
 //   cdstool show FILE                 fields and records as a table
 //   cdstool to-json FILE              the table as JSON (CdsJson.h) on standard output
-//   cdstool from-json IN.json OUT.cds the JSON form back to a file, written as the system writes it
+//   cdstool from-json IN.json OUT.cds the JSON form back to a file, written as the system writes
+//   it;
+//                                     or a payment-type packet from the array form pos-host's
+//                                     --packet takes (docs/payment-packet.md)
 //   cdstool to-csv FILE [--spreadsheet [--locale NAME]]
 //                                     the records as CSV on standard output: plain, or in the
 //                                     form a spreadsheet of the locale reads (CdsTable.h)
@@ -19,6 +22,7 @@
 #include "apps/cdstool/CdsToolMain.h"
 #include "apps/cdstool/CdsToolTexts.h"
 #include "apps/cdstool/CdsValueText.h"
+#include "apps/pos-host/PacketFile.h"
 #include "platform/rtl/Exception.h"
 #include "platform/rtl/FormatSettings.h"
 #include "platform/rtl/QuotedSlice.h"
@@ -37,17 +41,34 @@ void load(TClientDataSet& ds, const std::string& file) {
 // file; its reason and place come first.
 constexpr std::size_t JsonMessageLimit = 240;
 
-CdsJson::Json readJson(const std::string& file) {
+std::string readText(const std::string& file) {
     // Through a path of UTF-8: on Windows the name must reach the wide-character open.
     const std::u8string name(file.begin(), file.end());
     std::ifstream in(std::filesystem::path(name), std::ios::binary);
     if (!in) throw CdsToolError(FormatUtf8(cdstool::texts::CannotReadJson, {file}));
+    std::ostringstream text;
+    text << in.rdbuf();  // an empty file gives nothing, which the reader then refuses
+    return text.str();
+}
+
+CdsJson::Json parseJson(const std::string& text, const std::string& file) {
     try {
-        return CdsJson::Json::parse(in);
+        return CdsJson::Json::parse(text);
     } catch (const nlohmann::json::parse_error& e) {
         throw CdsToolError(FormatUtf8(cdstool::texts::JsonSyntax,
                                       {file, QuotedSliceUtf8(e.what(), JsonMessageLimit)}));
     }
+}
+
+// The array form is a payment-type packet, read by pos-host's own reader with its rules; the
+// object form is cdstool's, with the table's fields in it.
+void readTable(const std::string& file, TClientDataSet& ds) {
+    const std::string text = readText(file);
+    const std::size_t first = text.find_first_not_of(" \t\r\n");
+    if (first != std::string::npos && text[first] == '[')
+        ds.SetData(poshost::PacketFromJson(text, file));
+    else
+        CdsJson::FromJson(parseJson(text, file), ds);
 }
 
 }  // namespace
@@ -99,7 +120,7 @@ int CdsToolMain(int argc, char** argv) {
                 CdsTable::SpreadsheetCsv(ds, out);
             }
         } else if (*fromJson) {
-            CdsJson::FromJson(readJson(jsonIn), ds);
+            readTable(jsonIn, ds);
             ds.SaveToFile(CdsValueText::ToAnsi(cdsOut, cdstool::texts::FileName));
         }
         std::cout << out.str() << std::flush;

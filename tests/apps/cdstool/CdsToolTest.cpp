@@ -15,6 +15,7 @@
 #include <nlohmann/json.hpp>
 #include <sstream>
 
+#include "apps/pos-host/PacketFile.h"
 #include "data/TRecordLayout.h"
 #include "platform/db/TClientDataSet.h"
 #include "platform/rtl/DateUtils.h"
@@ -337,6 +338,29 @@ TEST(CdsTool, SpreadsheetCsvReadsBackAsTheSameValuesByTheLocalesRules) {
     const ToolRun bad = cdstool({"to-csv", file, "--spreadsheet", "--locale", "xx_YY"}, s.dir);
     EXPECT_EQ(bad.status, 2);
     EXPECT_NE(bad.err.find("xx_YY"), std::string::npos) << bad.err;
+}
+
+TEST(CdsTool, FromJsonTakesTheArrayFormOfPosHostsPacketAndMakesTheSamePacket) {
+    Scratch s;
+    const std::string packet =
+        R"([{"CDTIPORECE": "010", "NMTIPORECE": "DÓLAR", "IDTIPORECE": "6", "CDINDICE": "USD"},
+            {"cdtiporece": "001", "NMTIPORECE": "DINHEIRO", "VRTAXAADMI": 2.5}])";
+    const std::string file = (s.dir / "p.cds").string();
+    const ToolRun r = cdstool({"from-json", s.Write("p.json", packet), file}, s.dir);
+    ASSERT_EQ(r.status, 0) << r.err;
+    // The very packet pos-host hands the module, as the data library writes it.
+    TClientDataSet expected(nullptr);
+    expected.SetData(poshost::PacketFromJson(packet, "p.json"));
+    expected.SaveToFile((s.dir / "expected.cds").string());
+    EXPECT_EQ(slurp(file), slurp(s.dir / "expected.cds"));
+
+    // A field it does not know is refused by the same rules, naming those it does.
+    const ToolRun bad =
+        cdstool({"from-json", s.Write("q.json", R"([{"CDMOEDA": "1"}])"), file}, s.dir);
+    EXPECT_EQ(bad.status, 2);
+    EXPECT_NE(bad.err.find("campo desconhecido \"CDMOEDA\" (os campos do pacote: CDFILIAL"),
+              std::string::npos)
+        << bad.err;
 }
 
 TEST(CdsTool, BadInputIsAMessageAndStatusTwo) {
