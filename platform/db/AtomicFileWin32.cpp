@@ -3,15 +3,21 @@
 //     saves into one folder from any process of the machine's session go one at a time, and a
 //     holder that dies leaves the mutex abandoned, which the next save takes over (as a flock
 //     dies with its holder). Saves from other machines into a shared folder are not serialized.
-//   - the temporary is written, flushed with FlushFileBuffers and moved over the target with
-//     MoveFileExW(MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH), which returns only once
-//     the move is on the disk: there is no separate folder flush, and the outcome is durable.
+//   - the temporary is written, flushed with FlushFileBuffers and moved over the target: by
+//     handle with POSIX semantics where the system has it, else with MoveFileExW, which with
+//     MOVEFILE_WRITE_THROUGH returns only once the move is on the disk: there is no separate
+//     folder flush, and the outcome is durable.
+//   - a scanner, an indexer or a reader holding the file or the temporary for a moment makes a
+//     create or a move fail: each is tried again, for about two seconds in all per save
+//     (BusyFileRetry.h), before the save fails with the earlier file whole.
 //   - symbolic links are not followed: the move replaces whatever the name is.
 #include <algorithm>
+#include <cstddef>
 #include <cstdio>
 
 #include "platform/db/AtomicFile.h"
 #include "platform/db/AtomicFileParts.h"
+#include "platform/db/BusyFileRetry.h"
 #include "platform/db/DbTexts.h"
 #include "platform/rtl/EConvertError.h"
 #include "platform/rtl/EInOutError.h"
@@ -39,7 +45,52 @@ bool sysFlush(void* file) {
 bool sysClose(void* file) {
     return CloseHandle(file) != 0;
 }
+
+// FILE_RENAME_INFO as Windows 10 declares it: the headers for older systems have no flags.
+struct RenameInfoEx {
+    DWORD flags;
+    HANDLE rootDirectory;
+    DWORD fileNameLength;  // in bytes
+    WCHAR fileName[1];
+};
+static_assert(offsetof(RenameInfoEx, rootDirectory) == offsetof(FILE_RENAME_INFO, RootDirectory));
+static_assert(offsetof(RenameInfoEx, fileName) == offsetof(FILE_RENAME_INFO, FileName));
+constexpr auto FileRenameInfoExClass = static_cast<FILE_INFO_BY_HANDLE_CLASS>(22);
+constexpr DWORD RenameReplaceIfExists = 0x1;
+constexpr DWORD RenamePosixSemantics = 0x2;
+
+// The move by handle with POSIX semantics (Windows 10 1809 and later, NTFS): it replaces the
+// target even while others hold it open with delete sharing, as readers, indexers and scanners
+// commonly do, where MoveFileExW fails for as long as anyone holds it. The new name is made
+// absolute, as the by-handle call wants it.
+bool renameByHandle(const wchar_t* from, const wchar_t* to) {
+    const DWORD n = GetFullPathNameW(to, 0, nullptr, nullptr);
+    if (n == 0) return false;
+    std::vector<unsigned char> buffer(sizeof(RenameInfoEx) + n * sizeof(WCHAR));
+    auto* info = reinterpret_cast<RenameInfoEx*>(buffer.data());
+    const DWORD length = GetFullPathNameW(to, n, info->fileName, nullptr);
+    if (length == 0 || length >= n) return false;
+    info->flags = RenameReplaceIfExists | RenamePosixSemantics;
+    info->rootDirectory = nullptr;
+    info->fileNameLength = length * sizeof(WCHAR);
+    const HANDLE file = CreateFileW(from, DELETE | SYNCHRONIZE,
+                                    FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
+                                    OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
+    if (file == INVALID_HANDLE_VALUE) return false;
+    const bool moved = SetFileInformationByHandle(file, FileRenameInfoExClass, info,
+                                                  static_cast<DWORD>(buffer.size())) != 0;
+    const DWORD error = GetLastError();
+    CloseHandle(file);
+    SetLastError(error);
+    return moved;
+}
+
+// Whatever the by-handle move refuses is tried the old way: systems before 1809 and wine answer
+// ERROR_INVALID_PARAMETER, FAT volumes and some network shares ERROR_NOT_SUPPORTED or
+// ERROR_INVALID_FUNCTION, and a holder without delete sharing stops both alike. The error that
+// counts is MoveFileExW's.
 bool sysMove(const wchar_t* from, const wchar_t* to) {
+    if (renameByHandle(from, to)) return true;
     return MoveFileExW(from, to, MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH) != 0;
 }
 bool sysRemove(const wchar_t* path) {
@@ -270,11 +321,12 @@ AtomicFile::Outcome AtomicFile::Replace(const AnsiString& fileName, const std::u
         slash == std::wstring::npos ? std::wstring() : path.substr(0, slash + 1);
     removeLeftovers(folderPrefix, base, calls);
 
+    BusyFileRetry busy;  // one budget for every step of this save
     std::wstring temporary;
     void* file = nullptr;
     for (int attempt = 0; file == nullptr; ++attempt) {
         temporary = folderPrefix + base + uniqueSuffix();
-        file = calls.create(temporary.c_str());
+        busy.Run([&] { return (file = calls.create(temporary.c_str())) != nullptr; });
         if (file == nullptr) {
             const DWORD error = GetLastError();
             if (error != ERROR_FILE_EXISTS || attempt == 100) fail(error);
@@ -296,7 +348,8 @@ AtomicFile::Outcome AtomicFile::Replace(const AnsiString& fileName, const std::u
     }
     if (!calls.flush(file)) abandon(GetLastError(), true);
     if (!calls.close(file)) abandon(GetLastError(), false);
-    if (!calls.move(temporary.c_str(), path.c_str())) abandon(GetLastError(), false);
+    if (!busy.Run([&] { return calls.move(temporary.c_str(), path.c_str()); }))
+        abandon(GetLastError(), false);
 
     // The move returned once it was on the disk: the outcome is durable.
     folder.Release();
