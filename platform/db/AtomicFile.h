@@ -50,12 +50,12 @@
 // On Windows (AtomicFileWin32.cpp) the same guarantees rest on other calls: the lock is a named
 // mutex of the folder, taken over when its holder dies; the temporary is flushed with
 // FlushFileBuffers and moved by handle with POSIX semantics where the system has it, else with
-// MoveFileExW(MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH), which returns once the move is
-// on the disk, so every outcome is durable; a create or move that another program's open handle
-// refuses (a scanner, an indexer) is tried again for about two seconds per save; links are not
-// followed; owner and mode are the folder's (its ACL), as for any new file; a device name (NUL,
-// COM1) is refused as not a file, and a file with the read-only attribute with "access denied",
-// the error Windows's own move gives it.
+// MoveFileExW; the flush after the move is the file's under its new name, with the same warning
+// when it fails; a create, move or flush that another program's open handle refuses (a scanner, an
+// indexer) is tried again for about two seconds per save; links are not followed; owner and mode
+// are the folder's (its ACL), as for any new file; a device name (NUL, COM1) is refused as not a
+// file, and a file with the read-only attribute with "access denied", the error Windows's own
+// move gives it.
 #include <cstddef>
 #include <cstdint>
 #include <functional>
@@ -106,7 +106,8 @@ public:
 #ifdef _WIN32
     // Windows: a file is a HANDLE (nullptr when not created); false is a failure whose reason is
     // in GetLastError. create is CreateFileW(CREATE_NEW); move renames by handle with POSIX
-    // semantics, else MoveFileExW(REPLACE_EXISTING | WRITE_THROUGH).
+    // semantics, else MoveFileExW(REPLACE_EXISTING | WRITE_THROUGH); flushByName opens the
+    // file by name and flushes it (the target, after the move).
     struct Calls {
         void* (*create)(const wchar_t* path);
         bool (*write)(void* file, const void* data, std::uint32_t size, std::uint32_t* written);
@@ -114,6 +115,7 @@ public:
         bool (*close)(void* file);
         bool (*move)(const wchar_t* from, const wchar_t* to);
         bool (*remove)(const wchar_t* path);
+        bool (*flushByName)(const wchar_t* path);
     };
 #else
     struct Calls {

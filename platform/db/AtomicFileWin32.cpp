@@ -4,12 +4,14 @@
 //     holder that dies leaves the mutex abandoned, which the next save takes over (as a flock
 //     dies with its holder). Saves from other machines into a shared folder are not serialized.
 //   - the temporary is written, flushed with FlushFileBuffers and moved over the target: by
-//     handle with POSIX semantics where the system has it, else with MoveFileExW, which with
-//     MOVEFILE_WRITE_THROUGH returns only once the move is on the disk: there is no separate
-//     folder flush, and the outcome is durable.
+//     handle with POSIX semantics where the system has it, else with MoveFileExW. Neither is on
+//     the disk when it returns (MOVEFILE_WRITE_THROUGH flushes only a move done as a copy), so
+//     the file is then opened under its new name and flushed, which writes out the metadata the
+//     move changed; when that fails the contents are in place all the same, and the outcome
+//     says that their durability is not confirmed.
 //   - a scanner, an indexer or a reader holding the file or the temporary for a moment makes a
-//     create or a move fail: each is tried again, for about two seconds in all per save
-//     (BusyFileRetry.h), before the save fails with the earlier file whole.
+//     create, a move or that flush fail: each is tried again, for about two seconds in all per
+//     save (BusyFileRetry.h), before the save fails with the earlier file whole.
 //   - symbolic links are not followed: the move replaces whatever the name is.
 #include <algorithm>
 #include <cstddef>
@@ -93,11 +95,25 @@ bool sysMove(const wchar_t* from, const wchar_t* to) {
     if (renameByHandle(from, to)) return true;
     return MoveFileExW(from, to, MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH) != 0;
 }
+// The file under its new name, flushed: on NTFS this also commits the volume's journal, where
+// the move is recorded.
+bool sysFlushByName(const wchar_t* path) {
+    const HANDLE file =
+        CreateFileW(path, GENERIC_WRITE, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
+                    nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
+    if (file == INVALID_HANDLE_VALUE) return false;
+    const bool flushed = FlushFileBuffers(file) != 0;
+    const DWORD error = GetLastError();
+    CloseHandle(file);
+    SetLastError(error);
+    return flushed;
+}
 bool sysRemove(const wchar_t* path) {
     return DeleteFileW(path) != 0;
 }
 
-const AtomicFile::Calls systemCalls{sysCreate, sysWrite, sysFlush, sysClose, sysMove, sysRemove};
+const AtomicFile::Calls systemCalls{sysCreate, sysWrite,  sysFlush,      sysClose,
+                                    sysMove,   sysRemove, sysFlushByName};
 
 AnsiString reasonOf(DWORD error) {
     return rtl::win32::ErrorText(error);
@@ -351,9 +367,13 @@ AtomicFile::Outcome AtomicFile::Replace(const AnsiString& fileName, const std::u
     if (!busy.Run([&] { return calls.move(temporary.c_str(), path.c_str()); }))
         abandon(GetLastError(), false);
 
-    // The move returned once it was on the disk: the outcome is durable.
+    // The new contents are in place: nothing below may say otherwise. The move survives a power
+    // cut only once the file is flushed under its new name.
+    AnsiString warning;
+    if (!busy.Run([&] { return calls.flushByName(path.c_str()); }))
+        warning = FormatText(texts::NotDurable, {fileName, reasonOf(GetLastError())});
     folder.Release();
-    return detail::Placed(fileName, utf8Of(path), AnsiString(), data, size);
+    return detail::Placed(fileName, utf8Of(path), warning, data, size);
 }
 
 }  // namespace db

@@ -71,6 +71,7 @@ enum class Fault {
     CloseFails,
     MoveFails,         // the rename over the target
     FolderFlushFails,  // POSIX: the folder's fsync after the rename
+    NamedFlushFails,   // Windows: the flush of the file under its new name, after the move
 };
 
 // The system's calls with the fault in them, in use by AtomicFile while this lives.

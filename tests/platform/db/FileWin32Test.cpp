@@ -1,8 +1,8 @@
 // Files on Windows: the save's calls with a fault in them, for the tests of both systems
 // (FileTest.cpp), and what only this system has: other programs holding the rate file or the
-// temporary for a moment. Run under wine, which is not Windows: it has no move by handle with
-// POSIX semantics, and refuses a move over a file held open even with delete sharing; the tests
-// say what each system must do.
+// temporary for a moment, and the flush under the new name. Run under wine, which is not
+// Windows: it has no move by handle with POSIX semantics, and refuses a move over a file held
+// open even with delete sharing; the tests say what each system must do.
 #include <windows.h>
 
 #include <gmock/gmock.h>
@@ -69,6 +69,8 @@ struct RetriedSteps {
     int failuresLeft = -1;  // -1: every call fails
     int calls = 0;          // of the failing step
     std::function<void()> beforeFirstMove;
+    std::vector<std::wstring> flushedNames;  // what flushByName was given
+    Bytes flushedBytes;                      // what the last of them held then
 };
 
 RetriedSteps& retried() {
@@ -134,10 +136,20 @@ bool faultyMove(const wchar_t* a, const wchar_t* b) {
     return AtomicFile::SystemCalls().move(a, b);
 }
 
+bool faultyFlushByName(const wchar_t* p) {
+    RetriedSteps& steps = retried();
+    steps.flushedNames.emplace_back(p);
+    std::ifstream in(std::filesystem::path(p), std::ios::binary);
+    steps.flushedBytes.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+    if (failsNow(Fault::NamedFlushFails)) return SetLastError(faultError()), false;
+    return AtomicFile::SystemCalls().flushByName(p);
+}
+
 const AtomicFile::Calls faultyCalls{
-    faultyCreate, faultyWrite,
-    faultyFlush,  faultyClose,
-    faultyMove,   [](const wchar_t* p) { return AtomicFile::SystemCalls().remove(p); }};
+    faultyCreate,     faultyWrite,
+    faultyFlush,      faultyClose,
+    faultyMove,       [](const wchar_t* p) { return AtomicFile::SystemCalls().remove(p); },
+    faultyFlushByName};
 
 }  // namespace
 
@@ -372,6 +384,8 @@ TEST(Files, WhatAHolderRefusesIsTriedAgainAndNothingElse) {
         {"create, sharing violation", Fault::CreateFails, ERROR_SHARING_VIOLATION, 4},
         {"move, access denied", Fault::MoveFails, ERROR_ACCESS_DENIED, 4},
         {"move, lock violation", Fault::MoveFails, ERROR_LOCK_VIOLATION, 4},
+        {"flush under the new name, sharing violation", Fault::NamedFlushFails,
+         ERROR_SHARING_VIOLATION, 4},
         // Failures that no wait mends end the save at once.
         {"create, no such folder", Fault::CreateFails, ERROR_PATH_NOT_FOUND, 1},
         {"move, a fault of the disk", Fault::MoveFails, ERROR_WRITE_FAULT, 1},
@@ -405,4 +419,47 @@ TEST(Files, WhatAHolderRefusesIsTriedAgainAndNothingElse) {
         }
         EXPECT_TRUE(dir.Temporaries().empty());
     }
+}
+
+TEST(Files, TheMovedFileIsFlushedUnderItsNewNameAndAFailureThereIsASaveWithAWarning) {
+    // The move by itself is not on the disk when it returns: the file is flushed under its new
+    // name. When that fails the new table is in place all the same; saying "not saved" would be
+    // false, so the save returns and warns.
+    TempDir dir;
+    const AnsiString target = dir.File("cdsMoedas.cds");
+    RateTable before, after;
+    Fill(before, 'A', 2);
+    Fill(after, 'B', 3);
+    before.ds->SaveToFile(target);
+    const Bytes bytes = after.ds->Data().AsBytes();
+
+    {
+        const FailingAtFirst watching(Fault::None, 0, 0);
+        EXPECT_TRUE(AtomicFile::Replace(target, bytes.data(), bytes.size()).durable);
+        EXPECT_THAT(retried().flushedNames, testing::ElementsAre(NativePath(target).wstring()));
+        EXPECT_EQ(retried().flushedBytes, bytes) << "flushed before the move";
+    }
+
+    std::vector<AtomicFile::Outcome> seen;
+    Bytes observed;
+    AtomicFile::SetObserver(
+        [&](const AtomicFile::Outcome& o, const std::uint8_t* d, std::size_t n) {
+            seen.push_back(o);
+            observed.assign(d, d + n);
+        });
+    {
+        const FailingAtFirst failing(Fault::NamedFlushFails, ERROR_WRITE_FAULT, -1);
+        EXPECT_NO_THROW(before.ds->SaveToFile(target));
+    }
+    AtomicFile::SetObserver({});
+    EXPECT_EQ(ReadBytes(target), before.ds->Data().AsBytes());
+    EXPECT_EQ(observed, before.ds->Data().AsBytes());
+    ASSERT_EQ(seen.size(), 1u);
+    EXPECT_FALSE(seen[0].durable);
+    EXPECT_THAT(seen[0].warning,
+                AllOf(HasSubstr("Aviso: o arquivo '" + target +
+                                "' foi gravado, mas n\xE3o foi poss\xEDvel confirmar que a "
+                                "grava\xE7\xE3o resiste a uma queda de energia: "),
+                      HasSubstr("(erro " + std::to_string(ERROR_WRITE_FAULT) + " do sistema)")));
+    EXPECT_TRUE(dir.Temporaries().empty());
 }
