@@ -12,7 +12,7 @@ struct PosHostOptions {
     bool headless = false;
     std::string display;              // empty: $DISPLAY; Linux only
     std::optional<std::string> keys;  // the operator's input as a script
-    std::string snapshotsDir = ".";
+    std::string snapshotsDir;         // where {snap} writes; empty: {snap} is refused
     double graceSeconds = 2.0;
     std::optional<std::string> device;  // absent: the setting POS_TECLADO, else none
     bool trace = false;

@@ -25,7 +25,7 @@ inline constexpr const char* KeysHelp =
     "e {snap}";
 inline constexpr const char* SnapshotsHelp =
     "pasta onde {snap} grava as imagens (PNG e JSON) de cada janela visível, numeradas em ordem, "
-    "criada se não existir; padrão: a pasta corrente";
+    "criada se não existir; exigida por {snap}";
 inline constexpr const char* GraceHelp =
     "segundos de espera depois que o script acaba com a captura ainda esperando entrada, antes de "
     "sair com 3";
@@ -106,6 +106,8 @@ inline constexpr const char* BadKeys = "pos-host: --keys: %1";
 inline constexpr const char* BadSnapshots =
     "pos-host: --snapshots: a pasta \"%1\" não pôde ser criada: %2";
 inline constexpr const char* NotAFolder = "não é uma pasta";
+inline constexpr const char* SnapWithoutFolder =
+    "pos-host: --keys: {snap} precisa de --snapshots PASTA, onde as imagens serão gravadas";
 inline constexpr const char* BadWindowSystem = "pos-host: sistema de janelas: %1";
 inline constexpr const char* ModuleLoad = "pos-host: não foi possível carregar o módulo %1: %2";
 inline constexpr const char* ModuleLoadNamed = "pos-host: %1";

@@ -65,11 +65,14 @@ AnsiString SnapshotsFolder(const std::string& folder) {
     const AnsiString name = PathForSystem(folder, "--snapshots");
     // Through a path of UTF-8: on Windows the name must reach the wide-character calls.
     const std::filesystem::path path(std::u8string(folder.begin(), folder.end()));
-    std::error_code ec;
-    std::filesystem::create_directories(path, ec);
-    if (!std::filesystem::is_directory(path, ec))
+    // The reason is the making's: the look afterwards would only say that nothing is there.
+    std::error_code made, looked;
+    std::filesystem::create_directories(path, made);
+    if (!std::filesystem::is_directory(path, looked)) {
+        const std::error_code& why = made ? made : looked;
         throw EUsageError::FromUtf8(
-            FormatUtf8(texts::BadSnapshots, {folder, ec ? ec.message() : texts::NotAFolder}));
+            FormatUtf8(texts::BadSnapshots, {folder, why ? why.message() : texts::NotAFolder}));
+    }
     return name;
 }
 
@@ -114,6 +117,8 @@ UiSession::UiSession(const PosHostOptions& o, ScriptGuard& guard)
         bool snaps = false;
         for (const auto& step : m_impl->script->Steps())
             snaps = snaps || step.kind == TInputScript::Step::Kind::Snap;
+        // Pictures land only where the caller said: the working folder may be anywhere.
+        if (snaps && o.snapshotsDir.empty()) throw EUsageError::FromUtf8(texts::SnapWithoutFolder);
         if (snaps) m_impl->snapshotsDir = SnapshotsFolder(o.snapshotsDir);
     }
 

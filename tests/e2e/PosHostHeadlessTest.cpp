@@ -8,6 +8,8 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <cerrno>
+#include <cstring>
 #include <filesystem>
 #include <sstream>
 
@@ -766,6 +768,34 @@ TEST(Snapshots, EverySnapWritesEachVisibleWindowNumberedInOrder) {
               qBottom = qTop + q[3].get<int>();
     EXPECT_TRUE(qRight <= left || qLeft >= right || qBottom <= top || qTop >= bottom)
         << question["bounds"].dump() << " over the list at " << left << "," << top;
+}
+
+// {snap} writes only where --snapshots says: without it the run stops before the capture, and
+// the working folder stays as it was.
+TEST(Snapshots, ASnapWithoutAFolderIsAUsageError) {
+    RuntimeFolder folder;
+    const std::string work = MakeTempDir(folder.path(), "work-");
+    ChildProcess::Options o = PosHostEnvironment("");
+    o.workDir = work;
+    const ChildResult r =
+        ChildProcess::Run({folder.posHost(), "--headless", "--keys", "7{snap}{Esc}"}, o, RunLimit);
+    EXPECT_EQ(r.exitStatus, 2) << r.describe();
+    EXPECT_NE(r.err.find("--snapshots"), std::string::npos) << r.err;
+    EXPECT_TRUE(std::filesystem::is_empty(work));
+}
+
+// The reason given is why the folder could not be made, not that it is missing afterwards.
+TEST(Snapshots, AFolderThatCannotBeMadeGivesTheRealReason) {
+    RuntimeFolder folder;
+    // No one may make a folder here, root included; the system's own reason is the one expected.
+    const std::string where = "/sys/cotacoes-snaps";
+    ASSERT_NE(mkdir(where.c_str(), 0700), 0);
+    const std::string reason = std::strerror(errno);
+    ASSERT_NE(errno, ENOENT);
+    const ChildResult r = RunPosHost(
+        folder, {"--headless", "--locale", "C", "--keys", "{snap}", "--snapshots", where});
+    EXPECT_EQ(r.exitStatus, 2) << r.describe();
+    EXPECT_NE(r.err.find(reason), std::string::npos) << r.err;
 }
 
 TEST(Snapshots, AMissingFolderIsMadeAndAnAccentedNameKeepsBothHalves) {
