@@ -6,14 +6,15 @@
 set -euo pipefail
 
 # What building and running the programs needs (make run): the compiler, the libraries they link,
-# their faces and locale, and the suites' libraries, which the configure step finds.
+# their faces and locale (with the C library's texts in it: the system's error texts in the
+# operator's language), and the suites' libraries, which the configure step finds.
 run_packages=(
   cmake ninja-build g++ pkg-config make
   libgtest-dev libgmock-dev libbenchmark-dev
   libcairo2-dev libfontconfig-dev libfreetype-dev libx11-dev libxext-dev libxdamage-dev libxfixes-dev libxtst-dev zlib1g-dev
   nlohmann-json3-dev libcli11-dev libstb-dev
   fonts-wine fonts-liberation2
-  locales
+  locales libc-l10n
 )
 # What only the tests need besides (make test): the sanitizer and fuzz compiler, the format
 # check, a private X server and its tools, the Windows cross build with wine, and the tools that

@@ -3,6 +3,11 @@
 // terminal): templates for FormatUtf8 (platform/rtl/SysUtils.h), whose arguments are UTF-8 too.
 namespace cdstool::texts {
 inline constexpr const char* ErrorLine = "cdstool: %1";
+inline constexpr const char* BadUsage = "cdstool: %1\nUse --help para ver os subcomandos.";
+inline constexpr const char* HelpNotWritten =
+    "cdstool: a ajuda não pôde ser escrita na saída padrão: %1";
+inline constexpr const char* OutputNotWritten =
+    "cdstool: o resultado não pôde ser escrito na saída padrão: %1";
 
 inline constexpr const char* AppHelp = "Inspeciona e converte arquivos de pacote de dados (.cds)";
 inline constexpr const char* ShowHelp =

@@ -9,11 +9,16 @@
 //   cdstool to-csv FILE [--spreadsheet [--locale NAME]]
 //                                     the records as CSV on standard output: plain, or in the
 //                                     form a spreadsheet of the locale reads (CdsTable.h)
-// Exit status: 0 done, 2 bad input or bad usage (the message is on standard error).
+// Exit status: 0 done, 1 the output could not be written (a reader that has gone, a full disk),
+// 2 bad input or bad usage; the message is on standard error.
 #include <CLI/CLI.hpp>
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <iostream>
+#include <optional>
 #include <sstream>
 
 #include "apps/cdstool/CdsJson.h"
@@ -22,16 +27,29 @@
 #include "apps/cdstool/CdsToolMain.h"
 #include "apps/cdstool/CdsToolTexts.h"
 #include "apps/cdstool/CdsValueText.h"
+#include "apps/clitexts/CliPortuguese.h"
+#include "apps/clitexts/CliTexts.h"
 #include "apps/pos-host/PacketFile.h"
 #include "platform/rtl/Exception.h"
 #include "platform/rtl/FormatSettings.h"
 #include "platform/rtl/QuotedSlice.h"
 #include "platform/rtl/SysUtils.h"
+#include "platform/rtl/SystemMessages.h"
 #include "platform/rtl/TerminalText.h"
 
 namespace {
 
+constexpr int OutputLost = 1;
 constexpr int BadInput = 2;
+
+// All of `text` on standard output, or the system's reason why not.
+std::optional<std::string> WriteOut(const std::string& text) {
+    std::fflush(stdout);
+    errno = 0;
+    if (std::fwrite(text.data(), 1, text.size(), stdout) == text.size() && std::fflush(stdout) == 0)
+        return std::nullopt;
+    return std::string(std::strerror(errno ? errno : EIO));
+}
 
 void load(TClientDataSet& ds, const std::string& file) {
     ds.LoadFromFile(CdsValueText::ToAnsi(file, cdstool::texts::FileName));
@@ -75,28 +93,43 @@ void readTable(const std::string& file, TClientDataSet& ds) {
 
 int CdsToolMain(int argc, char** argv) {
     namespace texts = cdstool::texts;
+    UseSystemMessagesOf("");
     CLI::App app{texts::AppHelp};
+    UsePortugueseTexts(app);
     app.require_subcommand(1);
     std::string file, jsonIn, cdsOut, locale;
     bool spreadsheet = false;
-    auto* show = app.add_subcommand("show", texts::ShowHelp);
+    // Each in Portuguese too: a subcommand makes its help flag when it is made.
+    const auto subcommand = [&app](const char* name, const char* help) {
+        CLI::App* sub = app.add_subcommand(name, help);
+        UsePortugueseTexts(*sub);
+        sub->group(clitexts::Subcommands);
+        return sub;
+    };
+    auto* show = subcommand("show", texts::ShowHelp);
     show->add_option("FILE", file, texts::CdsFileHelp)->required();
-    auto* toJson = app.add_subcommand("to-json", texts::ToJsonHelp);
+    auto* toJson = subcommand("to-json", texts::ToJsonHelp);
     toJson->add_option("FILE", file, texts::CdsFileHelp)->required();
-    auto* fromJson = app.add_subcommand("from-json", texts::FromJsonHelp);
+    auto* fromJson = subcommand("from-json", texts::FromJsonHelp);
     fromJson->add_option("IN", jsonIn, texts::JsonFileHelp)->required();
     fromJson->add_option("OUT", cdsOut, texts::CdsOutHelp)->required();
-    auto* toCsv = app.add_subcommand("to-csv", texts::ToCsvHelp);
+    auto* toCsv = subcommand("to-csv", texts::ToCsvHelp);
     toCsv->add_option("FILE", file, texts::CdsFileHelp)->required();
     toCsv->add_flag("--spreadsheet", spreadsheet, texts::SpreadsheetHelp);
     toCsv->add_option("--locale", locale, texts::LocaleHelp)->needs("--spreadsheet");
 
     try {
         app.parse(argc, argv);
-    } catch (const CLI::CallForHelp& e) {
-        return app.exit(e);
+    } catch (const CLI::CallForHelp&) {
+        // Help was asked and given; one that could not be written is said, as any lost output.
+        CLI::App* asked = &app;
+        for (CLI::App* sub : {show, toJson, fromJson, toCsv})
+            if (*sub) asked = sub;
+        if (const std::optional<std::string> failure = WriteOut(asked->help()))
+            std::cerr << FormatUtf8(texts::HelpNotWritten, {*failure}) << "\n";
+        return 0;
     } catch (const CLI::ParseError& e) {
-        app.exit(e);
+        std::cerr << FormatUtf8(texts::BadUsage, {TerminalText(PortugueseText(e))}) << "\n";
         return BadInput;
     }
 
@@ -123,8 +156,11 @@ int CdsToolMain(int argc, char** argv) {
             readTable(jsonIn, ds);
             ds.SaveToFile(CdsValueText::ToAnsi(cdsOut, cdstool::texts::FileName));
         }
-        std::cout << out.str() << std::flush;
-        return std::cout ? 0 : 1;
+        if (const std::optional<std::string> failure = WriteOut(out.str())) {
+            std::cerr << FormatUtf8(texts::OutputNotWritten, {*failure}) << "\n";
+            return OutputLost;
+        }
+        return 0;
     } catch (const CdsToolError& e) {
         std::cerr << FormatUtf8(texts::ErrorLine, {TerminalText(e.what())}) << "\n";
     } catch (const Exception& e) {

@@ -28,6 +28,7 @@
 #include "platform/rtl/Package.h"
 #include "platform/rtl/Paths.h"
 #include "platform/rtl/SysUtils.h"
+#include "platform/rtl/SystemMessages.h"
 #include "platform/rtl/TerminalText.h"
 
 namespace poshost {
@@ -60,6 +61,7 @@ private:
 
 // Only an explicit --locale is the caller's mistake. A locale that the environment names but the
 // machine lacks is the machine's: the run goes on in C, as the runtime itself does at start.
+// The system's own error texts follow the same locale: the operator's language.
 bool LoadLocale(const PosHostOptions& o) {
     if (o.locale) {
         try {
@@ -68,10 +70,12 @@ bool LoadLocale(const PosHostOptions& o) {
             Say(FormatUtf8(texts::BadLocale, {MessageUtf8(e)}));
             return false;
         }
+        UseSystemMessagesOf(o.locale->c_str());
         return true;
     }
     try {
         LoadFormatSettings("");
+        UseSystemMessagesOf("");
     } catch (const EConvertError& e) {
         Say(FormatUtf8(texts::LocaleFallback, {MessageUtf8(e)}));
         LoadFormatSettings("C");

@@ -4,6 +4,7 @@
 
 #include <iostream>
 
+#include "apps/clitexts/CliPortuguese.h"
 #include "apps/pos-host/ExitStatus.h"
 #include "apps/pos-host/HostProcess.h"
 #include "apps/pos-host/PosHostTexts.h"
@@ -12,9 +13,18 @@
 
 namespace poshost {
 
+namespace {
+
+// A scripted run that waits longer than this for a capture nobody can type into was misspelt.
+constexpr double MaxGraceSeconds = 3600;
+constexpr const char* MaxGraceText = "3600";
+
+}  // namespace
+
 ParsedCommandLine ParseCommandLine(int argc, char** argv) {
     PosHostOptions o;
     CLI::App app{texts::AppHelp, "pos-host"};
+    UsePortugueseTexts(app);
     // The packet file is checked when it is opened (PacketFile.h): a check here would look it up
     // by a narrow name, which Windows reads in the ANSI code page, not in UTF-8.
     app.add_option("--packet", o.packetFile, texts::PacketHelp);
@@ -23,9 +33,9 @@ ParsedCommandLine ParseCommandLine(int argc, char** argv) {
     app.add_option("--display", o.display, texts::DisplayHelp);
     app.add_option("--keys", o.keys, texts::KeysHelp);
     app.add_option("--snapshots", o.snapshotsDir, texts::SnapshotsHelp);
-    app.add_option("--grace", o.graceSeconds, texts::GraceHelp)
-        ->check(CLI::NonNegativeNumber)
-        ->default_val(2.0);
+    CLI::Option* grace =
+        app.add_option("--grace", o.graceSeconds, FormatUtf8(texts::GraceHelp, {MaxGraceText}))
+            ->default_val(2.0);
     app.add_option("--device", o.device, texts::DeviceHelp);
     app.add_flag("--trace", o.trace, texts::TraceHelp);
     app.add_option("--locale", o.locale, texts::LocaleHelp);
@@ -33,14 +43,20 @@ ParsedCommandLine ParseCommandLine(int argc, char** argv) {
     try {
         app.parse(argc, argv);
     } catch (const CLI::CallForHelp&) {
-        std::cout << app.help() << std::flush;
-        if (!std::cout) {
-            std::cerr << texts::HelpNotWritten << "\n";
-            return {std::nullopt, exUsage};
-        }
+        // As a listing: a help that cannot be written is said on stderr; it was asked and given.
+        if (const std::optional<std::string> failure = WriteStdout(app.help()))
+            std::cerr << FormatUtf8(texts::HelpNotWritten, {*failure}) << "\n";
         return {std::nullopt, exSaved};
     } catch (const CLI::ParseError& e) {
-        std::cerr << FormatUtf8(texts::BadUsage, {TerminalText(e.what())}) << "\n";
+        std::cerr << FormatUtf8(texts::BadUsage, {TerminalText(PortugueseText(e))}) << "\n";
+        return {std::nullopt, exUsage};
+    }
+    // Not a validator of the parser's: NaN passes every comparison but this one.
+    if (!(o.graceSeconds >= 0 && o.graceSeconds <= MaxGraceSeconds)) {
+        std::cerr << FormatUtf8(texts::BadUsage,
+                                {FormatUtf8(texts::BadGrace,
+                                            {TerminalText(grace->results().at(0)), MaxGraceText})})
+                  << "\n";
         return {std::nullopt, exUsage};
     }
     return {std::move(o), exSaved};

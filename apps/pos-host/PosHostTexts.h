@@ -22,13 +22,15 @@ inline constexpr const char* HeadlessHelp =
 inline constexpr const char* DisplayHelp = "o display X a usar (só no Linux); padrão: $DISPLAY";
 inline constexpr const char* KeysHelp =
     "entrada do operador: caracteres como digitados, {Enter} {Esc} {BS} {Del} {Up}, {click NOME} "
-    "e {snap}";
+    "e {snap}; {burst}...{end} entrega de uma vez o que houver entre eles, como um leitor que "
+    "digita";
 inline constexpr const char* SnapshotsHelp =
     "pasta onde {snap} grava as imagens (PNG e JSON) de cada janela visível, numeradas em ordem, "
     "criada se não existir; exigida por {snap}";
 inline constexpr const char* GraceHelp =
     "segundos de espera depois que o script acaba com a captura ainda esperando entrada, antes de "
-    "sair com 3";
+    "sair com 3 (de 0 a %1)";
+inline constexpr const char* BadGrace = "--grace: %1 segundos fora do intervalo de 0 a %2";
 inline constexpr const char* DeviceHelp =
     "teclado com visor: none | sim | serial:CAMINHO[,VELOCIDADE] (no Windows "
     "serial:COMn[,VELOCIDADE]); "
@@ -39,7 +41,7 @@ inline constexpr const char* LocaleHelp =
     "a localidade dos números e datas (ex.: pt_BR.UTF-8; no Windows também pt-BR); padrão: a do "
     "ambiente (no Windows, a do usuário), ou C quando a do ambiente não está instalada";
 inline constexpr const char* HelpNotWritten =
-    "pos-host: a ajuda não pôde ser escrita na saída padrão";
+    "pos-host: a ajuda não pôde ser escrita na saída padrão: %1";
 inline constexpr const char* BadUsage = "pos-host: %1\nUse --help para ver as opções.";
 
 // The name the built-in packet goes by in its messages.

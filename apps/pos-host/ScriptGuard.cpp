@@ -2,7 +2,6 @@
 
 #include <chrono>
 #include <cstdio>
-#include <sstream>
 
 #include "apps/pos-host/ExitStatus.h"
 #include "apps/pos-host/HostProcess.h"
@@ -21,6 +20,8 @@ void ScriptGuard::RanOut(const char* why) {
     if (m_started || m_ended) return;
     m_started = true;
     m_why = why;
+    // Here, on the UI thread: the separator is a setting the program may change.
+    m_seconds = AnsiToUtf8(FloatToStr(m_graceSeconds), TextPolicy::Replace);
     m_thread = std::thread([this] { watch(); });
 }
 
@@ -36,9 +37,7 @@ void ScriptGuard::watch() {
     const auto grace = std::chrono::duration<double>(m_graceSeconds);
     std::unique_lock lock(m_mutex);
     if (m_wake.wait_for(lock, grace, [this] { return m_ended; })) return;
-    std::ostringstream seconds;
-    seconds << m_graceSeconds;
-    const std::string line = FormatUtf8(m_why, {seconds.str()}) + "\n";
+    const std::string line = FormatUtf8(m_why, {m_seconds}) + "\n";
     // The UI thread may be writing too; a flush that races it may lose or mix a partial line of
     // stdout, never the exit status.
     std::fflush(nullptr);

@@ -8,6 +8,7 @@
 // Output written so far is flushed first.
 #include <condition_variable>
 #include <mutex>
+#include <string>
 #include <thread>
 
 namespace poshost {
@@ -34,6 +35,7 @@ private:
     bool m_ended = false;
     bool m_started = false;
     const char* m_why = nullptr;
+    std::string m_seconds;  // the grace as the operator's locale writes it
     std::thread m_thread;
 };
 

@@ -2,6 +2,7 @@
 // the rate file, the exit statuses, and a run from a relocated copy of the program's folder.
 #include <fcntl.h>
 #include <gtest/gtest.h>
+#include <locale.h>
 #include <poll.h>
 #include <pty.h>
 #include <sys/stat.h>
@@ -9,6 +10,7 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <clocale>
 #include <cstring>
 #include <filesystem>
 #include <sstream>
@@ -438,6 +440,80 @@ TEST(Help, ListsEveryOption) {
     for (const char* option : {"--packet", "--headless", "--keys", "--snapshots", "--grace",
                                "--device", "--trace", "--locale", "--module", "--display"})
         EXPECT_NE(r.out.find(option), std::string::npos) << option;
+    // The script's every form, and the parser's headings in the language of the rest.
+    for (const char* text : {"{burst}...{end}", "Uso:", "OPÇÕES", "mostra esta ajuda"})
+        EXPECT_NE(r.out.find(text), std::string::npos) << text << "\n" << r.out;
+    for (const char* english : {"Usage", "OPTIONS", "Print this help"})
+        EXPECT_EQ(r.out.find(english), std::string::npos) << english << "\n" << r.out;
+}
+
+// A help that cannot be written ends as any lost listing: a line on stderr, and the status of
+// what was asked.
+TEST(Help, AHelpThatCannotBeWrittenIsSaidOnStderr) {
+    for (const auto to :
+         {ChildProcess::Options::Stdout::Full, ChildProcess::Options::Stdout::ClosedPipe}) {
+        RuntimeFolder folder;
+        ChildProcess::Options o = PosHostEnvironment("");
+        o.stdoutTo = to;
+        const ChildResult r = ChildProcess::Run({folder.posHost(), "--help"}, o, RunLimit);
+        EXPECT_EQ(r.signal, 0) << r.describe();
+        EXPECT_EQ(r.exitStatus, 0) << r.describe();
+        EXPECT_NE(r.err.find("a ajuda não pôde ser escrita"), std::string::npos) << r.err;
+    }
+}
+
+// The parser's own complaints come in Portuguese like every other text, and --grace keeps to a
+// sane range.
+TEST(Help, TheCommandLinesErrorsArePortuguese) {
+    struct Case {
+        std::vector<std::string> args;
+        const char* says;
+    };
+    const Case cases[] = {
+        {{"--no-such-option"}, "argumento inesperado: --no-such-option"},
+        {{"--grace"}, "--grace: falta o valor"},
+        {{"--grace", "abc"}, "--grace: \"abc\" não é um valor aceito"},
+        {{"--grace", "3601"}, "--grace: 3601 segundos fora do intervalo de 0 a 3600"},
+        {{"--grace", "nan"}, "--grace: nan segundos fora do intervalo"},
+        {{"--grace", "1e9"}, "--grace: 1e9 segundos fora do intervalo"},
+    };
+    RuntimeFolder folder;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.args.back());
+        const ChildResult r = RunPosHost(folder, c.args);
+        EXPECT_EQ(r.exitStatus, 2) << r.describe();
+        EXPECT_NE(r.err.find(c.says), std::string::npos) << r.err;
+        for (const char* english : {"expected", "required", "convert", "Run with"})
+            EXPECT_EQ(r.err.find(english), std::string::npos) << r.err;
+    }
+}
+
+// Numbers in messages as the operator's locale writes them; the system's reasons in the
+// operator's language, where the system has it.
+TEST(ExitStatus, MessagesSpeakTheOperatorsLocale) {
+    struct Case {
+        const char* locale;
+        const char* says;
+    };
+    for (const Case& c : {Case{"pt_BR.UTF-8", "após 0,1 s"}, Case{"C", "após 0.1 s"}}) {
+        SCOPED_TRACE(c.locale);
+        RuntimeFolder folder;
+        const ChildResult r = RunPosHost(
+            folder, {"--headless", "--locale", c.locale, "--keys", "1", "--grace", "0.1"});
+        EXPECT_EQ(r.exitStatus, 3) << r.describe();
+        EXPECT_NE(r.err.find(c.says), std::string::npos) << r.err;
+    }
+
+    const locale_t brazil = newlocale(LC_ALL_MASK, "pt_BR.UTF-8", locale_t{});
+    ASSERT_NE(brazil, locale_t{});
+    const std::string missing = strerror_l(ENOENT, brazil);
+    freelocale(brazil);
+    ASSERT_NE(missing, "No such file or directory") << "the C library's texts are not installed";
+    RuntimeFolder folder;
+    const ChildResult r = RunPosHost(
+        folder, {"--headless", "--locale", "pt_BR.UTF-8", "--packet", "/nonexistent/p.json"});
+    EXPECT_EQ(r.exitStatus, 2) << r.describe();
+    EXPECT_NE(r.err.find(missing), std::string::npos) << r.err;
 }
 
 // --- the outcome on a standard output that fails ---------------------------------------------

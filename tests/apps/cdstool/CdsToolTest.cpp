@@ -5,8 +5,11 @@
 #ifdef _WIN32
 #include <windows.h>
 #else
+#include <fcntl.h>
 #include <sys/wait.h>
 #include <unistd.h>
+
+#include <csignal>
 #endif
 #include <algorithm>
 #include <cmath>
@@ -418,7 +421,9 @@ TEST(CdsTool, BadInputIsAMessageAndStatusTwo) {
         {{"to-csv", s.dir.string()}, "não é um arquivo comum"},
         {{"from-json", (s.dir / "missing.json").string(), out}, "não foi possível ler o arquivo"},
         {{"convert", garbage}, ""},
-        {{}, "A subcommand is required"},
+        {{}, "falta o subcomando"},
+        {{"show"}, "falta FILE"},
+        {{"show", garbage, "extra"}, "argumento inesperado: extra"},
     };
     for (const auto& c : fileCases) {
         SCOPED_TRACE(c.args.empty() ? "no arguments" : c.args[0]);
@@ -426,6 +431,22 @@ TEST(CdsTool, BadInputIsAMessageAndStatusTwo) {
         EXPECT_EQ(run.status, 2);
         EXPECT_NE(run.err.find(c.error), std::string::npos) << run.err;
         EXPECT_EQ(run.out, "");
+    }
+}
+
+// The parser's texts in the help speak the language of the rest, for the tool and each
+// subcommand alike.
+TEST(CdsTool, TheHelpIsPortuguese) {
+    Scratch s;
+    for (const std::vector<std::string>& args :
+         {std::vector<std::string>{"--help"}, std::vector<std::string>{"show", "--help"}}) {
+        SCOPED_TRACE(args[0]);
+        const ToolRun run = cdstool(args, s.dir);
+        EXPECT_EQ(run.status, 0) << run.err;
+        for (const char* text : {"Uso:", "mostra esta ajuda"})
+            EXPECT_NE(run.out.find(text), std::string::npos) << text << "\n" << run.out;
+        for (const char* english : {"Usage", "Options", "OPTIONS", "Print this help"})
+            EXPECT_EQ(run.out.find(english), std::string::npos) << english << "\n" << run.out;
     }
 }
 
@@ -457,6 +478,46 @@ TEST(CdsTool, ALongKeyOrValueIsQuotedByItsStart) {
         EXPECT_LT(run.err.size(), 1000u);
     }
 }
+
+#ifndef _WIN32
+// An output that cannot be written is said on stderr and ends with status 1; a reader that has
+// gone does not kill the tool silently.
+TEST(CdsTool, AnOutputThatCannotBeWrittenIsSaid) {
+    Scratch s;
+    TClientDataSet ds(nullptr);
+    ds.FieldDefs().Add("A", ftString, 5);
+    ds.CreateDataSet();
+    ds.Append();
+    ds.FieldByName("A").SetAsString("x");
+    ds.Post();
+    const std::string file = (s.dir / "t.cds").string();
+    ds.SaveToFile(file);
+    const fs::path errFile = s.dir / "stderr";
+    for (const bool closedPipe : {false, true}) {
+        SCOPED_TRACE(closedPipe ? "a reader that has gone" : "a full disk");
+        int ends[2] = {-1, -1};
+        ASSERT_EQ(::pipe(ends), 0);
+        const pid_t pid = ::fork();
+        if (pid == 0) {
+            ::signal(SIGPIPE, SIG_DFL);
+            const int out = closedPipe ? ends[1] : ::open("/dev/full", O_WRONLY);
+            if (out < 0 || ::dup2(out, 1) < 0 || !std::freopen(errFile.c_str(), "w", stderr))
+                ::_exit(127);
+            ::close(ends[0]);
+            ::execl(CDSTOOL_PATH, CDSTOOL_PATH, "show", file.c_str(), static_cast<char*>(nullptr));
+            ::_exit(127);
+        }
+        ::close(ends[0]);
+        ::close(ends[1]);
+        int status = 0;
+        ::waitpid(pid, &status, 0);
+        ASSERT_TRUE(WIFEXITED(status)) << "ended by signal " << WTERMSIG(status);
+        EXPECT_EQ(WEXITSTATUS(status), 1);
+        EXPECT_NE(slurp(errFile).find("o resultado não pôde ser escrito"), std::string::npos)
+            << slurp(errFile);
+    }
+}
+#endif
 
 // Texts from a file reach a person's terminal escaped: a name must not be able to change colours,
 // ring the bell or retitle the window. JSON keeps its own escapes; CSV keeps tabs and line breaks.

@@ -1,0 +1,3 @@
+#include "platform/rtl/SystemMessages.h"
+
+void UseSystemMessagesOf(const char*) {}
