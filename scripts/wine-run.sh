@@ -24,6 +24,18 @@ export WINEPREFIX=$prefix
 export WINEDEBUG=${WINEDEBUG:--all}
 # No display: the prefix draws with wine's null driver, and nothing reaches a desktop.
 unset DISPLAY WAYLAND_DISPLAY
+# The loader of the program's own kind, from its PE header's machine field. Where wine32 is
+# installed beside wine64, `wine` is the 32-bit loader, which starts a 64-bit program as a process
+# of its own (start.exe /exec): the status and the time limit would then be that process's.
+loader=wine
+pe=$(od -An -t u4 -j 60 -N 4 "$1" 2>/dev/null | tr -d ' ' || true)
+if [ -n "$pe" ]; then
+  case $(od -An -t x2 -j $((pe + 4)) -N 2 "$1" 2>/dev/null | tr -d ' ') in
+    8664) [ -x /usr/lib/wine/wine64 ] && loader=/usr/lib/wine/wine64 ;;
+    014c) [ -x /usr/lib/wine/wine ] && loader=/usr/lib/wine/wine ;;
+  esac
+fi
+[ "$loader" = wine ] || export WINELOADER=$loader
 norandom=""
 if command -v setarch > /dev/null; then norandom="setarch x86_64 -R"; fi
 out=$(mktemp)
@@ -33,7 +45,7 @@ for attempt in 1 2 3; do
   # stdout and stderr each pass through as they come and are kept; with pipefail the status is
   # wine's (the tees do not fail).
   set +e
-  { $norandom wine "$@" 2>&1 1>&3 3>&- | tee "$err" 1>&2 3>&-; } 3>&1 | tee "$out"
+  { $norandom "$loader" "$@" 2>&1 1>&3 3>&- | tee "$err" 1>&2 3>&-; } 3>&1 | tee "$out"
   status=$?
   set -e
   if [ "$status" -ne 1 ] || [ -s "$out" ] || ! grep -q 'wine: failed to map the shared user data' "$err" ||

@@ -4,9 +4,11 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
 #include <set>
 #include <stdexcept>
 #include <thread>
@@ -54,6 +56,28 @@ pid_t ServerOf(const std::string& prefix) {
     return static_cast<pid_t>(pid);
 }
 
+// The wine loader of the program's own kind, from its PE header's machine field. Where wine32 is
+// installed beside wine64, `wine` is the 32-bit loader, which starts a 64-bit program as a
+// process of its own (start.exe /exec): a kill or a time limit aimed at the process the test
+// started would then miss the program, which would go on saving after its "kill".
+std::string LoaderFor(const std::string& program, const std::string& fallback) {
+    std::ifstream in(program, std::ios::binary);
+    unsigned char header[4] = {};
+    std::uint32_t peOffset = 0;
+    std::uint16_t machine = 0;
+    in.seekg(0x3C);
+    in.read(reinterpret_cast<char*>(header), 4);
+    peOffset =
+        header[0] | header[1] << 8 | header[2] << 16 | static_cast<std::uint32_t>(header[3]) << 24;
+    in.seekg(peOffset + 4);
+    in.read(reinterpret_cast<char*>(header), 2);
+    if (in) machine = static_cast<std::uint16_t>(header[0] | header[1] << 8);
+    const char* loader = machine == 0x8664  ? "/usr/lib/wine/wine64"
+                         : machine == 0x14C ? "/usr/lib/wine/wine"
+                                            : nullptr;
+    return loader && access(loader, X_OK) == 0 ? loader : fallback;
+}
+
 }  // namespace
 
 const WineTargetFolders& WineTarget() {
@@ -72,7 +96,10 @@ std::string WineSession::Missing() {
 }
 
 Launch WineSession::underWine(Launch launch) const {
-    launch.argv.insert(launch.argv.begin(), m_wine);
+    const std::string loader = LoaderFor(launch.argv.front(), m_wine);
+    launch.argv.insert(launch.argv.begin(), loader);
+    // As wine's own wrapper does: the loader that starts the program's children too.
+    if (loader != m_wine) launch.options.env["WINELOADER"] = loader;
     // With the address layout not randomised (see scripts/wine-run.sh): a random layout now and
     // then puts something where wine must map its shared data, and the program ends unstarted.
     const std::string setarch = FindProgram("setarch");
