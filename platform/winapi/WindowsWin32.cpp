@@ -6,6 +6,7 @@
 // Hazard: a form's procedure may destroy its own window (a dialog closing itself, a handler
 // freeing its form). After a call into it, FormProc touches nothing of the window but what
 // GetWindowLongPtr gives again.
+#include <cstdint>
 #include <memory>
 #include <mutex>
 #include <string>
@@ -25,6 +26,28 @@ constexpr const char* FormClassName = "CotacoesFormWindow";
 constexpr int MaxWindowSize = 32767;
 
 ATOM g_formClass = 0;
+
+// Touch: a finger held on a key would become a right-click once the system's press-and-hold
+// ring has run, and the press would be lost; a quick stroke would become a flick (a scroll or a
+// back gesture). Both are refused for every window of the layer: the property is read by the
+// system's pen and touch service when the window is touched, and the query message by systems
+// that ask instead. A press stays the left-button press and release it is promoted to.
+// The values are <tpcshrd.h>'s, which would bring the COM headers with it.
+constexpr const wchar_t* TabletPropertyName = L"MicrosoftTabletPenServiceProperty";
+constexpr DWORD TabletDisablePressAndHold = 0x00000001;
+constexpr DWORD TabletDisableFlicks = 0x00010000;
+constexpr DWORD TabletGestures = TabletDisablePressAndHold | TabletDisableFlicks;
+constexpr UINT WmTabletQuerySystemGestureStatus = 0x02CC;
+
+void RefuseTabletGestures(HWND hwnd) {
+    SetPropW(hwnd, TabletPropertyName,
+             reinterpret_cast<HANDLE>(static_cast<std::uintptr_t>(TabletGestures)));
+}
+
+void ForgetTabletGestures(HWND hwnd) {
+    // A property must be removed before its window goes, or the system keeps its entry.
+    RemovePropW(hwnd, TabletPropertyName);
+}
 // The form window of this thread that was active last: where scripted input goes while another
 // program holds the foreground and the thread has no active window.
 thread_local HWND t_lastActive = nullptr;
@@ -84,15 +107,19 @@ LRESULT CALLBACK FormProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
             const auto* create = reinterpret_cast<const CREATESTRUCTA*>(lParam);
             auto* slot = static_cast<std::unique_ptr<FormWindow>*>(create->lpCreateParams);
             SetWindowLongPtrA(hwnd, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(slot->release()));
+            RefuseTabletGestures(hwnd);
             return DefWindowProcA(hwnd, msg, wParam, lParam);
         }
         case WM_NCDESTROY: {
             if (t_lastActive == hwnd) t_lastActive = nullptr;
+            ForgetTabletGestures(hwnd);
             const LRESULT result = DefWindowProcA(hwnd, msg, wParam, lParam);
             delete DataOf(hwnd);
             SetWindowLongPtrA(hwnd, GWLP_USERDATA, 0);
             return result;
         }
+        case WmTabletQuerySystemGestureStatus:
+            return TabletGestures;
         case WM_ERASEBKGND:
             return 1;  // the UI library paints every pixel: an erase first would only flicker
         case WM_SETCURSOR:
