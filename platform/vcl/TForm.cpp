@@ -167,19 +167,7 @@ TModalResult TForm::ShowModal() {
     if (Visible() || m_modal) throw EInvalidOperation(FormatText(vcl::texts::ShowModalVisible));
     const HWND previous = GetActiveWindow();
     const HWND handle = Handle();
-    // Every other window of the application stops taking input until the display ends.
-    std::vector<HWND> disabled;
-    if (Screen) {
-        for (int i = 0; i < Screen->FormCount(); ++i) {
-            TForm* other = Screen->Forms(i);
-            if (other == this || !other->HandleAllocated()) continue;
-            const HWND h = other->m_handle;
-            if (IsWindowEnabled(h)) {
-                EnableWindow(h, FALSE);
-                disabled.push_back(h);
-            }
-        }
-    }
+    const std::vector<HWND> disabled = disableOtherWindows(handle);
     const BusyScope busy(*this);
     m_modal = true;
     m_modalResult = mrNone;
@@ -196,6 +184,10 @@ TModalResult TForm::ShowModal() {
     };
     try {
         Show();
+        // The keyboard comes with the foreground: a display that starts while another program
+        // holds it would otherwise wait for keys that go elsewhere. The system may refuse (its
+        // foreground lock), and then flashes the window's button instead.
+        SetForegroundWindow(handle);
         // The loop looks at the result only between two messages: a result set while a handler
         // runs (Close inside OnActivate) ends the display once that handler has returned.
         while (m_modalResult == mrNone) {
@@ -208,6 +200,32 @@ TModalResult TForm::ShowModal() {
     }
     finish();
     return m_modalResult;
+}
+
+std::vector<HWND> TForm::disableOtherWindows(HWND except) {
+    // Every window of the thread, not only the application's forms: a host program's own
+    // windows on this thread would take clicks during the display otherwise. Listed first, since
+    // a window's WM_ENABLE handler may make or destroy windows. Hidden windows are left as they
+    // are: they take no input, and the system keeps hidden windows of its own on the thread (the
+    // input method's) that are none of the display's business.
+    std::vector<HWND> windows;
+    EnumThreadWindows(
+        GetCurrentThreadId(),
+        [](HWND hwnd, LPARAM list) {
+            reinterpret_cast<std::vector<HWND>*>(list)->push_back(hwnd);
+            return TRUE;
+        },
+        reinterpret_cast<LPARAM>(&windows));
+    // Only those this display disables are enabled again at its end: one that was disabled
+    // already stays so.
+    std::vector<HWND> disabled;
+    for (HWND hwnd : windows) {
+        if (hwnd == except || !IsWindow(hwnd) || !IsWindowVisible(hwnd) || !IsWindowEnabled(hwnd))
+            continue;
+        EnableWindow(hwnd, FALSE);
+        disabled.push_back(hwnd);
+    }
+    return disabled;
 }
 
 void TForm::Close() {

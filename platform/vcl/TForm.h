@@ -3,15 +3,17 @@
 // routes the mouse to the topmost control under the pointer and the keys to its active control
 // (after its own key handlers when KeyPreview is on), and runs the modal display.
 //
-// Modal display (ShowModal): the application's other windows are disabled, the form is shown,
-// takes the focus and becomes the active window; its activation event is raised from inside the
-// modal loop. The loop ends once a modal result is set and the handler that was running when it
-// was set has returned (the loop looks at the result only between two messages). Close on a
-// modal form sets mrCancel; a WM_CLOSE that reaches the form acts as Close. The activation event
-// is never raised again while its handler runs, so a dialog that opens and closes inside that
-// handler raises no second one; nor does the report of an error that escaped the handler (it is
-// shown before the activation counts as finished). At the end the other windows are enabled
-// again, the form is hidden and the window that was active before becomes active again.
+// Modal display (ShowModal): every other visible window of the thread that takes input is
+// disabled (the application's forms and a host program's own windows alike), the form is shown,
+// takes the foreground and the focus and becomes the active window; its activation event is
+// raised from inside the modal loop. The loop ends once a modal result is set and the handler
+// that was running when it was set has returned (the loop looks at the result only between two
+// messages). Close on a modal form sets mrCancel; a WM_CLOSE that reaches the form acts as Close.
+// The activation event is never raised again while its handler runs, so a dialog that opens and
+// closes inside that handler raises no second one; nor does the report of an error that escaped
+// the handler (it is shown before the activation counts as finished). At the end the windows it
+// disabled are enabled again (one that was disabled already stays so), the form is hidden and
+// the window that was active before becomes active again.
 //
 // Creation from a layout (TForm::Create<T>): the layout resource of type "LAYOUT" named after the
 // class name in upper case ("TFRMOUTRASMOEDAS"), in the module that holds T's code (its
@@ -25,6 +27,7 @@
 // application's loop frees the form at its next round, once none of the form's code is running.
 #include <memory>
 #include <type_traits>
+#include <vector>
 
 #include "platform/classes/TPublished.h"
 #include "platform/rtl/Module.h"
@@ -122,6 +125,9 @@ private:
     void keyChar(char key);
     void mouse(UINT msg, int x, int y);
     void placeOnScreen();
+    // The modal display's: disables every other visible, enabled window of the thread and gives
+    // the list of them.
+    static std::vector<HWND> disableOtherWindows(HWND except);
     void applyIcon();
     template <class T>
     static std::unique_ptr<T> make(TComponent* owner, HMODULE resourceModule);

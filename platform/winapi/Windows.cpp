@@ -2,6 +2,8 @@
 // cursors, icons and metrics. Messages and painting are in Messages.cpp, modules in Modules.cpp.
 #include "platform/winapi/Windows.h"
 
+#include <unistd.h>
+
 #include <algorithm>
 #include <memory>
 #include <new>
@@ -225,6 +227,32 @@ HWND SetActiveWindow(HWND hwnd) {
 
 HWND GetActiveWindow() {
     return State().active;
+}
+
+BOOL SetForegroundWindow(HWND hwnd) {
+    const WindowRecord* window = FindWindow(hwnd);
+    if (!window || !window->visible) return FALSE;
+    SetActiveWindow(hwnd);
+    return TRUE;
+}
+
+DWORD GetCurrentThreadId() {
+    return static_cast<DWORD>(gettid());
+}
+
+BOOL EnumThreadWindows(DWORD threadId, WNDENUMPROC proc, LPARAM lParam) {
+    if (threadId != GetCurrentThreadId() || !proc) return FALSE;
+    // Listed first: the callback may make or destroy windows.
+    std::vector<HWND> handles;
+    for (const auto& [id, w] : State().windows)
+        if (!w->destroying) handles.push_back(w->handle);
+    bool listed = false;
+    for (HWND h : handles) {
+        if (!FindWindow(h)) continue;
+        listed = true;
+        if (!proc(h, lParam)) return FALSE;
+    }
+    return listed ? TRUE : FALSE;
 }
 
 HWND GetInputTargetWindow() {

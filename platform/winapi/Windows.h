@@ -32,6 +32,7 @@ struct HDC__;
 using HDC = HDC__*;  // a paint's device context: the backing store and the area painted
 
 using UINT = std::uint32_t;
+using DWORD = std::uint32_t;
 using BOOL = int;
 using WORD = std::uint16_t;
 using WPARAM = std::uintptr_t;
@@ -212,6 +213,17 @@ BOOL IsWindowEnabled(HWND hwnd);
 // becomes the active one.
 HWND SetActiveWindow(HWND hwnd);
 HWND GetActiveWindow();
+// The application has one foreground window, its active one (the window system gives it the
+// focus): the same as SetActiveWindow. FALSE for no window or a hidden one.
+BOOL SetForegroundWindow(HWND hwnd);
+
+// Threads: the calling thread's id, and its windows (every window is a top-level one), hidden and
+// owned ones included, in creation order, each given to `proc` until it returns FALSE. Only the
+// calling thread's windows can be listed, since a window's calls are made on its own thread:
+// another id lists none. FALSE when `proc` stopped the list or no window was listed.
+DWORD GetCurrentThreadId();
+using WNDENUMPROC = BOOL (*)(HWND, LPARAM);
+BOOL EnumThreadWindows(DWORD threadId, WNDENUMPROC proc, LPARAM lParam);
 int GetSystemMetrics(int index);
 inline constexpr int SM_CXSCREEN = 0;
 inline constexpr int SM_CYSCREEN = 1;

@@ -2,6 +2,7 @@
 // windows. Every case runs under a watchdog, since a fault here is a loop that never ends.
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <chrono>
 #include <stdexcept>
 #include <thread>
@@ -345,6 +346,98 @@ TEST_F(Modal, OtherWindowsAreDisabledDuringTheDisplayAndEnabledAfter) {
         << "the window active before is active again";
     EXPECT_THROW(background->ShowModal(), Exception) << "a visible form cannot be shown modally";
 }
+
+// A window of a host program on the application's thread: a plain window, no form.
+class HostWindow {
+public:
+    HostWindow(bool shown, bool enabled) {
+        WindowCreateParams params;
+        params.x = 300;
+        params.y = 300;
+        params.width = 120;
+        params.height = 80;
+        params.title = "host";
+        params.proc = [](HWND, UINT, WPARAM, LPARAM) -> LRESULT { return 0; };
+        m_hwnd = CreateWindowA(params);
+        if (shown) ShowWindow(m_hwnd, SW_SHOWNOACTIVATE);
+        if (!enabled) EnableWindow(m_hwnd, FALSE);
+    }
+    ~HostWindow() { DestroyWindow(m_hwnd); }
+    HostWindow(const HostWindow&) = delete;
+    HostWindow& operator=(const HostWindow&) = delete;
+    HWND Handle() const { return m_hwnd; }
+
+private:
+    HWND m_hwnd = nullptr;
+};
+
+TEST_F(Modal, TheDisplayDisablesEveryOtherWindowOfTheThreadAndEnablesExactlyThoseAgain) {
+    struct Case {
+        const char* what;
+        bool shown, enabled;
+        bool enabledDuring, enabledAfter;
+    } const cases[] = {
+        {"a host's window", true, true, false, true},
+        {"a host's window disabled already", true, false, false, false},
+        // It takes no input; the system's own hidden windows of the thread are such ones.
+        {"a host's hidden window", false, true, true, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const HostWindow host(c.shown, c.enabled);
+        Settle();
+        auto form = NewForm();
+        bool enabledDuring = !c.enabledDuring;
+        form->OnActivate = [&](TObject*) {
+            enabledDuring = IsWindowEnabled(host.Handle()) != FALSE;
+            form->SetModalResult(mrOk);
+        };
+        EXPECT_EQ(form->ShowModal(), mrOk);
+        EXPECT_EQ(enabledDuring, c.enabledDuring);
+        EXPECT_EQ(IsWindowEnabled(host.Handle()) != FALSE, c.enabledAfter);
+    }
+}
+
+#ifdef _WIN32
+// Another program's window, on another thread of this process: its input is its own, as another
+// program's is (on one desktop with the test's windows, since the foreground is a desktop's).
+TEST_F(Modal, ADisplayStartedWhileAnotherThreadHoldsTheForegroundTakesItAndTheKeyboard) {
+    const HDESK desktop = GetThreadDesktop(GetCurrentThreadId());
+    std::atomic<HWND> other{nullptr};
+    std::atomic<bool> done{false};
+    std::thread elsewhere([&] {
+        SetThreadDesktop(desktop);
+        WindowCreateParams params;
+        params.width = 100;
+        params.height = 100;
+        params.proc = [](HWND, UINT, WPARAM, LPARAM) -> LRESULT { return 0; };
+        const HWND hwnd = CreateWindowA(params);
+        ShowWindow(hwnd, SW_SHOW);
+        SetForegroundWindow(hwnd);
+        other = hwnd;
+        MSG msg;
+        while (!done) {
+            while (PeekMessageA(&msg, nullptr, 0, 0, PM_REMOVE)) DispatchMessageA(&msg);
+            WaitMessage(10);
+        }
+        DestroyWindow(hwnd);
+    });
+    while (!other) Sleep(1);
+    EXPECT_EQ(GetForegroundWindow(), other.load());
+    auto form = NewForm();
+    HWND foreground = nullptr, focus = nullptr;
+    form->OnActivate = [&](TObject*) {
+        foreground = GetForegroundWindow();
+        focus = GetFocus();
+        form->SetModalResult(mrOk);
+    };
+    form->ShowModal();
+    done = true;
+    elsewhere.join();
+    EXPECT_EQ(foreground, form->Handle());
+    EXPECT_EQ(focus, form->Handle()) << "the keys come to the display";
+}
+#endif
 
 // A form whose handlers belong to the derived class: by the time the base destructor destroys
 // the window, those members are gone, so the window's last messages (the deactivation that
