@@ -8,9 +8,15 @@
 #                                         set-up prefix BASE (once, kept between runs) with the
 #                                         X11 graphics driver, and its wineserver and services
 #                                         are started on DISPLAY
+#   scripts/wine-prefix.sh start-scaled PREFIX BASE DPI
+#                                         a session of its own whose screen is scaled to DPI
+#                                         (144: 150 %), made from BASE as above with the null
+#                                         driver kept, for the tests of how windows are scaled
 # The graphics driver is the session's, not a program's: wine's desktop takes it, and the
 # display, from the first program of the session. Hence a second prefix with a server of its
-# own rather than a setting per program; and one such session per X server.
+# own rather than a setting per program; and one such session per X server. The screen's scale
+# is read by each program as it starts: set in the run's prefix, it would reach every program
+# started meanwhile, hence a session of its own too.
 # A new prefix takes several seconds and some 700 MB, so it is kept between runs once it is set
 # up; the wineserver is started and ended every run. Waits are for conditions (the server's
 # socket, the processes' end), never fixed sleeps.
@@ -231,11 +237,11 @@ start() {
   fi
 }
 
-# The X11 prefix, made from the set-up one: the files of C: as hard links (some 700 MB that no
-# test writes to), the registry as copies with the X11 driver in place of the null one. Made
-# again when the base prefix is newer.
+# A prefix made from the set-up one: the files of C: as hard links (some 700 MB that no test
+# writes to), the registry as copies with the graphics driver given (x11 or null) and, when a DPI
+# is given, the screen scaled to it. Made again when the base prefix is newer.
 derive() {
-  local base=$1
+  local base=$1 graphics=$2 dpi=${3:-}
   [ -f "$base/.cotacoes-ready" ] || { echo "wine-prefix: $base is not set up" >&2; exit 1; }
   [ -f "$ready" ] && [ ! "$base/.cotacoes-ready" -nt "$ready" ] && return 0
   rm -rf "$prefix"
@@ -243,9 +249,18 @@ derive() {
   cp -al "$base/drive_c" "$prefix/drive_c"
   cp -a "$base/dosdevices" "$base/system.reg" "$base/user.reg" "$base/userdef.reg" \
     "$base/.update-timestamp" "$prefix/"
-  sed -i 's/^"Graphics"="null"$/"Graphics"="x11"/' "$prefix/user.reg"
-  grep -qx '"Graphics"="x11"' "$prefix/user.reg" ||
+  sed -i "s/^\"Graphics\"=\"null\"\$/\"Graphics\"=\"$graphics\"/" "$prefix/user.reg"
+  grep -qx "\"Graphics\"=\"$graphics\"" "$prefix/user.reg" ||
     { echo "wine-prefix: no graphics driver setting in $base/user.reg" >&2; exit 1; }
+  if [ -n "$dpi" ]; then
+    # After the key's own line and its time line, which come first.
+    local value
+    value="\"LogPixels\"=dword:$(printf '%08x' "$dpi")"
+    sed -i "/^\\[Control Panel\\\\\\\\Desktop\\] /,/^#time=/{/^#time=/a $value
+}" "$prefix/user.reg"
+    grep -qxF "$value" "$prefix/user.reg" ||
+      { echo "wine-prefix: no desktop settings in $base/user.reg" >&2; exit 1; }
+  fi
   touch "$ready"
 }
 
@@ -253,12 +268,24 @@ start_x11() {
   local base display
   base=$(realpath -m "$1")
   display=$2
-  derive "$base"
+  derive "$base" x11
   drop_copied_fonts
   start_server
   # The desktop and the services start here, on the display, and stay for the session.
   : >"$prefix/.wineboot.log"
   session_step env DISPLAY="$display" $norandom wineboot
+}
+
+start_scaled() {
+  local base dpi
+  base=$(realpath -m "$1")
+  dpi=$2
+  [[ $dpi =~ ^[1-9][0-9]{1,2}$ ]] || { echo "wine-prefix: $dpi is no DPI" >&2; exit 2; }
+  derive "$base" null "$dpi"
+  drop_copied_fonts
+  start_server
+  : >"$prefix/.wineboot.log"
+  session_step $norandom wineboot
 }
 
 # The tally of wine start-up retries (scripts/wine-run.sh, the test drivers' RunStarted): begun
@@ -283,8 +310,9 @@ case $action in
   start) start && begin_tally ;;
   stop) stop && end_tally ;;
   start-x11) start_x11 "$3" "$4" && begin_tally ;;
+  start-scaled) start_scaled "$3" "$4" && begin_tally ;;
   *)
-    echo "usage: $0 start|stop PREFIX, or $0 start-x11 PREFIX BASE DISPLAY" >&2
+    echo "usage: $0 start|stop PREFIX, $0 start-x11 PREFIX BASE DISPLAY, or $0 start-scaled PREFIX BASE DPI" >&2
     exit 2
     ;;
 esac

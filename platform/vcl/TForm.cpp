@@ -14,6 +14,7 @@
 #include "platform/vcl/TApplication.h"
 #include "platform/vcl/TScreen.h"
 #include "platform/vcl/VclTexts.h"
+#include "platform/winapi/WindowDpiScope.h"
 
 namespace {
 
@@ -94,8 +95,11 @@ void TForm::SetPosition(TPosition position) {
 
 void TForm::SetBounds(int left, int top, int width, int height) {
     TWinControl::SetBounds(left, top, width, height);
-    if (m_handle)
+    if (m_handle) {
+        // The bounds are the window's own pixels, also when a DPI-aware host calls.
+        const WindowDpiScope dpi;
         MoveWindow(m_handle, Left(), Top(), std::max(1, Width()), std::max(1, Height()), TRUE);
+    }
 }
 
 HWND TForm::Handle() {
@@ -136,6 +140,8 @@ void TForm::placeOnScreen() {
         case poDesktopCenter:
         case poMainFormCenter:
         case poOwnerFormCenter: {
+            // The screen as the window sees it: scaled as it is (WindowDpiScope.h).
+            const WindowDpiScope dpi;
             const int sw = GetSystemMetrics(SM_CXSCREEN);
             const int sh = GetSystemMetrics(SM_CYSCREEN);
             SetBounds((sw - Width()) / 2, (sh - Height()) / 2, Width(), Height());

@@ -4,6 +4,7 @@
 
 #include "platform/vcl/TForm.h"
 #include "platform/vcl/VclTexts.h"
+#include "platform/winapi/WindowDpiScope.h"
 
 // Made at load, like Application, and never destroyed (see TApplication.h).
 TScreen* Screen = new TScreen(nullptr);
@@ -25,13 +26,16 @@ TForm* TScreen::ActiveForm() const {
     return TForm::FromHandle(GetActiveWindow());
 }
 
+// The screen as the library's windows see it, scaled as they are (WindowDpiScope.h).
 int TScreen::Width() const {
     vcl::detail::EnsureWindowSystem();
+    const WindowDpiScope dpi;
     return GetSystemMetrics(SM_CXSCREEN);
 }
 
 int TScreen::Height() const {
     vcl::detail::EnsureWindowSystem();
+    const WindowDpiScope dpi;
     return GetSystemMetrics(SM_CYSCREEN);
 }
 

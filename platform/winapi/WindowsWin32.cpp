@@ -15,6 +15,7 @@
 #include "platform/rtl/SysUtils.h"
 #include "platform/winapi/FormWindowWin32.h"
 #include "platform/winapi/WinapiTexts.h"
+#include "platform/winapi/WindowDpiScope.h"
 #include "platform/winapi/Windows.h"
 
 using namespace winapi::detail;
@@ -212,6 +213,9 @@ HWND CreateWindowA(const WindowCreateParams& params) {
     window->store = std::make_shared<PixelBuffer>(params.width, params.height);
     // A dialog's owner that has gone is no owner (the system would refuse the window).
     const HWND owner = params.owner && IsWindow(params.owner) ? params.owner : nullptr;
+    // A window keeps the DPI context it is made in for good: the layer's own, whatever the
+    // calling thread's (WindowDpiScope.h).
+    const WindowDpiScope dpi;
     const HWND hwnd =
         CreateWindowExA(0, FormClassName, params.title.c_str(), WS_POPUP, params.x, params.y,
                         params.width, params.height, owner, nullptr, ThisModule(), &window);
