@@ -14,6 +14,7 @@
 #include "platform/rtl/EOSError.h"
 #include "platform/rtl/SysUtils.h"
 #include "platform/winapi/FormWindowWin32.h"
+#include "platform/winapi/MessageInput.h"
 #include "platform/winapi/WinapiTexts.h"
 #include "platform/winapi/WindowDpiScope.h"
 #include "platform/winapi/Windows.h"
@@ -55,17 +56,10 @@ thread_local HWND t_lastActive = nullptr;
 
 // The messages a form's procedure takes instead of the default: its results count.
 bool TakenByForm(UINT msg) {
+    // Every keyboard and pointer message the layer routes (MessageInput.h): one list for both.
+    if (InputKind(msg) != MessageInput::None) return true;
     switch (msg) {
         case WM_CLOSE:
-        case WM_KEYDOWN:
-        case WM_KEYUP:
-        case WM_CHAR:
-        case WM_SYSKEYDOWN:
-        case WM_SYSKEYUP:
-        case WM_SYSCHAR:
-        case WM_MOUSEMOVE:
-        case WM_LBUTTONDOWN:
-        case WM_LBUTTONUP:
         case WM_TIMER:
             return true;
         default:
