@@ -1,18 +1,13 @@
 #include "platform/winapi/Snapshot.h"
 
-#include <cerrno>
 #include <cstdint>
 #include <cstdio>
-#include <cstring>
+#include <vector>
 
-#include "platform/rtl/EInOutError.h"
 #include "platform/rtl/EOSError.h"
 #include "platform/rtl/SysUtils.h"
-#include "platform/winapi/PngFile.h"
-#include "platform/winapi/RegionObject.h"
+#include "platform/winapi/SnapshotRegion.h"
 #include "platform/winapi/WinapiTexts.h"
-
-using namespace winapi::detail;
 
 PixelBuffer CreateWindowSnapshot(HWND hwnd) {
     const PixelBuffer* store = GetWindowPixels(hwnd);
@@ -22,22 +17,16 @@ PixelBuffer CreateWindowSnapshot(HWND hwnd) {
         throw EOSError(FormatText(winapi::texts::InvalidWindow, {text}));
     }
     PixelBuffer image = *store;
-    if (const HRGN__* region = LiveRegion(GetWindowRgnHandle(hwnd))) {
-        // Premultiplied pixels: transparent is all four bytes zero.
-        for (int y = 0; y < image.Height(); ++y) {
-            std::uint32_t* row = image.Row(y);
-            for (int x = 0; x < image.Width(); ++x)
-                if (!region->contains(x, y)) row[x] = 0;
-        }
+    const std::vector<bool> inside =
+        winapi::detail::WindowRegionMask(hwnd, image.Width(), image.Height());
+    if (inside.empty()) return image;
+    // Premultiplied pixels: transparent is all four bytes zero.
+    for (int y = 0; y < image.Height(); ++y) {
+        std::uint32_t* row = image.Row(y);
+        for (int x = 0; x < image.Width(); ++x)
+            if (!inside[static_cast<std::size_t>(y) * static_cast<std::size_t>(image.Width()) +
+                        static_cast<std::size_t>(x)])
+                row[x] = 0;
     }
     return image;
-}
-
-void WriteWindowSnapshotPng(HWND hwnd, const AnsiString& path) {
-    const PixelBuffer image = CreateWindowSnapshot(hwnd);
-    errno = 0;
-    if (!WritePngFile(image, path))
-        throw EInOutError(
-            FormatText(winapi::texts::SnapshotWrite,
-                       {path, Utf8ToAnsi(std::strerror(errno), TextPolicy::Replace)}));
 }
