@@ -33,10 +33,20 @@ AnsiString formatoCotacao(double valor) {
     return FloatToStrF(valor, ffFixed, 15, 3);
 }
 
+// A name as the prompt and the list show it: each control character (a packet may carry tabs and
+// line breaks) as a space, one for one, so that a rate stays on its currency's line, in its
+// column, and the prompt keeps the length the device echo is placed by. The stored name keeps
+// them.
+AnsiString nomeVisivel(AnsiString nome) {
+    for (char& c : nome)
+        if (static_cast<unsigned char>(c) < 0x20) c = ' ';
+    return nome;
+}
+
 // The name cut to 20 characters and then trimmed (a blank kept by the cut goes), and the value
 // right-aligned so that every line ends in column 30 while the value fits its field.
 AnsiString linhaLista(const AnsiString& nome, double valor) {
-    const AnsiString parteNome = Trim(Copy(nome, 1, 20));
+    const AnsiString parteNome = Trim(Copy(nomeVisivel(nome), 1, 20));
     return parteNome + TamFixoR(formatoCotacao(valor), 30 - static_cast<int>(parteNome.size()));
 }
 
@@ -84,7 +94,7 @@ void TfrmOutrasMoedas::DoOutrasMoedas() {
         cdsMoedas->First();
         while (!cdsMoedas->Eof()) {
             InputStep = isValores;
-            lblTexto->SetCaption(cdsMoedasNMTIPORECE->AsString() + " (" +
+            lblTexto->SetCaption(nomeVisivel(cdsMoedasNMTIPORECE->AsString()) + " (" +
                                  DateToStr(cdsMoedasDTCOTACAO->AsDateTime()) + ")");
             lblInput->SetCaption(formatoCotacao(cdsMoedasVRCOTACAO->AsFloat()));
             sValor = lblInput->Caption();

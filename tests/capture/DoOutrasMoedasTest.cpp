@@ -165,6 +165,53 @@ TEST_F(DoOutrasMoedasTest, ListLinesCutTheNameThenTrimItAndEndInColumnThirty) {
     EXPECT_EQ(prompts[1], Utf8(peso) + " (" + hoje() + ")");
 }
 
+// A packet may carry control characters in a name: the prompt and the list show each as a
+// space, so a line break cannot move a rate off its currency's line nor a tab shift it a column;
+// the file keeps the name as it came.
+TEST_F(DoOutrasMoedasTest, ControlCharactersInANameAreShownAsSpacesAndStoredAsTheyCame) {
+    struct Caso {
+        const char* codigo;
+        const char* nome;      // as stored
+        const char* noPrompt;  // the name's part of the prompt
+        const char* naLista;   // the name's part of the list line: cut, trimmed
+    };
+    // Asked in descending code order.
+    const Caso casos[] = {
+        {"003",
+         "\x1b"
+         "PESO\x1f"
+         "ARS\x01",
+         " PESO ARS ", "PESO ARS"},
+        {"002", "DOLAR\r\nTURISMO", "DOLAR  TURISMO", "DOLAR  TURISMO"},
+        {"001", "EURO\tCOMUM", "EURO COMUM", "EURO COMUM"},
+    };
+    std::vector<PaymentType> tipos;
+    for (const Caso& c : casos) tipos.push_back({c.codigo, c.nome, "6", ""});
+    DialogoRespondido dialogo({true});
+    std::vector<std::string> lista;
+    std::vector<std::string> prompts;
+    dialogo.AoMostrar = [&](const TMensagemChamada& m) {
+        if (m.Tipo == tmPergunta) lista = TelaAtual().lista;
+    };
+    const Execucao e = Executa(U::CriaOutrasMoedas, PaymentTypePacket(tipos),
+                               "{snap}1{Enter}{snap}2{Enter}{snap}3{Enter}",
+                               [&] { prompts.push_back(TelaAtual().prompt); });
+    EXPECT_TRUE(e.resultado);
+    ASSERT_EQ(prompts.size(), 3u);
+    ASSERT_EQ(lista.size(), 3u);
+    const auto cotacoes = LeCotacoes();
+    ASSERT_TRUE(cotacoes.has_value());
+    ASSERT_EQ(cotacoes->size(), 3u);
+    for (std::size_t i = 0; i < 3; ++i) {
+        const Caso& c = casos[i];
+        SCOPED_TRACE(c.codigo);
+        EXPECT_EQ(prompts[i], std::string(c.noPrompt) + " (" + hoje() + ")");
+        const std::string nome = c.naLista, valor = std::to_string(i + 1) + ",000";
+        EXPECT_EQ(lista[i], nome + std::string(30 - nome.size() - valor.size(), ' ') + valor);
+        EXPECT_EQ((*cotacoes)[i].name, c.nome);
+    }
+}
+
 TEST_F(DoOutrasMoedasTest, AConfirmedCaptureSavesEveryCurrencyInTheOrderAsked) {
     DialogoRespondido dialogo({true});
     Tela fim;
