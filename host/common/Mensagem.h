@@ -25,11 +25,16 @@
 // Result: true only when a question is answered "Sim". Every one-button kind returns false.
 //
 // Keys: Enter presses the default button (the only one of a notice); Esc answers "Não" or
-// closes a notice. Clicks on the buttons work; a click elsewhere does nothing. While the dialog
-// is shown the application's other windows get no input (it is shown modally). It is centred
-// over the window that is active when it opens and stays above it (owner / transient-for);
-// with no active window it is centred on the screen. While a TMensagemAreaLivre keeps a control
-// in view, the dialog stands beside that control instead, narrowed if it must be.
+// closes a notice. Clicks on the buttons work; a click elsewhere does nothing. The dialog answers
+// only to what is typed while it is shown: the keyboard input still queued when it opens is
+// discarded, and so is the rest of a keyboard's burst still arriving (a wedge's keys, a cashier
+// typing on without looking: keys less than 100 ms apart, for at most a second before the dialog
+// comes up), so that a confirmation is an answer to the question on the screen. The hook's road
+// leaves the queue alone: nothing is shown there. While the dialog is shown the application's
+// other windows get no input (it is shown modally). It is centred over the window that is active
+// when it opens and stays above it (owner / transient-for); with no active window it is centred
+// on the screen. While a TMensagemAreaLivre keeps a control in view, the dialog stands beside that
+// control instead, narrowed if it must be.
 //
 // Colour schemes (7th argument):
 //   id        name      header and default button   frame

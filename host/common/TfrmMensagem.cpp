@@ -1,6 +1,8 @@
 #include "host/common/TfrmMensagem.h"
 
 #include <algorithm>
+#include <chrono>
+#include <thread>
 
 #include "host/common/HostCommonTextos.h"
 #include "host/common/TBlendedBitBtn.h"
@@ -21,6 +23,14 @@ constexpr int kAlturaBotao = 64;
 constexpr int kLarguraBotao = 170;
 constexpr int kEntreBotoes = 24;
 constexpr int kTextoMaximo = 400;  // a runaway text is clipped, not a dialog taller than a screen
+// Keys from the keyboard that follow one another closer than this are one burst: a keyboard
+// wedge's, or a cashier's typing on without looking. No person answers a dialog that fast after
+// it appears, and it has not appeared yet while its burst lasts.
+constexpr auto kRajada = std::chrono::milliseconds(100);
+constexpr auto kPassoRajada = std::chrono::milliseconds(5);
+// A key held down repeats for as long as it is held: the dialog comes up after this all the same,
+// rather than leave the window below unpainted.
+constexpr auto kRajadaMaxima = std::chrono::seconds(1);
 // Windows leaves the right column and the bottom row out of a rounded region; the frame is drawn
 // to the window's edges, so the region asks for one more there.
 #ifdef _WIN32
@@ -69,6 +79,21 @@ TLabel* novoRotulo(TForm* form, const char* nome, const AnsiString& texto, const
     if (negrito) l->Font().SetStyle(TFontStyles{fsBold});
     l->SetCaption(texto);
     return l;
+}
+
+// Drops the keys typed ahead of the dialog: those queued when it opens and, when some came from
+// the keyboard, the rest of their burst still arriving (a wedge's keys come a few milliseconds
+// apart, behind the Enter that brought the dialog up). A script's burst is queued whole, and its
+// keys after the burst come only once the dialog's loop runs: nothing is waited for them.
+void descartaDigitadoAntes() {
+    using Relogio = std::chrono::steady_clock;
+    if (DiscardKeyboardInput() == 0) return;
+    const Relogio::time_point inicio = Relogio::now();
+    Relogio::time_point ultima = inicio;
+    while (Relogio::now() - ultima < kRajada && Relogio::now() - inicio < kRajadaMaxima) {
+        std::this_thread::sleep_for(kPassoRajada);
+        if (DiscardKeyboardInput() > 0) ultima = Relogio::now();
+    }
 }
 
 int alturaDoTexto(const TLabel& l, int largura) {
@@ -249,6 +274,9 @@ bool TfrmMensagem::Executa() {
         Handle(),
         CreateRoundRectRgn(0, 0, Width() + kFimDaRegiao, Height() + kFimDaRegiao, Raio, Raio),
         TRUE);
+    // Keys typed before the dialog came up were meant for the window below (a rate, the next
+    // one): they must neither answer the dialog nor be left to land on the wrong prompt after it.
+    descartaDigitadoAntes();
     return ShowModal() == mrYes;
 }
 

@@ -28,4 +28,10 @@ inline MessageInput InputKind(UINT message) {
     }
 }
 
+// A key going down or a character: typing, as opposed to a key's release.
+inline bool IsKeyPress(UINT message) {
+    return message == WM_KEYDOWN || message == WM_CHAR || message == WM_SYSKEYDOWN ||
+           message == WM_SYSCHAR;
+}
+
 }  // namespace winapi::detail

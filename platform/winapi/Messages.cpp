@@ -43,8 +43,9 @@ bool Empty(const RECT& r) {
 
 using Input = QueuedMessage::Input;
 
-void Post(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam, Input input = Input::None) {
-    State().posted.push_back(QueuedMessage{MSG{hwnd, message, wParam, lParam}, input});
+void Post(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam, Input input = Input::None,
+          bool scripted = false) {
+    State().posted.push_back(QueuedMessage{MSG{hwnd, message, wParam, lParam}, input, scripted});
 }
 
 WPARAM MouseKeys(const ThreadState& state, bool buttonDown) {
@@ -256,8 +257,20 @@ BOOL PostInputMessage(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
     const Input input = InputKind(msg);
     if (input == Input::None) return FALSE;
     if (input == Input::Pointer && !FindWindow(hwnd)) return FALSE;
-    Post(hwnd, msg, wParam, lParam, input);
+    Post(hwnd, msg, wParam, lParam, input, true);
     return TRUE;
+}
+
+int DiscardKeyboardInput() {
+    if (WindowSystem* system = WindowSystemOrNull()) system->catchUpInput();
+    PumpNative();
+    int typed = 0;
+    std::erase_if(State().posted, [&typed](const QueuedMessage& q) {
+        if (q.input != Input::Keyboard) return false;
+        if (!q.scripted && IsKeyPress(q.msg.message)) ++typed;
+        return true;
+    });
+    return typed;
 }
 
 LRESULT SendMessageA(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {

@@ -102,6 +102,20 @@ BOOL PostInputMessage(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
     return TRUE;
 }
 
+int DiscardKeyboardInput() {
+    // PeekMessageA takes in what the system holds for the thread (wine: the X events read so far)
+    // before it looks at the queue.
+    int typed = 0;
+    MSG m;
+    while (PeekMessageA(&m, nullptr, WM_KEYFIRST, WM_KEYLAST, PM_REMOVE))
+        typed += winapi::detail::IsKeyPress(m.message) ? 1 : 0;
+    // Their marks stay in the queue and find nothing to deliver, as for a dropped input.
+    std::erase_if(ThreadInput().pending, [](const PendingInput& p) {
+        return InputKind(p.msg.message) == Input::Keyboard;
+    });
+    return typed;
+}
+
 void WaitMessage(int timeoutMs) {
     // MWMO_INPUTAVAILABLE: what is already in the queue counts too, not only what arrives now.
     MsgWaitForMultipleObjectsEx(0, nullptr,

@@ -27,6 +27,7 @@ struct QueuedMessage {
     using Input = MessageInput;
     MSG msg;
     Input input = Input::None;
+    bool scripted = false;  // input from PostInputMessage, not from the window system
 };
 
 // Messages posted to this thread's windows by other threads. The poster fills it under the lock

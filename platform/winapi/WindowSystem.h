@@ -50,6 +50,9 @@ public:
     virtual void present(HWND hwnd, const PixelBuffer& backingStore, const RECT& area) = 0;
     // Appends the native events that are ready, without blocking.
     virtual void pumpEvents(std::vector<NativeEvent>& events) = 0;
+    // Waits until the window system has handed over every input event it already holds for
+    // this program, so that the next pumpEvents sees them (a round trip to an X server).
+    virtual void catchUpInput() {}
     // Blocks until a native event is ready, wake() is called or the timeout (ms; -1 forever)
     // ends.
     virtual void waitEvents(int timeoutMs) = 0;

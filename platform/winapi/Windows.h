@@ -163,6 +163,14 @@ BOOL PostInputMessage(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam);
 // then, and scripted input goes on at the window of this thread that was active last, while it
 // is visible and enabled (a script types on the program, not on whatever the desktop shows).
 HWND GetInputTargetWindow();
+// Drops the keyboard input this thread has been given but not yet taken: the keys and characters
+// the window system already holds for the program (fetched first, so that what was typed before
+// the call counts however far it has come) and the scripted ones queued by PostInputMessage.
+// Pointer input and every other message stay queued. For a dialog that must be answered by what
+// is typed while it is shown, not by keys typed before it came up. Returns how many key presses
+// and characters from the keyboard it dropped; releases and scripted input are dropped without
+// being counted (a script's burst is queued whole, while a keyboard's may still be arriving).
+int DiscardKeyboardInput();
 // Blocks until a native event or a posted message (from this thread's handlers or another
 // thread) arrives, or the timeout (ms, -1 forever) ends; returns at once when one is pending.
 void WaitMessage(int timeoutMs);

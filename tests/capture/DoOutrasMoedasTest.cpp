@@ -412,6 +412,61 @@ TEST_F(DoOutrasMoedasTest, KeysTypedAheadInABurstWaitForTheirPrompt) {
     }
 }
 
+// The same, with the dialogs on screen: the notice and the question answer only to what is typed
+// while they are shown. The keys queued behind the Enter that brings one up are dropped, so that
+// they neither close the notice and leave the rest to the next currency nor agree to a question
+// never read; the script's keys after the burst are typed once the dialog is up.
+TEST_F(DoOutrasMoedasTest, KeysTypedAheadOfTheNoticeOrTheQuestionDoNotAnswerIt) {
+    struct Caso {
+        const char* nome;
+        const char* script;
+        std::vector<double> salvos;  // the saved rates in the order asked; empty: no file
+        int avisos;                  // zero notices shown
+    };
+    const Caso casos[] = {
+        {"the rest of the burst after a zero is dropped, not given to the next currency",
+         "{burst}1{Enter}0{Enter}2{Enter}3{Enter}{end}{Enter}2{Enter}3{Enter}{Enter}",
+         {1, 2, 3},
+         1},
+        {"a value and an Enter typed ahead of the question do not agree to it",
+         "{burst}1{Enter}2{Enter}3{Enter}4{Enter}{end}{Esc}",
+         {},
+         0},
+        {"nor does a double Enter on the last rate",
+         "{burst}1{Enter}2{Enter}3{Enter}{Enter}{end}{Esc}",
+         {},
+         0},
+        {"keys typed ahead between two prompts still wait for the next one",
+         "{burst}1{Enter}2{Enter}3{Enter}{end}{Enter}",
+         {1, 2, 3},
+         0},
+    };
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.nome);
+        RemoveArquivo("cdsMoedas.cds");
+        MensagemJournal().Clear();
+        const Execucao e = Executa(U::CriaOutrasMoedas, PacoteLoja(), c.script);
+        EXPECT_FALSE(e.scriptEsgotado);
+        EXPECT_EQ(e.resultado, !c.salvos.empty());
+        const std::vector<TMensagemEntrada>& chamadas = MensagemJournal().Entradas();
+        EXPECT_EQ(chamadas.size(), static_cast<std::size_t>(c.avisos + 1));
+        if (chamadas.size() != static_cast<std::size_t>(c.avisos + 1)) continue;
+        for (int i = 0; i < c.avisos; ++i) EXPECT_EQ(chamadas[i].Chamada.Tipo, tmAviso);
+        EXPECT_EQ(chamadas.back().Chamada.Tipo, tmPergunta);
+        EXPECT_FALSE(chamadas.back().PeloGancho);
+        EXPECT_EQ(chamadas.back().Resposta, !c.salvos.empty());
+        const auto cotacoes = LeCotacoes();
+        if (c.salvos.empty()) {
+            EXPECT_FALSE(cotacoes.has_value());
+            continue;
+        }
+        ASSERT_TRUE(cotacoes.has_value());
+        ASSERT_EQ(cotacoes->size(), c.salvos.size());
+        for (std::size_t i = 0; i < c.salvos.size(); ++i)
+            EXPECT_EQ((*cotacoes)[i].rate, c.salvos[i]) << i;
+    }
+}
+
 TEST_F(DoOutrasMoedasTest, AFailedSaveIsReportedAndTheWindowStaysUntilCancel) {
     // A directory where the file should go: the final rename fails, for root as well.
     std::filesystem::create_directory(NoDirExe("cdsMoedas.cds"));

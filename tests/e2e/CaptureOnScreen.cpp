@@ -64,16 +64,32 @@ void CaptureOnScreen::TypeAndClickTheSampleRates() {
     m_x.xdo({"type", "--delay", "30", "0,75"});
     clickButton(396, 281, 108);  // sbtEnter
 
-    // The question takes the focus once it is up; Enter presses its default button.
-    ASSERT_TRUE(m_x.waitForFocusAwayFrom(FormSize, std::chrono::seconds(20)))
-        << "no question after the last rate\n"
-        << m_host->errSoFar();
+    AnswerTheDialogWithEnter("no question after the last rate");
+}
+
+void CaptureOnScreen::AnswerTheDialogWithEnter(const char* missing) {
+    // A dialog takes the focus once it is up; Enter presses its default button.
+    ASSERT_TRUE(m_x.waitForFocusAwayFrom(FormSize, std::chrono::seconds(20))) << missing << "\n"
+                                                                              << m_host->errSoFar();
     m_x.xdo({"key", "Return"});
 }
 
 void CaptureOnScreen::TypeTheSampleRatesAtOnce() {
     m_x.xdo({"key", "--delay", "0", "1", "2", "comma", "5", "Return", "6", "comma", "2", "5",
-             "Return", "0", "comma", "7", "5", "Return", "Return"});
+             "Return", "0", "comma", "7", "5", "Return"});
+    AnswerTheDialogWithEnter("no question after the last rate");
+}
+
+void CaptureOnScreen::TypeAheadOfTheZeroNotice() {
+    m_x.xdo({"key", "--delay", "0", "6", "comma", "2", "5", "Return", "0", "Return", "7", "Return",
+             "8", "Return", "Return"});
+    AnswerTheDialogWithEnter("no notice after the zero");
+    if (testing::Test::HasFatalFailure()) return;
+    ASSERT_TRUE(m_x.waitForFocusOn(FormSize, std::chrono::seconds(20)))
+        << "the capture window did not take the focus back from the notice\n"
+        << m_host->errSoFar();
+    m_x.xdo({"key", "--delay", "0", "7", "Return", "8", "Return"});
+    AnswerTheDialogWithEnter("no question after the last rate");
 }
 
 }  // namespace e2e

@@ -39,12 +39,20 @@ public:
     // keypad, the rest on the keyboard, the last rate confirmed with the keypad's Enter button,
     // the question answered with Enter, which presses its default button, "Sim".
     void TypeAndClickTheSampleRates();
-    // The same three rates and the answer to the question all at once, as a keyboard wedge sends
-    // them: the keys behind each Enter wait for the next prompt, and the last Enter reaches the
-    // question, which comes up after it was typed.
+    // The same three rates all at once, as a keyboard wedge sends them: the keys behind each
+    // Enter wait for the next prompt. The question is answered with Enter once it is up: a key
+    // typed ahead of it would be dropped, not taken for an answer.
     void TypeTheSampleRatesAtOnce();
+    // 6,25 for the first currency, then a zero and, all at once behind it, the keys a fast
+    // cashier types on without looking (7, 8 and the answer): the notice drops them when it
+    // opens. Once it is up it is closed with Enter, 7 and 8 are typed again at once for the
+    // other two currencies, and the question is answered with Enter once it is up.
+    void TypeAheadOfTheZeroNotice();
 
 private:
+    // Waits for a dialog to hold the focus (`missing` says what did not come) and presses Enter.
+    void AnswerTheDialogWithEnter(const char* missing);
+
     const X11Session& m_x;
     std::unique_ptr<ChildProcess> m_host;
     bool m_ready = false;

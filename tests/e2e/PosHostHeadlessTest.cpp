@@ -110,7 +110,13 @@ INSTANTIATE_TEST_SUITE_P(
                     "{click sbt1}{click sbt2}{click sbtVirgula}{click sbt5}{click sbtEnter}"
                     "{click sbt6}{click sbtEnter}{click sbt9}{click sbtCorrigirClick}{click "
                     "sbt8}{click sbtEnter}{click btnSim}",
-                    12.5, 6, 8, 0}),
+                    12.5, 6, 8, 0},
+        // Keys typed ahead of the zero notice are dropped when it opens: they neither close it
+        // nor leave the rest of the burst to the next currency. The keys after the burst are
+        // typed with the notice on the screen.
+        CaptureCase{"typed ahead of the notice",
+                    "{burst}1{Enter}0{Enter}2{Enter}3{Enter}{end}{Enter}2{Enter}3{Enter}{Enter}", 1,
+                    2, 3, 1}),
     CaseName);
 
 // --- exit statuses ---------------------------------------------------------------------------
@@ -157,6 +163,20 @@ INSTANTIATE_TEST_SUITE_P(
         ExitCase{"declined", {"--keys", "1{Enter}2{Enter}3{Enter}{Esc}"}, "", "", 1, ""},
         ExitCase{"declined by click",
                  {"--keys", "1{Enter}2{Enter}3{Enter}{click btnNao}"},
+                 "",
+                 "",
+                 1,
+                 ""},
+        // An Enter typed ahead of the question does not agree to it; the Esc typed once it is up
+        // answers it.
+        ExitCase{"typed ahead of the question",
+                 {"--keys", "{burst}1{Enter}2{Enter}3{Enter}4{Enter}{end}{Esc}"},
+                 "",
+                 "",
+                 1,
+                 ""},
+        ExitCase{"double Enter on the last rate",
+                 {"--keys", "{burst}1{Enter}2{Enter}3{Enter}{Enter}{end}{Esc}"},
                  "",
                  "",
                  1,

@@ -88,6 +88,18 @@ TEST_F(X11Typing, KeysTypedFasterThanTheScreenChangesLandOnTheirCurrencies) {
     ExpectSavedRates(ReadRateFile(folder.rateFile()), SampleStoreRates(12.5, 6.25, 0.75));
 }
 
+TEST_F(X11Typing, KeysTypedAheadOfTheZeroNoticeAreDroppedNotGivenToTheNextCurrency) {
+    const auto capture = StartCapture({"--locale", "pt_BR.UTF-8", "--trace"});
+    if (!capture->ready()) return;
+    capture->TypeAheadOfTheZeroNotice();
+    if (HasFailure()) return;
+
+    const ChildResult r = capture->host().wait(RunLimit);
+    ASSERT_EQ(r.exitStatus, 0) << r.describe();
+    ExpectSavedRates(ReadRateFile(folder.rateFile()), SampleStoreRates(6.25, 7, 8));
+    EXPECT_EQ(TraceLines(r.err, "Mensagem").size(), 2u) << r.err;  // one notice, one question
+}
+
 TEST_F(X11Capture, AKeysScriptDrivesTheRealWindowsToo) {
     const std::string snaps = folder.file("snaps");
     std::filesystem::create_directory(snaps);

@@ -62,7 +62,12 @@ INSTANTIATE_TEST_SUITE_P(
                         "{click sbt1}{click sbt2}{click sbtVirgula}{click sbt5}{click sbtEnter}"
                         "{click sbt6}{click sbtEnter}{click sbt9}{click sbtCorrigirClick}"
                         "{click sbt8}{click sbtEnter}{click btnSim}",
-                        12.5, 6, 8}),
+                        12.5, 6, 8},
+        // The rest of a burst typed ahead of the zero notice is dropped when it opens; the keys
+        // after the burst are typed with the notice on the screen.
+        WineCaptureCase{
+            "typed_ahead_of_the_notice",
+            "{burst}1{Enter}0{Enter}2{Enter}3{Enter}{end}{Enter}2{Enter}3{Enter}{Enter}", 1, 2, 3}),
     [](const auto& info) { return std::string(info.param.what); });
 
 // Names that code page 1252 holds travel from the packet's UTF-8 into the file in 1252 and back
@@ -126,6 +131,8 @@ TEST_P(WineUnsaved, LeavesTheEarlierFileAsItWas) {
 INSTANTIATE_TEST_SUITE_P(
     Outcomes, WineUnsaved,
     testing::Values(WineOutcomeCase{"declined", "1{Enter}2{Enter}3{Enter}{Esc}", 1},
+                    WineOutcomeCase{"typed_ahead_of_the_question",
+                                    "{burst}1{Enter}2{Enter}3{Enter}4{Enter}{end}{Esc}", 1},
                     WineOutcomeCase{"cancelled", "12{Esc}", 1},
                     WineOutcomeCase{"cancel_button", "1{Enter}{click sbtCancelar}", 1},
                     WineOutcomeCase{"script_ran_out", "12", 3}),

@@ -59,7 +59,7 @@ TEST_F(WineX11Typing, TypedAndClickedOnTheKeypadDownToTheSavedFile) {
 }
 
 // A keyboard wedge's keys, all at once: those behind each Enter wait in the queue for the next
-// prompt, and the last Enter reaches the question.
+// prompt; the question is answered once it is up.
 TEST_F(WineX11Typing, KeysTypedFasterThanTheScreenChangesLandOnTheirCurrencies) {
     const auto capture = StartCapture({"--locale", "pt_BR.UTF-8"});
     if (!capture->ready()) return;
@@ -69,4 +69,16 @@ TEST_F(WineX11Typing, KeysTypedFasterThanTheScreenChangesLandOnTheirCurrencies) 
     ASSERT_EQ(r.exitStatus, 0) << r.describe();
     ExpectSavedRates(ReadRateFileWithCdsTool(folder.rateFile()),
                      SampleStoreRates(12.5, 6.25, 0.75));
+}
+
+// Real keys typed ahead of the zero notice: the system's queue drops them when it opens.
+TEST_F(WineX11Typing, KeysTypedAheadOfTheZeroNoticeAreDroppedNotGivenToTheNextCurrency) {
+    const auto capture = StartCapture({"--locale", "pt_BR.UTF-8"});
+    if (!capture->ready()) return;
+    capture->TypeAheadOfTheZeroNotice();
+    if (HasFailure()) return;
+
+    const ChildResult r = capture->host().wait(RunLimit);
+    ASSERT_EQ(r.exitStatus, 0) << r.describe();
+    ExpectSavedRates(ReadRateFileWithCdsTool(folder.rateFile()), SampleStoreRates(6.25, 7, 8));
 }

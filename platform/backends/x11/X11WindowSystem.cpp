@@ -527,6 +527,12 @@ void X11WindowSystem::pumpEvents(std::vector<NativeEvent>& events) {
     }
 }
 
+void X11WindowSystem::catchUpInput() {
+    // The server answers a sync only after every event it had for us is on the connection: keys
+    // another client (a keyboard wedge's driver, xdotool) made it send before are among them.
+    XSync(m_display, False);
+}
+
 void X11WindowSystem::waitEvents(int timeoutMs) {
     // Events already read into Xlib's queue would never wake poll(). XPending also flushes what
     // was drawn, before the sleep.

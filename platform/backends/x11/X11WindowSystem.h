@@ -65,6 +65,7 @@ public:
     void setIcon(HWND hwnd, const PixelBuffer& icon) override;
     void present(HWND hwnd, const PixelBuffer& backingStore, const RECT& area) override;
     void pumpEvents(std::vector<NativeEvent>& events) override;
+    void catchUpInput() override;
     void waitEvents(int timeoutMs) override;
     void wake() override;
     int screenWidth() const override;

@@ -14,6 +14,7 @@
 #include "platform/vcl/TForm.h"
 #include "platform/vcl/TInputScript.h"
 #include "platform/vcl/TPanel.h"
+#include "platform/winapi/KeyCodes.h"
 #include "tests/support/HeadlessUi.h"
 #include "tests/support/TMensagemJournal.h"
 
@@ -222,6 +223,46 @@ TEST_F(MensagemTest, AKeyFromTheKeyboardAnswersOnce) {
 #else
         EXPECT_EQ(characters, std::string(1, c.character));
 #endif
+    }
+}
+
+// Keys typed before the dialog came up were meant for the window below: they neither answer it
+// (an Enter typed ahead would agree to a question never read) nor reach that window once it has
+// gone. Only what is typed while it is shown answers it.
+TEST_F(MensagemTest, KeysQueuedBeforeItOpensNeitherAnswerItNorOutliveIt) {
+    struct Case {
+        const char* what;
+        std::function<void(HWND)> typeAhead;
+    } const cases[] = {
+        {"a key from the keyboard", [](HWND) { Headless().injectKeyPress(nullptr, VK_RETURN); }},
+        {"a scripted burst's keys, already queued",
+         [](HWND below) {
+             PostInputMessage(below, WM_KEYDOWN, VK_RETURN, KeyDownBits);
+             PostInputMessage(below, WM_CHAR, '\r', KeyDownBits);
+             PostInputMessage(below, WM_KEYUP, VK_RETURN, KeyUpBits);
+             PostInputMessage(below, WM_KEYDOWN, VK_RETURN, KeyDownBits);
+         }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        Background under;
+        const HWND below = under.form.Handle();
+        std::string characters;
+        under.form.OnKeyPress = [&](TObject*, char& ch) { characters += ch; };
+        c.typeAhead(below);
+        bool shown = false;
+        // "Sim" is the default: a typed-ahead Enter would answer true. Answered by a click, so
+        // that no key of the answer's own can reach the window below.
+        const bool answer = Answer("{snap}{click btnNao}", tmPergunta, "S", [&] {
+            shown = GetActiveWindow() != below && GetActiveWindow() != nullptr;
+        });
+        EXPECT_TRUE(shown) << "answered before it was shown";
+        EXPECT_FALSE(answer);
+        Settle();
+        EXPECT_EQ(under.keys, 0);
+        EXPECT_EQ(characters, "");
+        EXPECT_EQ(MensagemJournal().Count(), 1);
+        MensagemJournal().Clear();
     }
 }
 
