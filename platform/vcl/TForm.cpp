@@ -279,7 +279,7 @@ void TForm::PaintBackground(TCanvas& canvas) {
     TWinControl::PaintBackground(canvas);
 }
 
-LRESULT TForm::windowProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
+LRESULT CALLBACK TForm::windowProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
     TForm* form = static_cast<TForm*>(GetWindowUserData(hwnd));
     if (!form || form->m_handle != hwnd) return 0;
     if (form->m_destroying) {

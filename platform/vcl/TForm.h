@@ -115,7 +115,7 @@ protected:
     void PaintBackground(TCanvas& canvas) override;
 
 private:
-    static LRESULT windowProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam);
+    static LRESULT CALLBACK windowProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam);
     LRESULT handleMessage(UINT msg, WPARAM wParam, LPARAM lParam);
     void readLayout(const TPublishedBase& published, HMODULE resourceModule);
     void doCreate();

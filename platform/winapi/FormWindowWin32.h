@@ -30,9 +30,15 @@ struct FormWindow {
 // fiber-local slot). Hazard: not a thread_local object. With this compiler's emulated TLS, the
 // destructor of a thread_local in a DLL may run after the thread's storage is freed: a thread
 // that painted or typed through the layer crashed as it ended.
+// Called by the system, in its calling convention (stdcall on 32-bit Windows).
+template <class T>
+void NTAPI DeletePerThread(void* data) {
+    delete static_cast<T*>(data);
+}
+
 template <class T>
 T& PerThread() {
-    static const DWORD slot = FlsAlloc([](void* data) { delete static_cast<T*>(data); });
+    static const DWORD slot = FlsAlloc(&DeletePerThread<T>);
     if (slot == FLS_OUT_OF_INDEXES) throw std::bad_alloc();
     auto* state = static_cast<T*>(FlsGetValue(slot));
     if (!state) {

@@ -127,6 +127,10 @@ inline constexpr WORD VK_OEM_COMMA = 0xBC;
 inline constexpr WORD VK_OEM_MINUS = 0xBD;
 inline constexpr WORD VK_OEM_PERIOD = 0xBE;
 
+// A window procedure is declared CALLBACK, the system's calling convention for what it calls back
+// (stdcall on 32-bit Windows, where a procedure without it does not convert to WNDPROC); here it
+// is the plain one.
+#define CALLBACK
 using WNDPROC = LRESULT (*)(HWND, UINT, WPARAM, LPARAM);
 
 #endif  // !_WIN32

@@ -43,15 +43,17 @@ std::vector<ExportedSymbol> ExportedSymbols(const std::string& file) {
     const auto* dos = image.At<IMAGE_DOS_HEADER>(0);
     if (!dos || dos->e_magic != IMAGE_DOS_SIGNATURE) return {};
     const std::size_t ntAt = static_cast<std::size_t>(dos->e_lfanew);
-    const auto* nt = image.At<IMAGE_NT_HEADERS64>(ntAt);
+    // The module is of the test's own kind (PE32+ on x86-64, PE32 on 32-bit x86): the headers of
+    // that kind.
+    const auto* nt = image.At<IMAGE_NT_HEADERS>(ntAt);
     if (!nt || nt->Signature != IMAGE_NT_SIGNATURE ||
-        nt->OptionalHeader.Magic != IMAGE_NT_OPTIONAL_HDR64_MAGIC ||
+        nt->OptionalHeader.Magic != IMAGE_NT_OPTIONAL_HDR_MAGIC ||
         nt->OptionalHeader.NumberOfRvaAndSizes <= IMAGE_DIRECTORY_ENTRY_EXPORT)
         return {};
     // Addresses in the table are relative to the loaded image: the sections say where each lies
     // in the file.
     const std::size_t sectionsAt =
-        ntAt + offsetof(IMAGE_NT_HEADERS64, OptionalHeader) + nt->FileHeader.SizeOfOptionalHeader;
+        ntAt + offsetof(IMAGE_NT_HEADERS, OptionalHeader) + nt->FileHeader.SizeOfOptionalHeader;
     const auto inFile = [&](std::uint32_t rva) -> std::optional<std::size_t> {
         for (unsigned i = 0; i < nt->FileHeader.NumberOfSections; ++i) {
             const auto* s =

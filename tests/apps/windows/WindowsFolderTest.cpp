@@ -398,8 +398,10 @@ protected:
         SetStdHandle(STD_OUTPUT_HANDLE, out);
         SetStdHandle(STD_ERROR_HANDLE, err);
         // A Ctrl+C for every process of the console reaches this one too: it goes on.
-        SetConsoleCtrlHandler([](DWORD event) -> BOOL { return event == CTRL_C_EVENT; }, TRUE);
+        SetConsoleCtrlHandler(GoesOnAfterCtrlC, TRUE);
     }
+    // Called by the system, in its calling convention (stdcall on 32-bit Windows).
+    static BOOL WINAPI GoesOnAfterCtrlC(DWORD event) { return event == CTRL_C_EVENT; }
     void SetUp() override {
         FolderCopy::SetUp();
         ASSERT_TRUE(s_console) << "no console: error " << GetLastError();

@@ -273,7 +273,8 @@ TEST(PacketCodec, RecordsThatWouldCostFarMoreMemoryThanTheirBytesAreRefusedUpFro
         {30, 100000, false},  // 400 KB: 119 MiB, still under the floor
         {30, 200000, true},   // 800 KB that would cost 238 MiB
         {1024, 100, false},   // the widest records, under the floor
-        {1024, 5000, true},   // 650 KB that would cost 195 MiB
+        // 1 MB that would cost 313 MiB (250 MiB on 32-bit Windows, whose values are smaller)
+        {1024, 8000, true},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(std::to_string(c.fields) + " fields, " + std::to_string(c.records) +

@@ -46,7 +46,7 @@ struct Recorder {
     }
 };
 
-inline LRESULT RecordingProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
+inline LRESULT CALLBACK RecordingProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
     auto* recorder = static_cast<Recorder*>(GetWindowUserData(hwnd));
     if (!Recorder::Live().count(recorder)) return 0;
     MSG m{};
