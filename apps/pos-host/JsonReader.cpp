@@ -334,7 +334,8 @@ private:
         } else {
             const std::size_t from = m_at;
             digits();
-            magnitude = static_cast<long long>(std::min<std::size_t>(m_at - from, Saturated));
+            magnitude =
+                static_cast<long long>(std::min<unsigned long long>(m_at - from, Saturated));
             significant = true;
         }
         bool integral = true;
@@ -345,7 +346,8 @@ private:
             if (!significant) {
                 std::size_t zeros = from;
                 while (zeros < m_at && m_text[zeros] == '0') ++zeros;
-                magnitude = -static_cast<long long>(std::min<std::size_t>(zeros - from, Saturated));
+                magnitude =
+                    -static_cast<long long>(std::min<unsigned long long>(zeros - from, Saturated));
             }
             integral = false;
         }
