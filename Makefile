@@ -1,15 +1,17 @@
 # The two commands: `make run` opens the capture, `make test` runs every test twice (plain build,
 # then AddressSanitizer + UndefinedBehaviorSanitizer) and then the Windows leg (the cross build's
-# suites under wine). Both install what is missing first. `make windows` cross-builds build-win/
-# and makes its packages in build-win/dist: the distribution folder, its zip and its installer,
+# suites under wine). Both install what is missing first. `make windows`
+# cross-builds build-win/ (`make windows32`: build-win32/, for 32-bit Windows) and makes its
+# packages in dist/ there: the distribution folder, its zip and its installer,
 # signed with `make windows SIGN_PFX=FILE SIGN_PASS=...` (the password reaches the signing tool
 # through the environment and its standard input, never a command line), unsigned by default.
 JOBS ?= $(shell nproc)
 BUILD := build
 ASAN := build-asan
 WIN := build-win
+WIN_X86 := build-win32
 
-.PHONY: run screenshot deb test deps deps-run programs build build-asan windows fuzz bench clean
+.PHONY: run screenshot deb test deps deps-run programs build build-asan windows windows32 fuzz bench clean
 
 deps:
 	@bash scripts/install-deps.sh
@@ -35,6 +37,17 @@ $(WIN)/build.ninja: Makefile $(BUILD)/build.ninja
 	cmake -S . -B $(WIN) -G Ninja -DCMAKE_TOOLCHAIN_FILE=cmake/mingw-w64-x86_64.cmake -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCOTACOES_WERROR=ON -DCOT_HOST_BUILD=$(abspath $(BUILD))
 	touch $@
 
+# The same for 32-bit Windows (i686, POSIX threads): its suites run under 32-bit wine (wine32),
+# in a prefix of their own, with `cd build-win32 && ctest`; not yet in make test, where two of
+# them still fail (docs/windows.md, 32-bit Windows).
+$(WIN_X86)/build.ninja: Makefile $(BUILD)/build.ninja
+	cmake -S . -B $(WIN_X86) -G Ninja -DCMAKE_TOOLCHAIN_FILE=cmake/mingw-w64-i686.cmake -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCOTACOES_WERROR=ON -DCOT_HOST_BUILD=$(abspath $(BUILD))
+	touch $@
+
+# What the Windows builds take from the Linux one.
+HOST_TOOLS := IconTool AviTool cdstool e2e_wine_pos_host e2e_wine_pos_host_x11 reliability_kill_wine \
+  packaging_wine
+
 build: deps $(BUILD)/build.ninja
 	cmake --build $(BUILD) -j $(JOBS)
 
@@ -46,10 +59,14 @@ build-asan: deps $(ASAN)/build.ninja
 	cmake --build $(ASAN) -j $(JOBS)
 
 windows: deps $(WIN)/build.ninja
-	cmake --build $(BUILD) -j $(JOBS) --target IconTool AviTool cdstool e2e_wine_pos_host \
-	  e2e_wine_pos_host_x11 reliability_kill_wine packaging_wine
+	cmake --build $(BUILD) -j $(JOBS) --target $(HOST_TOOLS)
 	cmake --build $(WIN) -j $(JOBS)
 	bash scripts/package-windows.sh $(WIN) $(WIN)/dist
+
+windows32: deps $(WIN_X86)/build.ninja
+	cmake --build $(BUILD) -j $(JOBS) --target $(HOST_TOOLS)
+	cmake --build $(WIN_X86) -j $(JOBS)
+	bash scripts/package-windows.sh $(WIN_X86) $(WIN_X86)/dist
 
 # The sample store is Brazilian: its numbers and dates are shown in pt_BR.UTF-8 (which deps
 # generates) unless ARGS names a locale of its own.
@@ -98,4 +115,4 @@ fuzz: deps
 	bash scripts/fuzz.sh
 
 clean:
-	rm -rf $(BUILD) $(ASAN) $(WIN) build-fuzz
+	rm -rf $(BUILD) $(ASAN) $(WIN) $(WIN_X86) build-fuzz

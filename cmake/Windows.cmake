@@ -36,9 +36,15 @@ target_include_directories(stb::image SYSTEM INTERFACE ${COT_STAGED_INCLUDE})
 find_package(ZLIB REQUIRED)
 find_package(Threads REQUIRED)
 
-# The DLLs every program of the folder needs at run time, from the compiler's own folders.
+# The DLLs every program of the folder needs at run time, from the compiler's own folders. The
+# compiler's support library is named after its unwinding: SEH on x86-64, DWARF on 32-bit x86.
+if(CMAKE_SIZEOF_VOID_P EQUAL 8)
+  set(cot_libgcc libgcc_s_seh-1.dll)
+else()
+  set(cot_libgcc libgcc_s_dw2-1.dll)
+endif()
 set(COT_RUNTIME_DLLS "")
-foreach(dll libstdc++-6.dll libgcc_s_seh-1.dll libwinpthread-1.dll zlib1.dll)
+foreach(dll libstdc++-6.dll ${cot_libgcc} libwinpthread-1.dll zlib1.dll)
   execute_process(COMMAND ${CMAKE_CXX_COMPILER} -print-file-name=${dll}
     OUTPUT_VARIABLE path OUTPUT_STRIP_TRAILING_WHITESPACE)
   if(NOT IS_ABSOLUTE "${path}" OR NOT EXISTS "${path}")

@@ -23,6 +23,7 @@ test_packages=(
   clang libclang-rt-14-dev clang-format
   xvfb xdotool x11-utils python3
   g++-mingw-w64-x86-64-posix mingw-w64-tools libz-mingw-w64-dev wine64 wine googletest
+  g++-mingw-w64-i686-posix wine32:i386
   dpkg-dev fakeroot lintian
   wixl msitools osslsigncode zip unzip openssl
 )
@@ -33,15 +34,22 @@ case "${1:-all}" in
   *) echo "usage: install-deps.sh [run|all]" >&2; exit 2 ;;
 esac
 
+sudo=""
+if [ "$(id -u)" -ne 0 ]; then sudo="sudo"; fi
+
+# 32-bit wine (the 32-bit Windows build's tests) is a package of the i386 architecture, which
+# dpkg must know before apt-get update can list it.
+if [[ " ${packages[*]} " == *":i386 "* ]] && ! dpkg --print-foreign-architectures | grep -qx i386; then
+  echo "install-deps: adding the i386 architecture (for wine32)"
+  $sudo dpkg --add-architecture i386
+fi
+
 missing=()
 for p in "${packages[@]}"; do
   if ! dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q 'install ok installed'; then
     missing+=("$p")
   fi
 done
-
-sudo=""
-if [ "$(id -u)" -ne 0 ]; then sudo="sudo"; fi
 
 if [ ${#missing[@]} -gt 0 ]; then
   echo "install-deps: installing ${missing[*]}"
