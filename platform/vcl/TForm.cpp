@@ -208,6 +208,16 @@ TModalResult TForm::ShowModal() {
     return m_modalResult;
 }
 
+namespace {
+
+// Called by the system, in its calling convention (stdcall on 32-bit Windows).
+BOOL CALLBACK CollectWindow(HWND hwnd, LPARAM list) {
+    reinterpret_cast<std::vector<HWND>*>(list)->push_back(hwnd);
+    return TRUE;
+}
+
+}  // namespace
+
 std::vector<HWND> TForm::disableOtherWindows(HWND except) {
     // Every window of the thread, not only the application's forms: a host program's own
     // windows on this thread would take clicks during the display otherwise. Listed first, since
@@ -215,13 +225,7 @@ std::vector<HWND> TForm::disableOtherWindows(HWND except) {
     // are: they take no input, and the system keeps hidden windows of its own on the thread (the
     // input method's) that are none of the display's business.
     std::vector<HWND> windows;
-    EnumThreadWindows(
-        GetCurrentThreadId(),
-        [](HWND hwnd, LPARAM list) {
-            reinterpret_cast<std::vector<HWND>*>(list)->push_back(hwnd);
-            return TRUE;
-        },
-        reinterpret_cast<LPARAM>(&windows));
+    EnumThreadWindows(GetCurrentThreadId(), CollectWindow, reinterpret_cast<LPARAM>(&windows));
     // Only those this display disables are enabled again at its end: one that was disabled
     // already stays so.
     std::vector<HWND> disabled;

@@ -347,6 +347,11 @@ TEST_F(Modal, OtherWindowsAreDisabledDuringTheDisplayAndEnabledAfter) {
     EXPECT_THROW(background->ShowModal(), Exception) << "a visible form cannot be shown modally";
 }
 
+// A window that answers nothing, in the system's calling convention (stdcall on 32-bit Windows).
+LRESULT CALLBACK IgnoresEverything(HWND, UINT, WPARAM, LPARAM) {
+    return 0;
+}
+
 // A window of a host program on the application's thread: a plain window, no form.
 class HostWindow {
 public:
@@ -357,7 +362,7 @@ public:
         params.width = 120;
         params.height = 80;
         params.title = "host";
-        params.proc = [](HWND, UINT, WPARAM, LPARAM) -> LRESULT { return 0; };
+        params.proc = IgnoresEverything;
         m_hwnd = CreateWindowA(params);
         if (shown) ShowWindow(m_hwnd, SW_SHOWNOACTIVATE);
         if (!enabled) EnableWindow(m_hwnd, FALSE);
@@ -410,7 +415,7 @@ TEST_F(Modal, ADisplayStartedWhileAnotherThreadHoldsTheForegroundTakesItAndTheKe
         WindowCreateParams params;
         params.width = 100;
         params.height = 100;
-        params.proc = [](HWND, UINT, WPARAM, LPARAM) -> LRESULT { return 0; };
+        params.proc = IgnoresEverything;
         const HWND hwnd = CreateWindowA(params);
         ShowWindow(hwnd, SW_SHOW);
         SetForegroundWindow(hwnd);
