@@ -15,19 +15,16 @@
 
 #include FT_ADVANCES_H
 #include FT_TRUETYPE_TABLES_H
-#include FT_TRUETYPE_TAGS_H
 
 #include "platform/rtl/AnsiString.h"
 #include "platform/vcl/FontSetup.h"
 #include "platform/vcl/TFont.h"
-#include "platform/vcl/cairo/GlyphKerning.h"
 
 struct FaceSet::Face {
     FcPattern* pattern = nullptr;  // as prepared for the font asked for
     FcCharSet* charset = nullptr;  // what the face draws, held by the pattern
     cairo_scaled_font_t* font = nullptr;
-    double pixelsPerUnit = 0;             // of an outline face's own units; 0 for a bitmap face
-    std::optional<GlyphKerning> kerning;  // read when first asked for
+    bool outline = false;  // false for a bitmap face
     ~Face() {
         if (font) cairo_scaled_font_destroy(font);
         if (pattern) FcPatternDestroy(pattern);
@@ -165,8 +162,7 @@ FaceSet::Face* FaceSet::FaceAt(std::size_t number) {
     }
     face->font = font;
     if (FT_Face ft = cairo_ft_scaled_font_lock_face(font)) {
-        if (FT_IS_SCALABLE(ft) && ft->size)
-            face->pixelsPerUnit = ft->size->metrics.x_scale / 4194304.0;
+        face->outline = FT_IS_SCALABLE(ft) && ft->size;
         cairo_ft_scaled_font_unlock_face(font);
     }
     return face.get();
@@ -197,22 +193,23 @@ FaceSet::Glyph FaceSet::Find(unsigned char character) {
         FT_Face ft = cairo_ft_scaled_font_lock_face(face->font);
         if (!ft) continue;
         const unsigned index = FcFreeTypeCharIndex(ft, codePoint);
-        // An outline face advances by its own units scaled, not by the hinted (and, for a face
-        // made bold, widened) advance: the spacing of the face as designed.
-        FT_Fixed units = 0;
-        const bool own = face->pixelsPerUnit > 0 && index != 0 &&
-                         FT_Get_Advance(ft, index, FT_LOAD_NO_SCALE, &units) == 0;
+        // An outline face advances as the original platform's text output advances it: by the
+        // advance its hinting gives the outline at this size, in whole pixels (never that of
+        // an embedded bitmap, nor widened for a face made bold). That is what the texts were
+        // laid out for, and what the Windows device gets from GDI with the same face.
+        FT_Fixed hinted = 0;
+        const bool own =
+            face->outline && index != 0 &&
+            FT_Get_Advance(ft, index, FT_LOAD_DEFAULT | FT_LOAD_NO_BITMAP, &hinted) == 0;
         cairo_ft_scaled_font_unlock_face(face->font);
         if (index == 0) continue;
-        glyph = Glyph{face->font, index, own ? units * face->pixelsPerUnit : -1, true,
-                      static_cast<int>(number)};
+        glyph = Glyph{face->font, index, own ? std::round(hinted / 65536.0) : -1, true};
         break;
     }
     if (!glyph.found) {
         // The first face's empty box stands for a character that no face has.
         for (std::size_t number = 0; number < m_faces.size() && !glyph.face; ++number)
-            if (Face* face = FaceAt(number); face->font)
-                glyph = Glyph{face->font, 0, 0, false, static_cast<int>(number)};
+            if (Face* face = FaceAt(number); face->font) glyph = Glyph{face->font, 0, 0, false};
         if (!glyph.face) return glyph;
         glyph.advance = -1;
     }
@@ -223,28 +220,6 @@ FaceSet::Glyph FaceSet::Find(unsigned char character) {
         glyph.advance = extents.x_advance;
     }
     return glyph;
-}
-
-double FaceSet::Kerning(const Glyph& left, const Glyph& right) {
-    if (!left.found || !right.found || left.face != right.face) return 0;
-    std::lock_guard<std::mutex> lock(m_mutex);
-    Face& face = *m_faces[static_cast<std::size_t>(left.faceNumber)];
-    if (face.pixelsPerUnit <= 0) return 0;
-    if (!face.kerning) {
-        face.kerning.emplace();
-        if (FT_Face ft = cairo_ft_scaled_font_lock_face(face.font)) {
-            FT_ULong length = 0;
-            if (FT_Load_Sfnt_Table(ft, TTAG_GPOS, 0, nullptr, &length) == 0 && length > 0) {
-                std::vector<std::uint8_t> table(length);
-                if (FT_Load_Sfnt_Table(ft, TTAG_GPOS, 0, table.data(), &length) == 0)
-                    face.kerning.emplace(std::move(table));
-            }
-            cairo_ft_scaled_font_unlock_face(face.font);
-        }
-    }
-    return face.kerning->Adjustment(static_cast<unsigned>(left.index),
-                                    static_cast<unsigned>(right.index)) *
-           face.pixelsPerUnit;
 }
 
 void FaceSet::MeasureLine() {

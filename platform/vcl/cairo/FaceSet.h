@@ -22,9 +22,8 @@ public:
     struct Glyph {
         cairo_scaled_font_t* face = nullptr;  // owned by the set
         unsigned long index = 0;
-        double advance = 0;  // the face's own advance, not rounded
+        double advance = 0;  // in pixels: an outline face's hinted advance, whole
         bool found = false;  // false: no face has the character (the first face's empty box)
-        int faceNumber = 0;  // which of the set's faces, for kerning within one face
     };
     // A horizontal bar: its top below the baseline (negative above it) and its height.
     struct Bar {
@@ -39,9 +38,6 @@ public:
 
     // The glyph of a 1252 character.
     Glyph GlyphOf(unsigned char character);
-    // What to add to the advance of `left` when `right` follows it: the kerning of the face
-    // that draws both, 0 when different faces draw them.
-    double Kerning(const Glyph& left, const Glyph& right);
 
     // The line: the first face's ascent and descent, widened to hold the ink of every 1252
     // character (the marks over capitals reach above some faces' own ascent).

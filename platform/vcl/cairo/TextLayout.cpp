@@ -9,18 +9,6 @@ bool isSpace(char c) {
     return c == ' ' || c == '\t';
 }
 
-bool isLineBreak(char c) {
-    return c == '\r' || c == '\n';
-}
-
-// Letters of 1252, for the break after a hyphen: "cotação-dia" breaks after the hyphen, "-5,00"
-// and "a -b" keep theirs.
-bool isLetter(char c) {
-    const auto u = static_cast<unsigned char>(c);
-    return (u >= 'A' && u <= 'Z') || (u >= 'a' && u <= 'z') ||
-           (u >= 0xC0 && u != 0xD7 && u != 0xF7);
-}
-
 }  // namespace
 
 TextLayout::TextLayout(FaceSet& faces, const AnsiString& text, std::optional<int> wrapWidth,
@@ -34,30 +22,22 @@ TextLayout::TextLayout(FaceSet& faces, const AnsiString& text, std::optional<int
         if (c != '\t' && (c < 0x20 || c == 0x7F || c == 0xAD)) continue;
         m_glyphs[i] = faces.GlyphOf(c == '\t' ? ' ' : c);
     }
-    // Each glyph's step is its advance and its kerning with the next, rounded to whole pixels
-    // on its own, so that the glyphs sit on pixels as the hinted face draws them.
+    // Each glyph's advance is rounded to whole pixels on its own, so that the glyphs sit on
+    // pixels as the hinted face draws them, and a run's width is the sum of its glyphs'.
     m_pen.assign(n + 1, 0);
-    for (std::size_t i = 0; i < n; ++i) {
-        double step = m_glyphs[i].advance;
-        if (i + 1 < n) step += faces.Kerning(m_glyphs[i], m_glyphs[i + 1]);
-        m_pen[i + 1] = m_pen[i] + static_cast<int>(std::lround(step));
-    }
+    for (std::size_t i = 0; i < n; ++i)
+        m_pen[i + 1] = m_pen[i] + static_cast<int>(std::lround(m_glyphs[i].advance));
 
-    std::size_t begin = 0;
-    for (std::size_t i = 0; i <= n; ++i) {
-        if (i < n && !isLineBreak(m_text[i])) continue;
-        LayParagraph(begin, i, wrapWidth);
-        if (i + 1 < n && m_text[i] == '\r' && m_text[i + 1] == '\n') ++i;
-        begin = i + 1;
-    }
+    m_lines = LineBreaker::Break(m_text, wrapWidth, [this](std::size_t begin, std::size_t end) {
+        return WidthOf(begin, end);
+    });
     for (const Line& line : m_lines) m_width = std::max(m_width, line.width);
 }
 
 std::vector<AnsiString> TextLayout::LineTexts() const {
     std::vector<AnsiString> texts;
     for (const Line& line : m_lines)
-        texts.push_back(
-            m_text.substr(line.begin, WithoutSpaces(line.begin, line.end) - line.begin));
+        texts.push_back(m_text.substr(line.begin, line.end - line.begin));
     return texts;
 }
 
@@ -66,53 +46,7 @@ int TextLayout::Height() const {
 }
 
 int TextLayout::WidthOf(std::size_t begin, std::size_t end) const {
-    if (end <= begin) return 0;
-    // The last glyph's kerning with the byte after the range is not the range's.
-    return m_pen[end - 1] - m_pen[begin] + static_cast<int>(std::lround(m_glyphs[end - 1].advance));
-}
-
-std::size_t TextLayout::WithoutSpaces(std::size_t begin, std::size_t end) const {
-    while (end > begin && isSpace(m_text[end - 1])) --end;
-    return end;
-}
-
-bool TextLayout::BreaksBefore(std::size_t at) const {
-    const char before = m_text[at - 1], after = m_text[at];
-    if (isSpace(after)) return false;
-    if (isSpace(before)) return true;
-    return before == '-' && at >= 2 && isLetter(m_text[at - 2]) && isLetter(after);
-}
-
-void TextLayout::LayParagraph(std::size_t begin, std::size_t end, std::optional<int> wrapWidth) {
-    if (!wrapWidth) {
-        m_lines.push_back(Line{begin, end, WidthOf(begin, end)});
-        return;
-    }
-    const int width = std::max(1, *wrapWidth);
-    std::size_t start = begin;
-    while (true) {
-        const std::size_t inked = WithoutSpaces(start, end);
-        if (WidthOf(start, inked) <= width) {
-            m_lines.push_back(Line{start, end, WidthOf(start, inked)});
-            return;
-        }
-        // The furthest break whose line fits; none when the first word alone is too wide.
-        std::size_t cut = start;
-        for (std::size_t at = start + 1; at < end; ++at) {
-            if (!BreaksBefore(at)) continue;
-            const std::size_t lineEnd = WithoutSpaces(start, at);
-            if (lineEnd == start) continue;  // only the spaces that open the paragraph
-            if (WidthOf(start, lineEnd) > width) break;
-            cut = at;
-        }
-        if (cut == start) {
-            // As many characters of the word as fit, one at the least.
-            cut = start + 1;
-            while (cut < inked && WidthOf(start, cut + 1) <= width) ++cut;
-        }
-        m_lines.push_back(Line{start, cut, WidthOf(start, WithoutSpaces(start, cut))});
-        start = cut;
-    }
+    return end > begin ? m_pen[end] - m_pen[begin] : 0;
 }
 
 void TextLayout::Draw(cairo_t* cr, double x, double y, double width, TAlignment alignment) const {

@@ -1,13 +1,12 @@
 #pragma once
 // Internal to the UI library's Linux build: a 1252 text laid out in lines of one font's faces.
 // The texts are Latin only (no shaping, no right-to-left runs): each character is one glyph,
-// advanced by the face's hinted advance and the face's kerning with the next one.
+// advanced by its face's advance in whole pixels (FaceSet: the outline's hinted advance), with
+// no kerning and no ligatures, as the original platform's text output places them.
 //
-// Lines break at CR, LF and CR LF, and when a width is given, between words (after spaces, and
-// after a hyphen between letters) at that width; a word wider than the line breaks inside it.
-// The spaces at a break hang past the line's end: they never start a line of their own, nor count
-// in its width. Each line is the set's pitch high (its ascent and descent, which hold every 1252
-// mark), so the box of n lines is n pitches high and as wide as its widest line.
+// Lines break as LineBreaker says, the same rules the Windows device follows. Each line is the
+// set's pitch high (its ascent and descent, which hold every 1252 mark), so the box of n lines
+// is n pitches high and as wide as its widest line.
 #include <cairo.h>
 
 #include <cstddef>
@@ -15,6 +14,7 @@
 #include <vector>
 
 #include "platform/rtl/AnsiString.h"
+#include "platform/vcl/LineBreaker.h"
 #include "platform/vcl/VclTypes.h"
 #include "platform/vcl/cairo/FaceSet.h"
 
@@ -38,22 +38,16 @@ public:
     void Draw(cairo_t* cr, double x, double y, double width, TAlignment alignment) const;
 
 private:
-    struct Line {
-        std::size_t begin = 0, end = 0;  // the bytes drawn; a break's spaces included
-        int width = 0;
-    };
+    using Line = LineBreaker::Line;
 
-    void LayParagraph(std::size_t begin, std::size_t end, std::optional<int> wrapWidth);
     int WidthOf(std::size_t begin, std::size_t end) const;
-    std::size_t WithoutSpaces(std::size_t begin, std::size_t end) const;
-    bool BreaksBefore(std::size_t at) const;
     void DrawLine(cairo_t* cr, const Line& line, double x, double baseline) const;
 
     FaceSet& m_faces;
     AnsiString m_text;
     Decoration m_decoration;
     std::vector<FaceSet::Glyph> m_glyphs;  // one per byte; a line break's has no face
-    std::vector<int> m_pen;  // before each byte, from the text's start, kerning included
+    std::vector<int> m_pen;                // before each byte, from the text's start
     std::vector<Line> m_lines;
     int m_width = 0;
 };

@@ -21,9 +21,11 @@ using std::min;
 #include <mutex>
 #include <numbers>
 #include <string>
+#include <string_view>
 
 #include "platform/rtl/RtlWin32.h"
 #include "platform/vcl/FontSetup.h"
+#include "platform/vcl/LineBreaker.h"
 #include "platform/vcl/TFont.h"
 #include "platform/vcl/gdiplus/CoverageRaster.h"
 #include "platform/winapi/Windows.h"
@@ -225,10 +227,17 @@ std::wstring presentIn(HDC dc, const std::wstring& text) {
 }
 
 // A tab is a space, as on Linux; the other control characters take no room, since a face has no
-// glyph for them but a block or an empty box. Line breaks are the caller's.
-void dropControls(std::wstring& text) {
-    std::replace(text.begin(), text.end(), L'\t', L' ');
-    std::erase_if(text, [](wchar_t c) { return (c < 0x20 && c != L'\n') || c == 0x7F; });
+// glyph for them but a block or an empty box. Line breaks are the line breaker's.
+AnsiString withoutControls(const AnsiString& text) {
+    AnsiString shown;
+    for (const char c : text) {
+        const auto u = static_cast<unsigned char>(c);
+        if (c == '\t')
+            shown += ' ';
+        else if ((u >= 0x20 && u != 0x7F) || c == '\r' || c == '\n')
+            shown += c;
+    }
+    return shown;
 }
 
 }  // namespace
@@ -280,24 +289,18 @@ public:
         return width;
     }
 
-    // The text's lines: broken at line breaks and, with a width, between words (inside a word
-    // that alone is wider).
+    // The text's lines, as LineBreaker breaks them with this font's advances.
     std::vector<std::wstring> Lines(const AnsiString& text, std::optional<int> wrapWidth) const {
+        const AnsiString shown = withoutControls(text);
+        const auto wide = [&](std::size_t begin, std::size_t end) {
+            return rtl::win32::Wide(std::string_view(shown).substr(begin, end - begin),
+                                    TextPolicy::Replace);
+        };
         std::vector<std::wstring> lines;
-        std::wstring all = rtl::win32::Wide(text, TextPolicy::Replace);
-        std::erase(all, L'\r');
-        dropControls(all);
-        std::size_t start = 0;
-        while (true) {
-            const std::size_t end = all.find(L'\n', start);
-            const std::wstring paragraph = all.substr(start, end - start);
-            if (wrapWidth)
-                wrap(paragraph, std::max(1, *wrapWidth), lines);
-            else
-                lines.push_back(paragraph);
-            if (end == std::wstring::npos) break;
-            start = end + 1;
-        }
+        for (const LineBreaker::Line& line : LineBreaker::Break(
+                 shown, wrapWidth,
+                 [&](std::size_t begin, std::size_t end) { return Width(wide(begin, end)); }))
+            lines.push_back(wide(line.begin, line.end));
         return lines;
     }
 
@@ -401,43 +404,6 @@ private:
     HFONT fallbackFont() const {
         if (!m_fallback) m_fallback = CreateFontIndirectW(&m_fallbackLogFont);
         return m_fallback;
-    }
-
-    void wrap(const std::wstring& paragraph, int width, std::vector<std::wstring>& lines) const {
-        std::wstring line;
-        std::size_t i = 0;
-        const std::size_t before = lines.size();
-        auto flush = [&] {
-            while (!line.empty() && line.back() == L' ') line.pop_back();
-            lines.push_back(line);
-            line.clear();
-        };
-        while (i < paragraph.size()) {
-            // The next word with the spaces before it.
-            std::size_t end = i;
-            while (end < paragraph.size() && paragraph[end] == L' ') ++end;
-            while (end < paragraph.size() && paragraph[end] != L' ') ++end;
-            const std::wstring piece = paragraph.substr(i, end - i);
-            const std::size_t wordAt = piece.find_first_not_of(L' ');
-            i = end;
-            if (Width(line + piece) <= width) {
-                line += piece;
-                continue;
-            }
-            if (wordAt == std::wstring::npos) continue;  // spaces at the end that do not fit
-            const std::wstring word = piece.substr(wordAt);
-            if (!line.empty()) flush();
-            if (Width(word) <= width) {
-                line = word;
-                continue;
-            }
-            // A word wider than the line: as many characters as fit, then the rest.
-            for (const wchar_t c : word) {
-                if (!line.empty() && Width(line + c) > width) flush();
-                line += c;
-            }
-        }
-        if (!line.empty() || lines.size() == before) flush();
     }
 
     // How far the glyph of `c` in the font selected into the DC reaches; false when GDI has no

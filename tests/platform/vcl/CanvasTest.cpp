@@ -263,7 +263,8 @@ TEST(Canvas, WrappedTextMeasuresAsManyLinesAsItDraws) {
         {"fits", "cotação do dia", 1000, 1, 1},
         {"one word a line", "cotação cotação cotação", word + 2, 3, 3},
         {"a line break", "cotação\ncotação", 1000, 2, 2},
-        {"a word wider than the line", "cotaçãocotaçãocotação", word + 2, 3, 3},
+        // A word wider than the line is not broken: it passes the width, clipped.
+        {"a word wider than the line", "cotaçãocotaçãocotação", word + 2, 1, 1},
         // Spaces that pass the width hang at the end of their line.
         {"spaces past the width at the end", "cotação      ", word + 2, 1, 1},
     };
