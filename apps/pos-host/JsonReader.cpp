@@ -35,24 +35,6 @@ int HexDigit(char c) {
     return -1;
 }
 
-void AppendUtf8(std::string& out, std::uint32_t cp) {
-    if (cp < 0x80) {
-        out += static_cast<char>(cp);
-    } else if (cp < 0x800) {
-        out += static_cast<char>(0xC0 | (cp >> 6));
-        out += static_cast<char>(0x80 | (cp & 0x3F));
-    } else if (cp < 0x10000) {
-        out += static_cast<char>(0xE0 | (cp >> 12));
-        out += static_cast<char>(0x80 | ((cp >> 6) & 0x3F));
-        out += static_cast<char>(0x80 | (cp & 0x3F));
-    } else {
-        out += static_cast<char>(0xF0 | (cp >> 18));
-        out += static_cast<char>(0x80 | ((cp >> 12) & 0x3F));
-        out += static_cast<char>(0x80 | ((cp >> 6) & 0x3F));
-        out += static_cast<char>(0x80 | (cp & 0x3F));
-    }
-}
-
 class Reader {
 public:
     Reader(std::string_view text, const std::string& where, JsonHandler& handler)
@@ -285,32 +267,9 @@ private:
 
     // A sequence of well-formed UTF-8 (no overlong form, no surrogate, nothing past U+10FFFF).
     void utf8Sequence() {
-        const auto at = [&](std::size_t i) {
-            return m_at + i < m_text.size() ? static_cast<unsigned char>(m_text[m_at + i]) : 0u;
-        };
-        const unsigned lead = at(0);
-        unsigned low = 0x80, high = 0xBF;
-        std::size_t length = 0;
-        if (lead >= 0xC2 && lead <= 0xDF) {
-            length = 2;
-        } else if (lead >= 0xE0 && lead <= 0xEF) {
-            length = 3;
-            if (lead == 0xE0) low = 0xA0;
-            if (lead == 0xED) high = 0x9F;
-        } else if (lead >= 0xF0 && lead <= 0xF4) {
-            length = 4;
-            if (lead == 0xF0) low = 0x90;
-            if (lead == 0xF4) high = 0x8F;
-        } else {
-            fail(texts::JsonNotUtf8);
-        }
-        const unsigned second = at(1);
-        if (second < low || second > high) fail(texts::JsonNotUtf8);
-        for (std::size_t i = 2; i < length; ++i) {
-            const unsigned next = at(i);
-            if (next < 0x80 || next > 0xBF) fail(texts::JsonNotUtf8);
-        }
-        m_at += length;
+        const Utf8Step step = DecodeUtf8At(m_text, m_at);
+        if (!step.ok) fail(texts::JsonNotUtf8);
+        m_at += step.length;
     }
 
     double number() {

@@ -18,35 +18,59 @@ constexpr char32_t kHighHalf[32] = {
     0x02DC, 0x2122, 0x0161, 0x203A, 0x0153, 0,      0x017E, 0x0178,  // 0x98
 };
 
-// The code point of a 1252 byte, or 0 for an undefined one (NUL itself is never asked here).
+AnsiString ByteText(std::string_view text, std::size_t at) {
+    return IntToHex(static_cast<unsigned char>(text[at]), 2);
+}
+
+[[noreturn]] void RefuseUtf8(std::string_view utf8, std::size_t at, const Utf8Step& d) {
+    const AnsiString offset = std::to_string(at);
+    if (d.truncated)
+        throw EConvertError(FormatText(rtl::texts::Utf8Truncated, {ByteText(utf8, at), offset}));
+    if (!d.ok) throw EConvertError(FormatText(rtl::texts::NotUtf8, {ByteText(utf8, at), offset}));
+    throw EConvertError(FormatText(rtl::texts::NotAnsiChar,
+                                   {IntToHex(d.codePoint, 4), ByteText(utf8, at), offset}));
+}
+
+// The code point of each byte of a 1252 text, in order. An undefined byte is refused under
+// Refuse and given as '?' otherwise.
+template <typename Take>
+void ForEachCodePoint(std::string_view ansi, TextPolicy policy, Take&& take) {
+    for (std::size_t i = 0; i < ansi.size(); ++i) {
+        const auto byte = static_cast<unsigned char>(ansi[i]);
+        char32_t cp = CodePointOf(byte);
+        if (cp == 0 && byte != 0) {
+            if (policy == TextPolicy::Refuse)
+                throw EConvertError(FormatText(rtl::texts::UndefinedAnsiByte,
+                                               {ByteText(ansi, i), std::to_string(i)}));
+            cp = U'?';
+        }
+        take(cp);
+    }
+}
+
+}  // namespace
+
 char32_t CodePointOf(unsigned char byte) {
     return byte >= 0x80 && byte < 0xA0 ? kHighHalf[byte - 0x80] : byte;
 }
 
-void AppendUtf8(std::string& out, char32_t cp) {
-    if (cp < 0x80) {
-        out += static_cast<char>(cp);
-    } else if (cp < 0x800) {
-        out += static_cast<char>(0xC0 | (cp >> 6));
-        out += static_cast<char>(0x80 | (cp & 0x3F));
-    } else {  // 1252 holds nothing beyond the basic plane
-        out += static_cast<char>(0xE0 | (cp >> 12));
-        out += static_cast<char>(0x80 | ((cp >> 6) & 0x3F));
-        out += static_cast<char>(0x80 | (cp & 0x3F));
-    }
+std::optional<unsigned char> AnsiOfCodePoint(char32_t cp) {
+    if (cp < 0x80 || (cp >= 0xA0 && cp <= 0xFF)) return static_cast<unsigned char>(cp);
+    for (unsigned i = 0; i < 32; ++i)
+        if (kHighHalf[i] == cp) return static_cast<unsigned char>(0x80 + i);
+    return std::nullopt;
 }
 
-// One step of decoding: a well-formed sequence gives its code point and length; an ill-formed one
-// gives the length of its longest piece that could begin a sequence (at least one byte, so the
-// next step starts after it) and whether the text ended inside that piece.
-struct Decoded {
-    bool ok;
-    char32_t cp;
-    std::size_t length;
-    bool truncated;
-};
+std::size_t Utf8SequenceLength(unsigned char lead) {
+    if (lead < 0x80) return 1;
+    if (lead < 0xC2) return 0;
+    if (lead < 0xE0) return 2;
+    if (lead < 0xF0) return 3;
+    if (lead < 0xF5) return 4;
+    return 0;
+}
 
-Decoded DecodeAt(std::string_view text, std::size_t at) {
+Utf8Step DecodeUtf8At(std::string_view text, std::size_t at) {
     const auto lead = static_cast<unsigned char>(text[at]);
     const std::size_t length = Utf8SequenceLength(lead);
     if (length == 0) return {false, 0, 1, false};
@@ -71,52 +95,22 @@ Decoded DecodeAt(std::string_view text, std::size_t at) {
     return {true, cp, length, false};
 }
 
-AnsiString ByteText(std::string_view text, std::size_t at) {
-    return IntToHex(static_cast<unsigned char>(text[at]), 2);
-}
-
-[[noreturn]] void RefuseUtf8(std::string_view utf8, std::size_t at, const Decoded& d) {
-    const AnsiString offset = std::to_string(at);
-    if (d.truncated)
-        throw EConvertError(FormatText(rtl::texts::Utf8Truncated, {ByteText(utf8, at), offset}));
-    if (!d.ok) throw EConvertError(FormatText(rtl::texts::NotUtf8, {ByteText(utf8, at), offset}));
-    throw EConvertError(
-        FormatText(rtl::texts::NotAnsiChar, {IntToHex(d.cp, 4), ByteText(utf8, at), offset}));
-}
-
-// The code point of each byte of a 1252 text, in order. An undefined byte is refused under
-// Refuse and given as '?' otherwise.
-template <typename Take>
-void ForEachCodePoint(std::string_view ansi, TextPolicy policy, Take&& take) {
-    for (std::size_t i = 0; i < ansi.size(); ++i) {
-        const auto byte = static_cast<unsigned char>(ansi[i]);
-        char32_t cp = CodePointOf(byte);
-        if (cp == 0 && byte != 0) {
-            if (policy == TextPolicy::Refuse)
-                throw EConvertError(FormatText(rtl::texts::UndefinedAnsiByte,
-                                               {ByteText(ansi, i), std::to_string(i)}));
-            cp = U'?';
-        }
-        take(cp);
+void AppendUtf8(std::string& out, char32_t cp) {
+    if (cp < 0x80) {
+        out += static_cast<char>(cp);
+    } else if (cp < 0x800) {
+        out += static_cast<char>(0xC0 | (cp >> 6));
+        out += static_cast<char>(0x80 | (cp & 0x3F));
+    } else if (cp < 0x10000) {
+        out += static_cast<char>(0xE0 | (cp >> 12));
+        out += static_cast<char>(0x80 | ((cp >> 6) & 0x3F));
+        out += static_cast<char>(0x80 | (cp & 0x3F));
+    } else {
+        out += static_cast<char>(0xF0 | (cp >> 18));
+        out += static_cast<char>(0x80 | ((cp >> 12) & 0x3F));
+        out += static_cast<char>(0x80 | ((cp >> 6) & 0x3F));
+        out += static_cast<char>(0x80 | (cp & 0x3F));
     }
-}
-
-}  // namespace
-
-std::optional<unsigned char> AnsiOfCodePoint(char32_t cp) {
-    if (cp < 0x80 || (cp >= 0xA0 && cp <= 0xFF)) return static_cast<unsigned char>(cp);
-    for (unsigned i = 0; i < 32; ++i)
-        if (kHighHalf[i] == cp) return static_cast<unsigned char>(0x80 + i);
-    return std::nullopt;
-}
-
-std::size_t Utf8SequenceLength(unsigned char lead) {
-    if (lead < 0x80) return 1;
-    if (lead < 0xC2) return 0;
-    if (lead < 0xE0) return 2;
-    if (lead < 0xF0) return 3;
-    if (lead < 0xF5) return 4;
-    return 0;
 }
 
 AnsiString Utf8ToAnsi(std::string_view utf8, TextPolicy policy) {
@@ -128,8 +122,9 @@ AnsiString Utf8ToAnsi(std::string_view utf8, TextPolicy policy) {
     out.reserve(utf8.size());
     std::size_t at = 0;
     while (at < utf8.size()) {
-        const Decoded d = DecodeAt(utf8, at);
-        const std::optional<unsigned char> byte = d.ok ? AnsiOfCodePoint(d.cp) : std::nullopt;
+        const Utf8Step d = DecodeUtf8At(utf8, at);
+        const std::optional<unsigned char> byte =
+            d.ok ? AnsiOfCodePoint(d.codePoint) : std::nullopt;
         if (!byte && policy == TextPolicy::Refuse) RefuseUtf8(utf8, at, d);
         out += byte ? static_cast<char>(*byte) : '?';
         at += d.length;

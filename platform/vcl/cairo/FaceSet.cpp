@@ -19,6 +19,7 @@
 #include "platform/rtl/AnsiString.h"
 #include "platform/vcl/FontSetup.h"
 #include "platform/vcl/TFont.h"
+#include "platform/vcl/TallAndDeep.h"
 
 struct FaceSet::Face {
     FcPattern* pattern = nullptr;  // as prepared for the font asked for
@@ -43,29 +44,6 @@ const cairo_font_options_t* faceOptions() {
     }();
     return options;
 }
-
-char32_t codePointOf(unsigned char character) {
-    const std::string utf8 =
-        AnsiToUtf8(AnsiString(1, static_cast<char>(character)), TextPolicy::Replace);
-    const auto byte = [&](std::size_t i) { return char32_t(static_cast<unsigned char>(utf8[i])); };
-    switch (utf8.size()) {
-        case 1:
-            return byte(0);
-        case 2:
-            return (byte(0) & 0x1F) << 6 | (byte(1) & 0x3F);
-        default:
-            return (byte(0) & 0x0F) << 12 | (byte(1) & 0x3F) << 6 | (byte(2) & 0x3F);
-    }
-}
-
-// The characters of code page 1252 whose ink reaches furthest above and below the line in a
-// Latin face: the capitals with marks, the tall and deep punctuation, the descenders. Measuring
-// these rather than all 218 printable characters loads a fifth of the glyphs at start-up.
-constexpr const char kTallAndDeep[] =
-    "\xC0\xC1\xC2\xC3\xC4\xC5\xC8\xC9\xCA\xCB\xCC\xCD\xCE\xCF\xD1\xD2\xD3\xD4\xD5"
-    "\xD6\xD9\xDA\xDB\xDC\xDD\x8A\x8E\x9F"     // capitals with marks
-    "|\xA6()[]{}\xA7\xB6$\x83\x82\x84,;_"      // tall and deep punctuation
-    "gjpqyQ\xE7\xC7\xB8\xB5\xFE\xFD\xFF\xBF";  // descenders
 
 int pixelsUp(double pixels) {
     return static_cast<int>(std::ceil(pixels - 1e-6));
@@ -178,7 +156,8 @@ FaceSet::Glyph FaceSet::GlyphOf(unsigned char character) {
 }
 
 FaceSet::Glyph FaceSet::Find(unsigned char character) {
-    const char32_t codePoint = codePointOf(character);
+    // An undefined byte is looked up as the '?' that stands for it in every conversion.
+    const char32_t codePoint = CodePointOf(character) ? CodePointOf(character) : U'?';
     Glyph glyph;
     for (std::size_t number = 0; number < m_faces.size(); ++number) {
         // The face as found may only lose characters when prepared: one that lacks the
@@ -256,8 +235,8 @@ void FaceSet::MeasureLine() {
                       std::max(1, static_cast<int>(std::lround(strikeHeight)))};
 
     double inkTop = 0, inkBottom = 0;
-    for (const char* c = kTallAndDeep; *c; ++c) {
-        const Glyph glyph = Find(static_cast<unsigned char>(*c));
+    for (const char c : vcl::detail::kTallAndDeep1252) {
+        const Glyph glyph = Find(static_cast<unsigned char>(c));
         if (!glyph.face) continue;
         cairo_glyph_t drawn{glyph.index, 0, 0};
         cairo_text_extents_t ink;

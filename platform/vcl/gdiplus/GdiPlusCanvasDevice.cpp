@@ -27,6 +27,7 @@ using std::min;
 #include "platform/vcl/FontSetup.h"
 #include "platform/vcl/LineBreaker.h"
 #include "platform/vcl/TFont.h"
+#include "platform/vcl/TallAndDeep.h"
 #include "platform/vcl/gdiplus/CoverageRaster.h"
 #include "platform/winapi/Windows.h"
 
@@ -179,14 +180,8 @@ struct FaceFacts {
     std::wstring fromFallback;
 };
 
-// The characters whose ink reaches furthest above and below the line in a Latin face: the
-// capitals with marks, the tall and deep punctuation, the descenders.
 const std::wstring& tallAndDeep1252() {
-    static const std::wstring text = rtl::win32::Wide(
-        "\xC0\xC1\xC2\xC3\xC4\xC5\xC8\xC9\xCA\xCB\xCC\xCD\xCE\xCF\xD1\xD2\xD3\xD4\xD5"
-        "\xD6\xD9\xDA\xDB\xDC\xDD\x8A\x8E\x9F"
-        "|\xA6()[]{}\xA7\xB6$\x83\x82\x84,;_"
-        "gjpqyQ\xE7\xC7\xB8\xB5\xFE\xFD\xFF\xBF");
+    static const std::wstring text = rtl::win32::Wide(vcl::detail::kTallAndDeep1252);
     return text;
 }
 

@@ -221,6 +221,69 @@ TEST(AnsiString, SequenceLengthsOfLeadBytes) {
             EXPECT_EQ(Utf8SequenceLength(static_cast<unsigned char>(b)), c.length) << b;
 }
 
+// The code point of each byte is the one the conversions give, and 0 for the five holes.
+TEST(AnsiString, CodePointOfEachByteIsTheConversionsOne) {
+    for (int b = 1; b < 256; ++b) {
+        const auto byte = static_cast<unsigned char>(b);
+        if (IsHole(b)) {
+            EXPECT_EQ(CodePointOf(byte), 0u) << b;
+            continue;
+        }
+        const std::string utf8 = AnsiToUtf8(std::string(1, static_cast<char>(b)));
+        const Utf8Step step = DecodeUtf8At(utf8, 0);
+        ASSERT_TRUE(step.ok) << b;
+        EXPECT_EQ(CodePointOf(byte), step.codePoint) << b;
+    }
+    EXPECT_EQ(CodePointOf(0x80), 0x20ACu);
+    EXPECT_EQ(CodePointOf(0x9F), 0x0178u);
+}
+
+// The one UTF-8 codec: each scalar value at the edges of each length decodes to itself; what is
+// not well-formed gives a step that a reader can refuse at, never reaching past the text.
+TEST(AnsiString, Utf8CodecDecodesWhatItEncodesAndStopsAtIllFormedBytes) {
+    struct Good {
+        char32_t codePoint;
+        std::size_t length;
+    };
+    const Good goods[] = {{0x00, 1},   {0x7F, 1},   {0x80, 2},    {0x7FF, 2},   {0x800, 3},
+                          {0x20AC, 3}, {0xFFFF, 3}, {0x10000, 4}, {0x1F600, 4}, {0x10FFFF, 4}};
+    for (const Good& g : goods) {
+        std::string utf8;
+        AppendUtf8(utf8, g.codePoint);
+        EXPECT_EQ(utf8.size(), g.length) << static_cast<unsigned>(g.codePoint);
+        const Utf8Step step = DecodeUtf8At(utf8, 0);
+        EXPECT_TRUE(step.ok) << static_cast<unsigned>(g.codePoint);
+        EXPECT_EQ(step.codePoint, g.codePoint);
+        EXPECT_EQ(step.length, g.length);
+    }
+    struct Bad {
+        const char* why;
+        std::string bytes;
+        std::size_t length;  // of the piece to step over
+        bool truncated;
+    };
+    const Bad bads[] = {
+        {"a continuation byte", "\x80", 1, false},
+        {"an overlong two-byte form", "\xC0\x80", 1, false},
+        {"an overlong three-byte form", "\xE0\x80\x80", 1, false},
+        {"a surrogate", "\xED\xA0\x80", 1, false},
+        {"past U+10FFFF", "\xF4\x90\x80\x80", 1, false},
+        {"a lead past F4", "\xF5\x80\x80\x80", 1, false},
+        {"a continuation missing",
+         "\xE2\x82"
+         "A",
+         2, false},
+        {"cut short by the text's end", "\xF0\x9F\x98", 3, true},
+    };
+    for (const Bad& b : bads) {
+        SCOPED_TRACE(b.why);
+        const Utf8Step step = DecodeUtf8At(b.bytes, 0);
+        EXPECT_FALSE(step.ok);
+        EXPECT_EQ(step.length, b.length);
+        EXPECT_EQ(step.truncated, b.truncated);
+    }
+}
+
 // The wide-character conversions use the same table: every defined byte goes to UTF-16 and back
 // as itself, the five holes are refused, and what UTF-16 holds beyond 1252 is named.
 TEST(AnsiString, Utf16ConversionsUseTheSameTable) {
