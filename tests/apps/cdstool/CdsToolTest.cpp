@@ -22,6 +22,7 @@
 #include "data/TRecordLayout.h"
 #include "platform/db/TClientDataSet.h"
 #include "platform/rtl/DateUtils.h"
+#include "tests/support/WideOfUtf8.h"
 
 namespace fs = std::filesystem;
 
@@ -38,14 +39,6 @@ std::string slurp(const fs::path& file) {
 }
 
 #ifdef _WIN32
-std::wstring WideOf(const std::string& utf8) {
-    const int n =
-        MultiByteToWideChar(CP_UTF8, 0, utf8.data(), static_cast<int>(utf8.size()), nullptr, 0);
-    std::wstring out(static_cast<std::size_t>(n), L'\0');
-    MultiByteToWideChar(CP_UTF8, 0, utf8.data(), static_cast<int>(utf8.size()), out.data(), n);
-    return out;
-}
-
 // The tool as a process of its own, its arguments quoted as the C runtime splits them, its
 // output into files.
 ToolRun cdstool(const std::vector<std::string>& args, const fs::path& scratch) {
@@ -56,10 +49,10 @@ ToolRun cdstool(const std::vector<std::string>& args, const fs::path& scratch) {
                            FILE_ATTRIBUTE_NORMAL, nullptr);
     };
     const HANDLE out = open(outFile), err = open(errFile);
-    std::wstring command = L"\"" + WideOf(CDSTOOL_PATH) + L"\"";
+    std::wstring command = L"\"" + WideOfUtf8(CDSTOOL_PATH) + L"\"";
     for (const std::string& a : args) {
         std::wstring quoted = L" \"";
-        for (wchar_t c : WideOf(a))
+        for (wchar_t c : WideOfUtf8(a))
             quoted += c == L'"' ? std::wstring(L"\\\"") : std::wstring(1, c);
         command += quoted + L"\"";
     }

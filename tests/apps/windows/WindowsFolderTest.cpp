@@ -24,18 +24,11 @@
 #include <thread>
 #include <vector>
 
+#include "tests/support/WideOfUtf8.h"
+
 namespace fs = std::filesystem;
 
 namespace {
-
-std::wstring WideOf(const std::string& utf8) {
-    std::wstring wide(static_cast<std::size_t>(MultiByteToWideChar(
-                          CP_UTF8, 0, utf8.data(), static_cast<int>(utf8.size()), nullptr, 0)),
-                      L'\0');
-    MultiByteToWideChar(CP_UTF8, 0, utf8.data(), static_cast<int>(utf8.size()), wide.data(),
-                        static_cast<int>(wide.size()));
-    return wide;
-}
 
 std::vector<std::string> Split(const std::string& text, char separator) {
     std::vector<std::string> parts;
@@ -59,7 +52,7 @@ fs::path ProgramFolder() {
 
 // Ours: the programs and DLLs that the build lists as the folder's.
 std::vector<std::string> OurFiles() {
-    return Split(Slurp(fs::path(WideOf(WINDOWS_FILES_LIST))), '\n');
+    return Split(Slurp(fs::path(WideOfUtf8(WINDOWS_FILES_LIST))), '\n');
 }
 
 // ---- the version resource ----
@@ -123,11 +116,11 @@ TEST(WindowsFolder, EveryFileCarriesItsVersionAndItsOwnName) {
         EXPECT_EQ(v.fixed.dwFileType, program ? DWORD{VFT_APP} : DWORD{VFT_DLL});
         // Portuguese (Brazil) in code page 1252, the block the strings are read from.
         EXPECT_EQ(v.translations, std::vector<DWORD>{0x04E40416u});
-        EXPECT_EQ(v.String(L"OriginalFilename"), WideOf(name));
+        EXPECT_EQ(v.String(L"OriginalFilename"), WideOfUtf8(name));
         EXPECT_EQ(v.String(L"ProductName"), L"Cota\u00e7\u00f5es do Dia");
         EXPECT_EQ(v.String(L"CompanyName"), L"Cota\u00e7\u00f5es do Dia");
-        EXPECT_EQ(v.String(L"FileVersion"), WideOf(PROJECT_VERSION_TEXT));
-        EXPECT_EQ(v.String(L"ProductVersion"), WideOf(PROJECT_VERSION_TEXT));
+        EXPECT_EQ(v.String(L"FileVersion"), WideOfUtf8(PROJECT_VERSION_TEXT));
+        EXPECT_EQ(v.String(L"ProductVersion"), WideOfUtf8(PROJECT_VERSION_TEXT));
         EXPECT_NE(v.String(L"FileDescription"), L"");
     }
 }
